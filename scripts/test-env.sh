@@ -1,0 +1,75 @@
+# Sourced by scripts/test.sh: starts the private services the tests use and exports their
+# addresses. Nothing here touches the user's own sound server, bus or display.
+#   - Xvfb on a free display, with a tray host (trayer)
+#   - a private D-Bus session bus, and a second private bus that stands in for the system bus
+#   - a private PulseAudio daemon with one null sink, "solvane_test"
+# solvane_test_env_stop ends them all.
+
+SOLVANE_TEST_RUNTIME=$(mktemp -d /tmp/solvane-test.XXXXXX)
+export SOLVANE_TEST_RUNTIME
+_solvane_pids=()
+
+solvane_test_env_stop() {
+  for pid in "${_solvane_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ -n "${PULSE_SERVER:-}" ]; then
+    PULSE_SERVER=$PULSE_SERVER pactl exit >/dev/null 2>&1 || true
+  fi
+  wait 2>/dev/null || true
+  rm -rf "$SOLVANE_TEST_RUNTIME"
+}
+
+# Display
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$SOLVANE_TEST_RUNTIME/xvfb.log" 2>&1 &
+    _solvane_pids+=($!)
+    export SOLVANE_TEST_DISPLAY=":$n"
+    break
+  fi
+done
+for _ in $(seq 1 50); do
+  [ -e "/tmp/.X11-unix/X${SOLVANE_TEST_DISPLAY#:}" ] && break
+  sleep 0.1
+done
+
+# Buses
+dbus-daemon --session --fork --nopidfile --address="unix:path=$SOLVANE_TEST_RUNTIME/session-bus" \
+  --print-pid >"$SOLVANE_TEST_RUNTIME/session-bus.pid"
+_solvane_pids+=($(cat "$SOLVANE_TEST_RUNTIME/session-bus.pid"))
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$SOLVANE_TEST_RUNTIME/session-bus"
+dbus-daemon --session --fork --nopidfile --address="unix:path=$SOLVANE_TEST_RUNTIME/system-bus" \
+  --print-pid >"$SOLVANE_TEST_RUNTIME/system-bus.pid"
+_solvane_pids+=($(cat "$SOLVANE_TEST_RUNTIME/system-bus.pid"))
+# Tests that talk to logind use this private bus as the system bus (python3-dbusmock).
+export SOLVANE_TEST_SYSTEM_BUS="unix:path=$SOLVANE_TEST_RUNTIME/system-bus"
+
+# Tray host on the test display
+if command -v trayer >/dev/null; then
+  DISPLAY=$SOLVANE_TEST_DISPLAY trayer --SetDockType true --expand true >"$SOLVANE_TEST_RUNTIME/trayer.log" 2>&1 &
+  _solvane_pids+=($!)
+fi
+
+# Sound server
+mkdir -p "$SOLVANE_TEST_RUNTIME/pulse"
+export SOLVANE_TEST_PULSE="unix:$SOLVANE_TEST_RUNTIME/pulse/native"
+XDG_RUNTIME_DIR="$SOLVANE_TEST_RUNTIME/pulse" HOME="$SOLVANE_TEST_RUNTIME" \
+  pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit=no --use-pid-file=no \
+  --system=false -n \
+  --load="module-native-protocol-unix socket=$SOLVANE_TEST_RUNTIME/pulse/native auth-anonymous=1" \
+  --load="module-null-sink sink_name=solvane_test sink_properties=device.description=SolvaneTest" \
+  --load="module-always-sink" \
+  >"$SOLVANE_TEST_RUNTIME/pulse.log" 2>&1 &
+_solvane_pids+=($!)
+for _ in $(seq 1 100); do
+  PULSE_SERVER=$SOLVANE_TEST_PULSE pactl info >/dev/null 2>&1 && break
+  sleep 0.1
+done
+export PULSE_SERVER=$SOLVANE_TEST_PULSE
+pactl set-default-sink solvane_test >/dev/null 2>&1 || true
+# ALSA clients (the mixer) reach the same daemon through the pulse plugin.
+cat >"$SOLVANE_TEST_RUNTIME/asoundrc" <<ASOUND
+pcm.!default { type pulse }
+ctl.!default { type pulse }
+ASOUND
+
+export SOLVANE_TEST_ASOUNDRC="$SOLVANE_TEST_RUNTIME/asoundrc"

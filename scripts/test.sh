@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Solvane and its tests (installing what is missing), starts the private test services
+# and runs every test with CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+BUILD_DIR=${BUILD_DIR:-build}
+
+# shellcheck source=scripts/test-env.sh
+source scripts/test-env.sh
+trap solvane_test_env_stop EXIT
+
+export QT_QPA_PLATFORM=offscreen
+export QT_MEDIA_BACKEND=gstreamer
+export HOME="$SOLVANE_TEST_RUNTIME/home"
+mkdir -p "$HOME"
+# ALSA clients (the mixer) in the tests reach the private sound server.
+cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+// Sound slots: 0 radio test, 1 wake-up alarm / countdown / play button, 2 regular reminders,
+// 3 extreme reminders, 4 sleep music; 5 and 6 unused. 7 rings slot 2 without sound.
+constexpr int kSlotCount = 7;
+constexpr int kSilentReminderSlot = 7;
+
+// The binary settings record kept in "sv.ini" (7300 bytes, little-endian; the codec lives in
+// settings_record.cpp). Dates are kept as the record stores them: days since 1899-12-30 as a
+// double, the time of day in the fraction. Fixed texts keep their blank padding as read.
+struct SettingsRecord
+{
+    std::array<qint16, 3> reserved0 {};
+    QByteArray reserved6;          // 500 bytes, carried over
+    double dailyWakeTime = 0;      // Date
+    QByteArray reserved514;        // 50 bytes
+    QByteArray reserved564;        // 100 bytes
+    qint16 AlarmOn = 0;            // 1 on, 0 off
+    qint16 autoSnoozeOn = 0;       // check box value 1/0
+    qint16 autoSnoozeSeconds = 0;  // used only above 9
+    qint16 reserved670 = 0;
+    std::array<double, 8> weeklyTimes {};   // 1 = Sunday .. 7 = Saturday, 0 unused
+    std::array<qint16, 8> weekdayEnabled {};
+    QByteArray reserved754;        // 4 bytes
+    qint16 AMakeVisible = 0;       // show the main window when the alarm rings
+    QByteArray reserved762;        // 20 bytes, carried over from the file
+    QString playlistName;          // fixed text 40
+    std::array<QString, kSlotCount> presetFile;    // fixed text 200 each
+    std::array<QString, kSlotCount> soundKind;     // fixed text 80 each
+    std::array<qint16, kSlotCount> timeoutDelay {}; // seconds (ticks of the ringing timer)
+    std::array<qint16, kSlotCount> timeoutOn {};
+    std::array<qint16, kSlotCount> fadeInOn {};
+    std::array<qint16, kSlotCount> autoUnmuteOn {};
+    std::array<qint32, kSlotCount> volume {};      // 0..65535
+    std::array<QString, kSlotCount> singleFile;    // fixed text 200 each
+    std::array<QString, kSlotCount> playlistFolder; // fixed text 200 each
+    std::array<QString, kSlotCount> radioAddress;  // fixed text 200 each
+    qint16 sleepPlayButtonStarts = 0;
+    qint16 sleepMinutes = 0;
+    qint16 sleepReserved = 0;
+    qint16 sleepFadeOutSeconds = 0;
+    qint16 sleepStandbyAfter = 0;
+    qint16 externalPlayOn = 0;
+    QString externalProgram;       // fixed text 200
+    qint16 ForceEq = 0;
+    qint16 ForceStr = 0;
+    qint16 LevelEq = 0;
+    qint16 LevelStr = 0;
+    qint32 windowTop = 0;          // twips
+    qint32 windowLeft = 0;         // twips
+    qint16 missedAlarmAnswer = 0;  // 2 = do not show the missed-alarm notice again
+};
+
+// Values kept in "news.ini". "Value" members hold whatever was assigned (number, text, truth
+// value) and are written by their current content; see settings_line.cpp.
+struct LineSettings
+{
+    int ChoixConnexion = 0;
+    int FirstTimer = 0;
+    int delais = 0;
+    QString FAI;
+    QString x;
+    QString Browser;
+    QVariant DoCon;
+    QString MessageAl;
+    int SorteDAlarmeVar = 0;
+    int AMPMformat = 0;
+    int SleepTout = 0;
+    int Dconn = 0;
+    int Dal = 0;
+    QString ISPwithClient;
+    qint32 Volume = 0;
+    QVariant MP3player;
+    qint32 SnoozeDelay = 0;
+    QVariant ASYesNo;
+    QVariant ASdelay;
+    QVariant ASmp;
+    QVariant ASmppath;
+    QVariant Randomizer;
+    QVariant VarUseAn;
+    QVariant VarUseSecurity;
+    QVariant VarSecDelay;
+    QVariant Clipping;
+    QVariant ClipKws;
+    QVariant vRingMode;
+    QVariant vDontShow;
+    QVariant Xferme;
+    QVariant OnStartup;
+    QVariant vPlaySleeps;
+    int DejaSnoozed = 0;
+    QVariant TipsOn;
+    QVariant PlayBackMethod;
+    QVariant MediaPlayer;
+    QVariant ClickSound;
+    QVariant WarnedOfDoCon;
+    QVariant RemAlarmsONOFF;
+    QString BrowserDisplayName; // last component of Browser, for the preferences
+};
+
+// The process-wide state: settings, run-time alarm variables and shared lists. One instance,
+// reached through AppState::instance(); every subsystem reads and writes the members directly
+// on the user-interface thread.
+struct AppState
+{
+    LineSettings settings;
+    SettingsRecord record;
+
+    // Main-window members kept with the settings.
+    bool Loadage = false;      // LoaderVar runs; SaveChanges writes nothing meanwhile
+    int connectionOption = -1; // hidden Connection option chosen (0..3), -1 none
+    int formatOption = -1;     // hidden FormatH option chosen (0 "24h", 1 "AM", 2 "PM"), -1 none
+    int sorteDalarmeOption = -1;
+    std::array<QString, 8> weeklyText1;  // "weekly.ini" per weekday, written and read back only
+    std::array<QString, 8> weeklyText2;
+    std::array<int, 8> weeklyInt1 {};
+    std::array<int, 8> weeklyInt2 {};
+
+    // The wake-up time shown on the main window; the scheduler's due test reads these.
+    QString Heures = QStringLiteral("10");
+    QString Minutes = QStringLiteral("55");
+    bool wakeUpPMSign = false;   // the small PM sign is visible
+    bool alarmOffBanner = false; // the alarm-off banner is on the face
+
+    // Run-time members.
+    bool TestMode = false;
+    QString DefaultSoundPath;
+    QDateTime StartTime;
+    std::array<QString, 3> DifficultyNames;
+    int AlarmState = 0;        // 0 idle, 1 ringing, 2 snoozed
+    bool AlarmStopped = false;
+    int RefireGuard = 0;       // minutes
+    int CurrentSlot = 0;
+    int PanelSlot = 0;
+    bool AlarmArmed = false;
+    QVariant ExpectedAlarmTime;
+    qint32 LastTickSeconds = 0;
+    int LastMinuteHandled = -1;
+    int SuspendCountdown = 0;
+    QVariant CountdownSeconds = -1;
+    QVariant SleepFadeEnd = -1;
+    bool SnoozeActive = false;
+    bool ReplayRequested = false;
+    bool CDPlaying = false;
+    bool SkipNextMessage = false;
+    bool ReminderWindowOpen = false;
+    QVariant ReminderEditLine;
+    bool SaveBlocked = false;
+    bool FirstSetupRunning = false;
+    bool PreferencesOpen = false;
+    int PreferencesTab = 0;
+    double ScaleFactor = 1.0;
+
+    // Wake-up schedule members.
+    QDateTime ShownWakeDate;
+    int WeekdayShown = 0;
+
+    // Sound-side members.
+    int PlaylistErrorCount = 0;
+    QStringList CorruptFileList;
+    QVariant NextTrackSwitch;
+    int ReplayCountdown = 0;
+
+    // Shared lists, with list-box order and count.
+    QStringList AlSetRem;
+    QStringList AlSetSort;
+    QStringList JustFired;
+    QStringList Adresses;
+    QStringList proglist;
+    std::array<QStringList, 2> ListeJ;
+    QStringList DebugList;
+    QStringList ListeMP3;
+
+    static AppState& instance();
+    // Tests start from a fresh state.
+    static void reset();
+};

@@ -1,0 +1,119 @@
+#include "core/text_file.h"
+
+#include "core/app_error.h"
+#include "core/cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+int errorNumberForErrno(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorNumber::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ErrorNumber::PathFileAccess;
+    case ENOMEM:
+        return ErrorNumber::OutOfMemory;
+    case ENOENT:
+        return ErrorNumber::FileNotFound;
+    default:
+        return ErrorNumber::PathFileAccess;
+    }
+}
+
+namespace TextFile {
+
+namespace {
+[[noreturn]] void fail(const QString& path, const QString& what)
+{
+    const int err = errno;
+    throw AppError(errorNumberForErrno(err), QStringLiteral("%1: %2").arg(path, what));
+}
+}
+
+QStringList readLines(const QString& path, bool* exists)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        if (exists)
+            *exists = false;
+        return {};
+    }
+    if (exists)
+        *exists = true;
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        fail(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.append(fromCp1252(bytes.mid(start, i - start)));
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size())
+        lines.append(fromCp1252(bytes.mid(start)));
+    return lines;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        fail(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const int err = errno;
+        file.cancelWriting();
+        errno = err;
+        fail(path, file.errorString());
+    }
+    if (!file.commit())
+        fail(path, file.errorString());
+}
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += toCp1252(line);
+        bytes += "\r\n";
+    }
+    writeBytes(path, bytes);
+}
+
+void appendLine(const QString& path, const QString& line)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        fail(path, file.errorString());
+    const QByteArray bytes = toCp1252(line) + "\r\n";
+    if (file.write(bytes) != bytes.size())
+        fail(path, file.errorString());
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+qint64 size(const QString& path)
+{
+    QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+}

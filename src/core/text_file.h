@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Plain text files of the program folder: cp1252, lines ending in CR LF.
+// Writers replace the whole file atomically (QSaveFile); failures throw AppError with the
+// number the error reporter expects (61 disk full, 75 access refused, ...).
+namespace TextFile {
+
+// Reads every line; a missing file reads as no lines. CR LF, LF and a lone CR all end a line;
+// a last line without an ending counts, an empty file has no lines.
+QStringList readLines(const QString& path, bool* exists = nullptr);
+
+// Writes each line followed by CR LF.
+void writeLines(const QString& path, const QStringList& lines);
+// Appends one line followed by CR LF (the file is created when missing).
+void appendLine(const QString& path, const QString& line);
+// Writes raw bytes atomically.
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+bool exists(const QString& path);
+qint64 size(const QString& path); // -1 when missing
+
+}
