@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+// The Date value of the settings record: days since 1899-12-30 as a double, the time of day in
+// the fraction (0.25 is 6:00 AM). Negative values count days before the epoch, the fraction
+// still moving forward in time, as the record's writer keeps them.
+namespace OleDate {
+
+double fromDateTime(const QDate& date, const QTime& time);
+double fromTime(const QTime& time); // date part 0
+QDate date(double value);
+QTime time(double value);            // rounded to the second
+
+}
