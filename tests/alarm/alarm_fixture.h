@@ -106,11 +106,16 @@ class FakeQuestionWindow final : public QuestionWindow
 {
 public:
     void showWindow() override { visible = true; }
-    void setQuestion(const QString& q) override { question = q; }
+    void setQuestion(const QString& q) override
+    {
+        question = q;
+        ++asks;
+    }
     void clearAnswer() override { ++clears; }
     void hideWindow() override { visible = false; }
     bool visible = false;
     QString question;
+    int asks = 0;
     int clears = 0;
 };
 
