@@ -1,6 +1,5 @@
 #include "alarm_fixture.h"
 
-#include <QSet>
 
 namespace {
 

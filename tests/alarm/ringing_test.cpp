@@ -171,6 +171,19 @@ TEST_F(Ringing, AutoSnoozeAtItsExactSecond)
     EXPECT_EQ(s.AlarmState, 2);
 }
 
+TEST_F(Ringing, AutoSnoozeAcrossMidnight)
+{
+    s.record.autoSnoozeOn = 1;
+    s.record.autoSnoozeSeconds = 30;
+    clock.set(at(2026, 1, 12, 23, 59, 50));
+    engine->StarterAlarme(1);
+    runSeconds(29);
+    EXPECT_EQ(s.AlarmState, 1);
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 2);
+    EXPECT_EQ(clock.now(), at(2026, 1, 13, 0, 0, 20));
+}
+
 TEST_F(Ringing, AutoSnoozeUnderTenSecondsOnlyWarns)
 {
     s.record.autoSnoozeOn = 1;

@@ -209,3 +209,48 @@ TEST_F(WakeTimeDisplay, KeyboardChangeMovesTheDailyTimeAndShowsIt)
 }
 
 } // namespace
+
+namespace {
+
+struct TargCase
+{
+    const char* zone;
+    QDateTime now;     // local wall time in the zone
+    QTime wake;
+    QDateTime expected;
+};
+
+TEST(WakeTimeTarget, ResumeTargetAcrossDstAndHalfHourZones)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QTimeZone kolkata("Asia/Kolkata");
+    const QTimeZone adelaide("Australia/Adelaide");
+    const TargCase cases[] = {
+        // The night the clocks go forward: 7:00 is five hours of real time after 1:00.
+        {"Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0), berlin), QTime(7, 0),
+         QDateTime(QDate(2026, 3, 29), QTime(5, 0), QTimeZone::utc())},
+        // The night they go back.
+        {"Europe/Berlin", QDateTime(QDate(2026, 10, 24), QTime(22, 0), berlin), QTime(7, 0),
+         QDateTime(QDate(2026, 10, 25), QTime(6, 0), QTimeZone::utc())},
+        // A wake-up time the clock skips: the first moment after the skip.
+        {"Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0), berlin), QTime(2, 30),
+         QDateTime(QDate(2026, 3, 29), QTime(1, 0), QTimeZone::utc())},
+        {"Asia/Kolkata", QDateTime(QDate(2026, 1, 12), QTime(23, 0), kolkata), QTime(6, 45),
+         QDateTime(QDate(2026, 1, 13), QTime(1, 15), QTimeZone::utc())},
+        // Half-hour zone with its own summer time (from 5 April 2026, 3:00 to 2:00).
+        {"Australia/Adelaide", QDateTime(QDate(2026, 4, 4), QTime(22, 0), adelaide), QTime(7, 0),
+         QDateTime(QDate(2026, 4, 4), QTime(21, 30), QTimeZone::utc())},
+    };
+    for (const TargCase& c : cases) {
+        TempProgramFolder folder;
+        FakeClock clock(c.now, QTimeZone(c.zone));
+        loadDefaultSettings();
+        setDailyTime(c.wake.hour(), c.wake.minute());
+        DisplayWUPTime();
+        const QDateTime target = GetTargTime();
+        EXPECT_EQ(target.toUTC(), c.expected) << c.zone << " " << c.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(target.timeZone(), QTimeZone(c.zone));
+    }
+}
+
+} // namespace
