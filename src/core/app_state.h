@@ -156,6 +156,25 @@ struct AppState
     bool PreferencesOpen = false;
     int PreferencesTab = 0;
     double ScaleFactor = 1.0;
+    // Alarm engine run-time members. The times of day of the snooze, the automatic snooze and
+    // the sleep-music fade are kept as full local date-times so that a window across midnight ends.
+    QDateTime LastTickTime;      // wall-clock time of the last handled scheduler minute
+    bool JustFiredPhase = false;
+    int ddetest = 0;             // the player's play state, written every second
+    int FadeVolume = 0;
+    bool FadeInStopped = false;
+    bool SecurityBeepArmed = false;
+    QDateTime AutoSnoozeTime;
+    QDateTime SnoozeEndTime;
+    qint32 SnoozeSeconds = 0;
+    int TSLS = 0;                // seconds since the last start, snooze or stop (at most 100000)
+    int TSLSMax = 0;             // seconds before the security beep
+    bool SleepMusicActive = false;
+    QDateTime SleepFadeStart;    // SleepFadeEnd above holds a QDateTime too once sleep music runs
+    QString SleepFadeState;      // "playing" or "fadingout"
+    bool QuestionAnswered = false;
+    bool QuestionTrial = false;
+    bool missedNoticeOpen = false; // the missed-alarm notice is on screen, waiting for its answer
 
     // Wake-up schedule members.
     QDateTime ShownWakeDate;

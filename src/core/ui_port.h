@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 // What code below the shell needs of the main window. The shell installs its implementation;
 // until then (and in logic tests) a quiet default stands in. Every method has a harmless
 // default so that a new need can be added without touching every implementation.
@@ -15,6 +17,13 @@ public:
     virtual void addLabMess(const QString& text, const QString& level) { (void)text; (void)level; }
     // A modal message box with an OK button.
     virtual void showMessage(const QString& text) { (void)text; }
+    // A message box with OK and Cancel and the exclamation icon that returns at once (no nested
+    // event loop); `answered` gets 1 for OK or 2 for Cancel when the user closes it.
+    virtual void showOptOutMessage(const QString& text, std::function<void(int)> answered)
+    {
+        (void)text;
+        (void)answered;
+    }
     // Lets pending window events run once.
     virtual void processEvents() {}
     // The wake-up labels, the PM signs or the alarm-off banner of the state changed: redraw them.

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "alarm/alarm_services.h"
+#include "alarm/enforcement_question.h"
+
+#include <QString>
+
+class AlarmSound;
+class KeyState;
+class QuestionWindow;
+
+// The alarm engine: the per-minute scheduler, firing and starting a sound, the ringing tick,
+// snooze, stop, the play button and sleep music. It owns no timer: the shell's timers call the
+// tick functions (Timer1_Timer and TimerAlarme_Timer each second, Timer2Minutes_Timer every
+// 60 seconds, TimerStayingAlive_Timer every 15 seconds). All state lives in AppState.
+class AlarmEngine
+{
+public:
+    AlarmEngine(AlarmSound& sound, AlarmServices services = {}, KeyState* keys = nullptr,
+                QuestionWindow* questionWindow = nullptr);
+    ~AlarmEngine();
+    AlarmEngine(const AlarmEngine&) = delete;
+    AlarmEngine& operator=(const AlarmEngine&) = delete;
+
+    // The engine other subsystems reach (the last one constructed, while it lives).
+    static AlarmEngine* current();
+
+    AlarmServices& services() { return m_services; }
+    EnforcementQuestion& question() { return m_question; }
+
+    // The start's share of the scheduler state: the first tick handles the current minute.
+    static void resetSchedulerForStart();
+
+    // Per-minute scheduler.
+    void Timer1_Timer();
+    void Timer2Minutes_Timer();
+    void Revive();
+
+    // Firing and starting.
+    void FireAlarm();
+    void JouerAlarme();
+    void StarterAlarme(int altype);
+    void StartAS();
+
+    // Ringing tick.
+    void TimerAlarme_Timer();
+    void CheckFadeIn();
+
+    // Snooze, stop, play button, sleep music.
+    void SnoozerAlarme();
+    void StopperAlarme();
+    void DoPlayButton();
+    void TimerStayingAlive_Timer();
+    void TestSSaver();
+
+    // Wake-up enforcement questions.
+    void AskStr() { m_question.AskStr(); }
+    void AskEq() { m_question.AskEq(); }
+    // The question window's OK button with the typed answer.
+    void OK_Click(const QString& answer);
+
+    // The missed-alarm notice's text before MsgBoxOptOut adds its line.
+    QString missedAlarmText() const;
+
+private:
+    void handleMinute();
+    bool slotIsCd(int slot) const;
+
+    AlarmSound& m_sound;
+    AlarmServices m_services;
+    KeyState* m_keys;
+    EnforcementQuestion m_question;
+};
+
+// Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.
+QString MsgBoxOptOutText(const QString& prompt);
+// The part of a reminder line that identifies it: up to and including the "#" of "#H".
+QString Descriptif(const QString& v);
+
+// Entry points for other subsystems (reminders, countdown, preferences, quitting); each does
+// nothing while no engine exists.
+void StarterAlarme(int altype);
+void StopperAlarme();
+void SnoozerAlarme();
+void JouerAlarme();

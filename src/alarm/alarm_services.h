@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Calls the alarm engine makes into other subsystems. Each one left empty does nothing (or
+// gives the neutral answer noted), so the engine runs before those subsystems are wired.
+struct AlarmServices
+{
+    // Standby and timed resume.
+    std::function<void()> SetTimer4NextAlarm;
+    std::function<void(bool checkedtoday, bool skipchecks)> PrepareStandBy;
+    // Tells the platform the system is in use (keep-awake poke after a resume or while snoozed).
+    std::function<void()> declareSystemInUse;
+
+    // Reminders: minutes until a sorted reminder line is due (empty: 99999, no due time).
+    std::function<qint64(const QString& item)> EstimerRem;
+    // Loads the reminder display window (when needed) and hands it a due line.
+    std::function<void(const QString& item)> FireThis;
+    // The display window's queue, read while ReminderWindowOpen is set.
+    std::function<QStringList()> FiredRems;
+    std::function<void()> ClasserRems;
+    // Countdown timer reset.
+    std::function<void()> ResetTimer;
+
+    // Automatic Internet connection and newspapers after the wake-up alarm (may run long and
+    // let events run).
+    std::function<void()> AutoConnection;
+
+    // The clock face redraw of each new minute.
+    std::function<void()> DisplayCurTime;
+
+    // Screen-lock check at start: "1" when a locking screen saver could hide the alarm.
+    std::function<QString()> screenSaverIsSecure;
+    std::function<void()> showScreenSaverAlert;
+
+    // The support address named in the missed-alarm notice.
+    QString supportAddress;
+};

@@ -1,0 +1,332 @@
+#include "alarm/wake_time.h"
+
+#include "core/app_state.h"
+#include "core/number_text.h"
+#include "core/ole_date.h"
+#include "core/trap.h"
+#include "core/ui_port.h"
+#include "platform/clock.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+bool weekdayOn(const AppState& s, int wd)
+{
+    return s.record.weekdayEnabled[wd] != 0;
+}
+
+// Today's weekly entry is behind us once its minute is over; within its minute it still lies
+// ahead (a start at 7:00:20 rings the 7:00 alarm) unless the alarm has just fired.
+bool weeklyEntryPassed(const QTime& entry, const QDateTime& now, int refireGuard)
+{
+    const int nowMinute = now.time().hour() * 60 + now.time().minute();
+    const int entryMinute = entry.hour() * 60 + entry.minute();
+    return nowMinute > entryMinute || (nowMinute == entryMinute && refireGuard > 0);
+}
+
+// The time of day that hour and minute texts with "AM" or "PM" mean; an hour above 12 reads as
+// a 24-hour hour.
+std::optional<QTime> meantTime(const QString& h, const QString& m, const QString& ap)
+{
+    bool ok = false;
+    int hour = NumberText::trimBlanks(h).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    const qint64 minute = NumberText::wholeNumber(m);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    if (ap == QLatin1String("PM") && hour < 12)
+        hour += 12;
+    else if (ap == QLatin1String("AM") && hour == 12)
+        hour = 0;
+    return QTime(hour, int(minute));
+}
+
+std::optional<QTime> shownTimeOfDay(const AppState& s)
+{
+    return meantTime(s.Heures, s.Minutes, s.wakeUpPMSign ? QStringLiteral("PM") : QStringLiteral("AM"));
+}
+
+} // namespace
+
+int weekdayNumber(const QDate& date)
+{
+    return date.dayOfWeek() % 7 + 1;
+}
+
+QDateTime localAt(const QDate& date, const QTime& time)
+{
+    const QTimeZone zone = Clock::instance().zone();
+    QDateTime t(date, time, zone);
+    if (!t.isValid()) {
+        // Inside a skipped hour: the first moment after the skip.
+        const auto transition = zone.nextTransition(date.startOfDay(zone).addSecs(-1));
+        const QDateTime after = transition.atUtc.toTimeZone(zone);
+        if (after.isValid() && after.date() == date)
+            return after;
+        return QDateTime(date, time.addSecs(3600), zone);
+    }
+    // A repeated hour: prefer the first of the two moments with this local time.
+    const int shift = zone.offsetFromUtc(t.addSecs(-7200)) - zone.offsetFromUtc(t);
+    if (shift > 0) {
+        const QDateTime earlier = t.addSecs(-shift);
+        if (earlier.date() == date && earlier.time() == time)
+            return earlier;
+    }
+    return t;
+}
+
+qint64 minuteBoundaries(const QDateTime& from, const QDateTime& to)
+{
+    return floorDiv(to.toSecsSinceEpoch(), 60) - floorDiv(from.toSecsSinceEpoch(), 60);
+}
+
+qint64 wholeSecondsBetween(const QDateTime& a, const QDateTime& b)
+{
+    return floorDiv(b.toMSecsSinceEpoch(), 1000) - floorDiv(a.toMSecsSinceEpoch(), 1000);
+}
+
+QDateTime nowWholeSeconds()
+{
+    const QDateTime now = Clock::instance().now();
+    return now.addMSecs(-(now.time().msec()));
+}
+
+double settingNumber(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return NumberText::leadingNumber(v.toString());
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    return v.toDouble();
+}
+
+bool settingTrue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    return settingNumber(v) != 0;
+}
+
+QString dateTimeText(const QDateTime& t)
+{
+    return QLocale::c().toString(t, QStringLiteral("M/d/yyyy h:mm:ss AP"));
+}
+
+QVariant ToAMPM(int h, const QString& mode)
+{
+    int hour = h;
+    QString text = QStringLiteral("AM");
+    if (h == 0) {
+        hour = 12;
+    } else if (h == 12) {
+        text = QStringLiteral("PM");
+    } else if (h >= 13 && h <= 23) {
+        hour = h - 12;
+        text = QStringLiteral("PM");
+    }
+    if (mode == QLatin1String("t"))
+        return hour;
+    if (mode == QLatin1String("i"))
+        return text;
+    return {};
+}
+
+int ToMil(int h, int& ap)
+{
+    if (ap == -1)
+        ap = 0;
+    if (ap == 1)
+        return h < 12 ? h + 12 : h;
+    return h == 12 ? 0 : h;
+}
+
+QDateTime MakeTime(const QString& h, const QString& m, const QString& ap)
+{
+    const auto t = meantTime(h, m, ap);
+    if (!t)
+        return {};
+    return localAt(Clock::instance().today(), *t);
+}
+
+int DayPlus(int vd)
+{
+    const int next = vd + 1;
+    return next == 8 ? 1 : next;
+}
+
+int IsPM(const QTime& time)
+{
+    return time.hour() > 11 ? 1 : 0;
+}
+
+int IsPM(double oleDate)
+{
+    return IsPM(OleDate::time(oleDate));
+}
+
+QString AMPMstr(int ap)
+{
+    return (ap == 1 || ap == -1) ? QStringLiteral("PM") : QStringLiteral("AM");
+}
+
+int DetectTimeFormat()
+{
+    return 1;
+}
+
+bool IsPassed(int h, int m, int ap)
+{
+    if (AppState::instance().settings.AMPMformat == 1)
+        h = ToMil(h, ap);
+    const QTime now = Clock::instance().now().time();
+    return now.hour() > h || (now.hour() == h && now.minute() >= m);
+}
+
+std::optional<double> ChangeAlarm(int increment, double fromtime, int ShiftCode)
+{
+    const QDateTime from(OleDate::date(fromtime), OleDate::time(fromtime), Qt::UTC);
+    QDateTime to;
+    if (ShiftCode == 2)
+        to = from.addSecs(qint64(increment) * 3600);
+    else if (ShiftCode == 4)
+        to = from.addSecs(qint64(increment) * 60);
+    else
+        return std::nullopt;
+    return OleDate::fromDateTime(to.date(), to.time());
+}
+
+void DisplayWUPTime()
+{
+    trapped(QStringLiteral("DisplaysWUPTime"), [](int& line) {
+        AppState& s = AppState::instance();
+        const QDateTime now = Clock::instance().now();
+        const QDate today = now.date();
+        const bool weekly = settingNumber(s.settings.vRingMode) != 0;
+
+        line = 1;
+        if (weekly) {
+            const int d = weekdayNumber(today);
+            int shownDay = d;
+            int dayOffset = 0;
+            bool armed = weekdayOn(s, d);
+            line = 4;
+            if (weeklyEntryPassed(OleDate::time(s.record.weeklyTimes[d]), now, s.RefireGuard)) {
+                // Today's time is behind us: show the next switched-on weekday and record that
+                // weekday with it, so the scheduler rings it on its own day. With every day off,
+                // tomorrow's entry is shown unarmed.
+                shownDay = DayPlus(d);
+                dayOffset = 1;
+                armed = weekdayOn(s, shownDay);
+                for (int k = 1; k <= 7; ++k) {
+                    const int wd = (d - 1 + k) % 7 + 1;
+                    if (weekdayOn(s, wd)) {
+                        shownDay = wd;
+                        dayOffset = k;
+                        armed = true;
+                        break;
+                    }
+                }
+            }
+            line = 5;
+            const QTime t = OleDate::time(s.record.weeklyTimes[shownDay]);
+            s.WeekdayShown = shownDay;
+            s.AlarmArmed = armed;
+            line = 6;
+            s.Heures = QString::number(t.hour());
+            s.Minutes = twoDigits(t.minute());
+            line = 7;
+            s.wakeUpPMSign = IsPM(t) == 1;
+            line = 8;
+            s.ShownWakeDate = localAt(today.addDays(dayOffset), QTime(t.hour(), t.minute()));
+        } else {
+            const QTime t = OleDate::time(s.record.dailyWakeTime);
+            line = 11;
+            s.Heures = ToAMPM(t.hour(), QStringLiteral("t")).toString();
+            s.Minutes = twoDigits(t.minute());
+            line = 12;
+            s.wakeUpPMSign = IsPM(t) == 1;
+            s.ShownWakeDate = localAt(OleDate::date(s.record.dailyWakeTime), t);
+            s.AlarmArmed = s.record.AlarmOn != 0;
+        }
+        UiPort::instance().wakeUpDisplayChanged();
+
+        line = 20;
+        const auto meant = shownTimeOfDay(s);
+        QDateTime expected;
+        if (weekly && s.ShownWakeDate.isValid())
+            expected = s.ShownWakeDate;
+        else if (meant)
+            expected = localAt(today, *meant);
+        if (expected.isValid() && meant && wholeSecondsBetween(expected, now) > 0)
+            expected = localAt(expected.date().addDays(1), *meant);
+        s.ExpectedAlarmTime = expected.isValid() ? QVariant(expected) : QVariant(QString());
+    });
+}
+
+QDateTime GetTargTime()
+{
+    const AppState& s = AppState::instance();
+    const QDateTime now = Clock::instance().now();
+    const QDateTime shown = s.ShownWakeDate;
+    if (!shown.isValid())
+        return {};
+    if (settingNumber(s.settings.vRingMode) != 0 && minuteBoundaries(now, shown) >= 0)
+        return shown;
+    // The time of day counts, not the day the daily time was last edited.
+    const QTime t(shown.time().hour(), shown.time().minute());
+    QDateTime target = localAt(now.date(), t);
+    if (minuteBoundaries(now, target) < 0)
+        target = localAt(now.date().addDays(1), t);
+    return target;
+}
+
+qint64 GetDelay4MainAlarm()
+{
+    qint64 span = -1; // no readable time on the face: never due
+    trapped(QStringLiteral("GetDelay4MainAlarm"), [&span](int& line) {
+        const AppState& s = AppState::instance();
+        line = 2;
+        const auto meant = shownTimeOfDay(s);
+        if (!meant)
+            return;
+        QDate date = Clock::instance().today();
+        QDateTime target = localAt(date, *meant);
+        line = 3;
+        for (int round = 0; round < 2; ++round) {
+            UiPort::instance().processEvents();
+            span = minuteBoundaries(Clock::instance().now(), target);
+            if (span >= 0)
+                return;
+            date = date.addDays(1);
+            target = localAt(date, *meant);
+        }
+        span = minuteBoundaries(Clock::instance().now(), target);
+    });
+    return span;
+}
+
+void KeyChangeWakeUp(int increment, int ShiftCode)
+{
+    AppState& s = AppState::instance();
+    if (const auto changed = ChangeAlarm(increment, s.record.dailyWakeTime, ShiftCode))
+        s.record.dailyWakeTime = *changed;
+    DisplayWUPTime();
+}

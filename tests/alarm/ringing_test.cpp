@@ -1,0 +1,386 @@
+#include "alarm_fixture.h"
+
+#include "alarm/key_latch.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// A quiet morning: the program runs at 10:00, far from the 7:00 wake-up time.
+class Ringing : public AlarmScenario
+{
+protected:
+    void SetUp() override
+    {
+        clock.set(at(2026, 1, 12, 10, 0, 0));
+        startProgram();
+        SpaceKeyLatch::consume();
+    }
+    AppState& s = AppState::instance();
+};
+
+TEST_F(Ringing, StartPreparesTheSlotAndRings)
+{
+    s.record.volume[1] = 50000;
+    engine->StarterAlarme(1);
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_EQ(s.CurrentSlot, 1);
+    EXPECT_EQ(sound.plays, 1);
+    EXPECT_EQ(sound.unmutes, 1);
+    EXPECT_EQ(sound.volumes, QList<qint32> {50000});
+    EXPECT_EQ(s.settings.Dal, 6);
+    EXPECT_TRUE(s.SecurityBeepArmed);
+    EXPECT_EQ(s.TSLSMax, 300);
+    EXPECT_FALSE(s.AlarmStopped);
+    EXPECT_GT(ui.mainWindowShows, 0);
+}
+
+TEST_F(Ringing, SilentReminderSetsUpSlotTwoWithoutSound)
+{
+    s.record.volume[2] = 40000;
+    s.record.autoSnoozeOn = 1;
+    s.record.autoSnoozeSeconds = 20;
+    const int shows = ui.mainWindowShows;
+    engine->StarterAlarme(kSilentReminderSlot);
+    EXPECT_EQ(s.CurrentSlot, 2);
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_EQ(sound.plays, 0);
+    EXPECT_EQ(sound.volumes, QList<qint32> {40000});
+    EXPECT_EQ(s.AutoSnoozeTime, clock.now().addSecs(20));
+    EXPECT_GT(ui.mainWindowShows, shows);
+}
+
+TEST_F(Ringing, JouerAlarmeHonoursAStopOnceAndAnUnarmedAlarm)
+{
+    s.AlarmStopped = true;
+    engine->JouerAlarme();
+    EXPECT_EQ(sound.plays, 0);
+    EXPECT_FALSE(s.AlarmStopped);
+    s.AlarmArmed = false;
+    engine->JouerAlarme();
+    EXPECT_EQ(sound.plays, 0);
+    s.AlarmArmed = true;
+    engine->JouerAlarme();
+    EXPECT_EQ(sound.plays, 1);
+}
+
+TEST_F(Ringing, SpaceBarSnoozesOnlyWhileRinging)
+{
+    SpaceKeyLatch::press(); // pressed while nothing rings: used up by the next tick
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 0);
+    engine->StarterAlarme(1);
+    runSeconds(2);
+    EXPECT_EQ(s.AlarmState, 1);
+
+    // A key press anywhere in the program, seen by the application-wide filter.
+    SpaceKeyLatch filter;
+    QObject target;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    target.installEventFilter(&filter);
+    QCoreApplication::sendEvent(&target, &press);
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 2);
+    EXPECT_TRUE(s.SnoozeActive);
+    EXPECT_EQ(s.SnoozeEndTime, clock.now().addSecs(300));
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("regular: Snoozed. Alarm will restart later...")));
+    EXPECT_EQ(s.settings.DejaSnoozed, 1);
+    EXPECT_EQ(sound.log.last(), QStringLiteral("silence"));
+
+    // The key held down (another program had the focus).
+    runSeconds(300);
+    ASSERT_EQ(s.AlarmState, 1);
+    keys.down = true;
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 2);
+}
+
+TEST_F(Ringing, SnoozeEndsAfterItsLengthAndRingsAgain)
+{
+    s.settings.SnoozeDelay = 0; // raised to one minute
+    engine->StarterAlarme(1);
+    engine->SnoozerAlarme();
+    EXPECT_EQ(s.settings.SnoozeDelay, 1);
+    const int plays = sound.plays;
+    runSeconds(58);
+    EXPECT_EQ(s.AlarmState, 2);
+    runSeconds(1); // less than 2 seconds ahead
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_FALSE(s.SnoozeActive);
+    EXPECT_EQ(sound.plays, plays + 1);
+}
+
+TEST_F(Ringing, SnoozeAcrossMidnightEnds)
+{
+    clock.set(at(2026, 1, 12, 23, 58, 0));
+    engine->StarterAlarme(1);
+    engine->SnoozerAlarme();
+    runSeconds(10);
+    EXPECT_EQ(s.AlarmState, 2); // not over at once
+    runUntil(at(2026, 1, 13, 0, 3, 0));
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_EQ(sound.plays, 2);
+}
+
+TEST_F(Ringing, SnoozeWhileNothingRingsStartsTheSlotLater)
+{
+    engine->SnoozerAlarme();
+    EXPECT_EQ(s.AlarmState, 2);
+    runSeconds(300);
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_EQ(sound.plays, 1);
+}
+
+TEST_F(Ringing, AudioCdPausesAndResumes)
+{
+    s.record.soundKind[1] = QStringLiteral("Play Random tracks from music CD  ");
+    engine->StarterAlarme(1);
+    s.CDPlaying = true;
+    s.NextTrackSwitch = clock.now().addSecs(600);
+    engine->SnoozerAlarme();
+    EXPECT_TRUE(sound.log.contains(QStringLiteral("pause cdaudio")));
+    EXPECT_EQ(s.NextTrackSwitch.toDateTime(), clock.now().addSecs(900));
+    runSeconds(300);
+    EXPECT_EQ(sound.log.last(), QStringLiteral("resume cdaudio"));
+    EXPECT_EQ(sound.plays, 1);
+    // The random track changes when the switch time comes.
+    runUntil(s.NextTrackSwitch.toDateTime().addSecs(-3));
+    EXPECT_FALSE(sound.log.contains(QStringLiteral("CDRandomJouer")));
+    runSeconds(1);
+    EXPECT_TRUE(sound.log.contains(QStringLiteral("CDRandomJouer")));
+}
+
+TEST_F(Ringing, AutoSnoozeAtItsExactSecond)
+{
+    s.record.autoSnoozeOn = 1;
+    s.record.autoSnoozeSeconds = 10;
+    const QDateTime start = clock.now();
+    engine->StarterAlarme(1);
+    runSeconds(9);
+    EXPECT_EQ(s.AlarmState, 1);
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 2);
+    EXPECT_EQ(clock.now(), start.addSecs(10));
+    EXPECT_TRUE(s.SkipNextMessage);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("regular: Alarm was snoozed by the auto-snooze system")));
+    // The end of the snooze gives the next ringing period its own automatic snooze.
+    runSeconds(300);
+    EXPECT_EQ(s.AlarmState, 1);
+    runSeconds(10);
+    EXPECT_EQ(s.AlarmState, 2);
+}
+
+TEST_F(Ringing, AutoSnoozeAcrossMidnight)
+{
+    s.record.autoSnoozeOn = 1;
+    s.record.autoSnoozeSeconds = 30;
+    clock.set(at(2026, 1, 12, 23, 59, 50));
+    engine->StarterAlarme(1);
+    runSeconds(29);
+    EXPECT_EQ(s.AlarmState, 1);
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 2);
+    EXPECT_EQ(clock.now(), at(2026, 1, 13, 0, 0, 20));
+}
+
+TEST_F(Ringing, AutoSnoozeUnderTenSecondsOnlyWarns)
+{
+    s.record.autoSnoozeOn = 1;
+    s.record.autoSnoozeSeconds = 9;
+    engine->StarterAlarme(1);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("alert: We didn't trigger the Auto-snooze function")));
+    runSeconds(60);
+    EXPECT_EQ(s.AlarmState, 1);
+}
+
+TEST_F(Ringing, TimeOutStopsAfterItsTicks)
+{
+    s.record.timeoutOn[1] = 1;
+    s.record.timeoutDelay[1] = 30;
+    engine->StarterAlarme(1);
+    runSeconds(29);
+    EXPECT_EQ(s.AlarmState, 1);
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("regular: Alarm timed out.")));
+    EXPECT_TRUE(s.AlarmStopped);
+}
+
+TEST_F(Ringing, FadeInRisesToTheTargetVolume)
+{
+    s.record.fadeInOn[1] = 1;
+    engine->StarterAlarme(1);
+    ASSERT_GE(sound.volumes.size(), 2);
+    EXPECT_EQ(sound.volumes.at(0), 12996);
+    EXPECT_EQ(sound.volumes.at(1), 12996 + 546);
+    runSeconds(35);
+    EXPECT_EQ(s.FadeVolume, 12996 + 36 * 546);
+    runSeconds(1);
+    EXPECT_EQ(s.FadeVolume, 32768); // the 37th step
+    const int count = sound.volumes.size();
+    runSeconds(5);
+    EXPECT_EQ(sound.volumes.size(), count);
+
+    // With the target at its floor the first step brings the level down to it.
+    engine->StopperAlarme();
+    sound.volumes.clear();
+    s.settings.Volume = 400;
+    engine->StarterAlarme(1);
+    EXPECT_EQ(sound.volumes, (QList<qint32> {12996, 400}));
+}
+
+TEST_F(Ringing, ReplaysWhenThePlayerAsksAndTheCountdownEnds)
+{
+    engine->StarterAlarme(1);
+    s.ReplayRequested = true;
+    runSeconds(1);
+    EXPECT_EQ(sound.plays, 2);
+    EXPECT_FALSE(s.ReplayRequested);
+    s.AlarmStopped = true;
+    s.ReplayRequested = true;
+    runSeconds(1);
+    EXPECT_EQ(sound.plays, 2);
+    EXPECT_FALSE(s.ReplayRequested);
+
+    s.AlarmStopped = false;
+    s.ReplayCountdown = 3;
+    runSeconds(2);
+    EXPECT_EQ(sound.plays, 2);
+    runSeconds(1);
+    EXPECT_EQ(sound.plays, 3);
+    runSeconds(30);
+    EXPECT_EQ(s.ReplayCountdown, -10);
+}
+
+TEST_F(Ringing, SecurityBeepOnlyForTheBeepingAlarmKind)
+{
+    s.settings.VarUseSecurity = 1;
+    engine->StarterAlarme(1);
+    runSeconds(400);
+    EXPECT_EQ(sound.beeps, 0);
+    s.settings.SorteDAlarmeVar = 3;
+    engine->StarterAlarme(1);
+    runSeconds(300);
+    EXPECT_EQ(sound.beeps, 0);
+    runSeconds(3);
+    EXPECT_EQ(sound.beeps, 3); // once a second past the five minutes
+}
+
+TEST_F(Ringing, StopClosesEverySlotAndShowsTheNextTime)
+{
+    engine->StarterAlarme(1);
+    const int redraws = ui.wakeUpRedraws;
+    int resets = 0, sorts = 0;
+    engine->services().ResetTimer = [&resets] { ++resets; };
+    engine->services().ClasserRems = [&sorts] { ++sorts; };
+    engine->StopperAlarme();
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_TRUE(s.AlarmStopped);
+    EXPECT_EQ(sound.closes, 6);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(resumeArms, 1);
+    EXPECT_GT(ui.wakeUpRedraws, redraws);
+    // The 60-second housekeeping clears the stop flag.
+    runSeconds(60);
+    EXPECT_FALSE(s.AlarmStopped);
+
+    s.record.externalPlayOn = 1;
+    engine->StopperAlarme();
+    EXPECT_EQ(sound.silences, 6);
+}
+
+TEST_F(Ringing, KeepAwakeWhileSnoozed)
+{
+    engine->StarterAlarme(1);
+    runSeconds(30);
+    EXPECT_EQ(inUsePokes, 0);
+    engine->SnoozerAlarme();
+    const int silences = sound.silences;
+    runSeconds(45);
+    EXPECT_EQ(inUsePokes, 3);
+    EXPECT_EQ(sound.silences, silences + 3);
+}
+
+TEST_F(Ringing, SecondStartNoteBringsTheWindowForward)
+{
+    folder.write(QStringLiteral("show.txt"), "show\r\n");
+    const int shows = ui.mainWindowShows;
+    engine->TimerAlarme_Timer();
+    EXPECT_FALSE(folder.exists(QStringLiteral("show.txt")));
+    EXPECT_EQ(ui.mainWindowShows, shows + 1);
+    engine->TimerAlarme_Timer();
+    EXPECT_EQ(ui.mainWindowShows, shows + 1);
+}
+
+TEST_F(Ringing, ScreenSaverWarningOnlyForALockingScreen)
+{
+    int alerts = 0;
+    QString answer;
+    engine->services().screenSaverIsSecure = [&answer] { return answer; };
+    engine->services().showScreenSaverAlert = [&alerts] { ++alerts; };
+    for (const char* a : {"0", "", "yes"}) {
+        answer = QLatin1String(a);
+        engine->TestSSaver();
+    }
+    EXPECT_EQ(alerts, 0);
+    answer = QStringLiteral("1");
+    engine->TestSSaver();
+    EXPECT_EQ(alerts, 1);
+}
+
+TEST_F(Ringing, PlayButtonRingsTheWakeUpSoundWithoutSleepMusic)
+{
+    engine->DoPlayButton();
+    EXPECT_EQ(s.CurrentSlot, 1);
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_FALSE(s.SleepMusicActive);
+}
+
+class SleepMusic : public Ringing
+{
+protected:
+    void startSleepMusicAt(const QDateTime& t)
+    {
+        clock.set(t);
+        s.settings.vPlaySleeps = -1;
+        engine->DoPlayButton();
+    }
+};
+
+TEST_F(SleepMusic, FullVolumeThenALinearFadeThenStop)
+{
+    s.record.sleepStandbyAfter = 1;
+    startSleepMusicAt(at(2026, 1, 12, 22, 0, 0));
+    EXPECT_EQ(s.CurrentSlot, 4);
+    EXPECT_EQ(s.PanelSlot, 4);
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_EQ(sound.volumes, QList<qint32> {64980});
+    runUntil(at(2026, 1, 12, 22, 29, 45));
+    EXPECT_EQ(sound.volumes.size(), 1); // full volume for 29:45
+    EXPECT_EQ(s.SleepFadeState, QStringLiteral("playing"));
+    runUntil(at(2026, 1, 12, 22, 30, 0));
+    const QList<qint32> expected {64980, 60648, 56316, 51984, 47652, 43320, 38988, 34656,
+                                  30324, 25992, 21660, 17328, 16001, 16001, 64980};
+    EXPECT_EQ(sound.volumes, expected);
+    EXPECT_FALSE(s.SleepMusicActive);
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_EQ(standbyCalls, (QList<std::pair<bool, bool>> {{false, true}}));
+    runSeconds(60);
+    EXPECT_EQ(sound.volumes.size(), expected.size());
+}
+
+TEST_F(SleepMusic, FadeWindowAcrossMidnightEnds)
+{
+    startSleepMusicAt(at(2026, 1, 12, 23, 45, 0));
+    runUntil(at(2026, 1, 13, 0, 14, 50));
+    EXPECT_EQ(s.SleepFadeState, QStringLiteral("fadingout"));
+    EXPECT_TRUE(s.SleepMusicActive);
+    runUntil(at(2026, 1, 13, 0, 15, 0));
+    EXPECT_FALSE(s.SleepMusicActive);
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_TRUE(standbyCalls.isEmpty()); // standby after sleep music is off
+}
+
+} // namespace

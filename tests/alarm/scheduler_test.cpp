@@ -1,0 +1,388 @@
+#include "alarm_fixture.h"
+
+#include "core/tagged_line.h"
+
+namespace {
+
+class Scheduler : public AlarmScenario {};
+
+TEST_F(Scheduler, DailyAlarmFiresAtItsMinuteAndAgainTheNextDay)
+{
+    clock.set(at(2026, 1, 12, 6, 58, 30));
+    startProgram();
+    runUntil(at(2026, 1, 12, 6, 59, 59));
+    EXPECT_TRUE(firings().isEmpty());
+    runSeconds(1);
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), at(2026, 1, 12, 7, 0));
+    const AppState& s = AppState::instance();
+    EXPECT_EQ(s.AlarmState, 1);
+    EXPECT_EQ(s.RefireGuard, 65);
+    EXPECT_EQ(s.CurrentSlot, 1);
+    EXPECT_FALSE(s.ExpectedAlarmTime.toDateTime().isValid());
+
+    runSeconds(30);
+    engine->StopperAlarme();
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_EQ(resumeArms, 1);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("The alarm has been stopped")));
+
+    runUntil(at(2026, 1, 13, 7, 0, 30));
+    ASSERT_EQ(firings().size(), 2);
+    EXPECT_EQ(firings().at(1), at(2026, 1, 13, 7, 0));
+    EXPECT_TRUE(ui.optOut.isEmpty());
+}
+
+TEST_F(Scheduler, AlarmAfterMidnightFiresOnTheNextDay)
+{
+    setDailyTime(0, 30);
+    clock.set(at(2026, 1, 12, 23, 50));
+    startProgram();
+    runUntil(at(2026, 1, 13, 0, 31));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), at(2026, 1, 13, 0, 30));
+    EXPECT_TRUE(ui.optOut.isEmpty());
+}
+
+TEST_F(Scheduler, RefireGuardHoldsTheAlarmBackAfterAFiring)
+{
+    clock.set(at(2026, 1, 12, 6, 59));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 0, 10));
+    ASSERT_EQ(firings().size(), 1);
+    engine->StopperAlarme();
+    // Moving the wake-up time a few minutes on: the guard still holds it back, with a note.
+    setDailyTime(7, 5);
+    DisplayWUPTime();
+    runUntil(at(2026, 1, 12, 7, 5, 30));
+    EXPECT_EQ(firings().size(), 1);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds")));
+    // The guard counts handled minutes down to -10 and no further.
+    runUntil(at(2026, 1, 12, 9, 0));
+    EXPECT_EQ(AppState::instance().RefireGuard, -10);
+}
+
+TEST_F(Scheduler, StopDuringTheConnectionLeavesGuardSixty)
+{
+    duringConnection = [this] { engine->StopperAlarme(); };
+    clock.set(at(2026, 1, 12, 6, 59, 50));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 0, 1));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(AppState::instance().RefireGuard, 60);
+    EXPECT_FALSE(AppState::instance().AlarmStopped);
+    EXPECT_EQ(AppState::instance().AlarmState, 0);
+}
+
+TEST_F(Scheduler, AlarmOffPostsOneAlertAndTheMissedNotice)
+{
+    AppState::instance().record.AlarmOn = 0;
+    clock.set(at(2026, 1, 12, 6, 59));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 0, 30));
+    EXPECT_TRUE(firings().isEmpty());
+    EXPECT_EQ(ui.scrollerCount(QStringLiteral("The alarm would have rung but it didn't")), 1);
+    EXPECT_EQ(AppState::instance().RefireGuard, 65);
+    runUntil(at(2026, 1, 12, 7, 1, 30));
+    EXPECT_EQ(ui.optOut.size(), 1);
+}
+
+TEST_F(Scheduler, MissedNoticeDoesNotStopTheTicks)
+{
+    // The computer slept through the 7:00 alarm and woke at 7:20.
+    clock.set(at(2026, 1, 12, 6, 0));
+    startProgram();
+    runUntil(at(2026, 1, 12, 6, 30));
+    clock.set(at(2026, 1, 12, 7, 20, 0));
+    runSeconds(1);
+    ASSERT_EQ(ui.optOut.size(), 1);
+    EXPECT_TRUE(ui.optOut.at(0).startsWith(QStringLiteral("An alarm didn't ring as expected.")));
+    EXPECT_TRUE(ui.optOut.at(0).contains(QStringLiteral("contact us at help@example.org. You WILL get a response.")));
+    EXPECT_TRUE(ui.optOut.at(0).endsWith(
+        QStringLiteral("\n\n* Click \"cancel\" if you don't want to see that message again. (not recommended)")));
+    EXPECT_TRUE(firings().isEmpty());
+
+    // Unanswered all day: the scheduler still runs and the next morning's alarm rings.
+    setDailyTime(7, 0);
+    runUntil(at(2026, 1, 13, 7, 0, 30));
+    EXPECT_EQ(firings().size(), 1);
+    EXPECT_EQ(ui.optOut.size(), 1);
+
+    ui.pendingAnswer(2);
+    EXPECT_EQ(AppState::instance().record.missedAlarmAnswer, 2);
+    EXPECT_FALSE(AppState::instance().missedNoticeOpen);
+}
+
+TEST_F(Scheduler, AnsweredCancelTheNoticeNeverShowsAgain)
+{
+    AppState::instance().record.missedAlarmAnswer = 2;
+    clock.set(at(2026, 1, 12, 6, 0));
+    startProgram();
+    runSeconds(5);
+    clock.set(at(2026, 1, 12, 7, 20, 0));
+    runSeconds(120);
+    EXPECT_TRUE(ui.optOut.isEmpty());
+}
+
+TEST_F(Scheduler, SuspendAcrossMidnightIsSeenAndTheAlarmRings)
+{
+    clock.set(at(2026, 1, 12, 22, 59, 30));
+    startProgram();
+    runSeconds(40);
+    const int shows = ui.mainWindowShows;
+    // Suspended at 23:00, resumed at 6:58: the wall clock jumps in one tick.
+    clock.set(at(2026, 1, 13, 6, 58, 0));
+    engine->Timer1_Timer();
+    engine->TimerAlarme_Timer();
+    EXPECT_EQ(inUsePokes, 1);
+    EXPECT_GT(ui.mainWindowShows, shows);
+    runUntil(at(2026, 1, 13, 7, 0, 5));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), at(2026, 1, 13, 7, 0));
+    EXPECT_EQ(inUsePokes, 1); // seen once only
+}
+
+TEST_F(Scheduler, SleepGapWhileTheWizardRunsSilencesAndWaits)
+{
+    clock.set(at(2026, 1, 12, 6, 0));
+    startProgram();
+    AppState::instance().FirstSetupRunning = true;
+    clock.set(at(2026, 1, 12, 6, 10));
+    engine->Timer1_Timer();
+    EXPECT_TRUE(AppState::instance().AlarmStopped);
+    EXPECT_EQ(sound.silences, 1);
+    // LastTickTime keeps its old value, so the next minute sees the gap again.
+    clock.set(at(2026, 1, 12, 6, 11));
+    engine->Timer1_Timer();
+    EXPECT_EQ(sound.silences, 2);
+    EXPECT_EQ(inUsePokes, 2);
+}
+
+TEST_F(Scheduler, NoFalseGapFromTheClockGoingBackAnHourInAutumn)
+{
+    clock.set(at(2026, 10, 25, 1, 50));
+    startProgram();
+    runUntil(clock.now().addSecs(3 * 3600));
+    EXPECT_EQ(inUsePokes, 0);
+}
+
+TEST_F(Scheduler, RestartBeforeTheAlarmStartsFreshAndRings)
+{
+    clock.set(at(2026, 1, 12, 6, 50));
+    startProgram();
+    runSeconds(120);
+    // The program ends and starts again at 6:55: a fresh state loaded from the settings.
+    engine.reset();
+    AppState::reset();
+    loadDefaultSettings();
+    AppState::instance().settings.DoCon = 1;
+    clock.set(at(2026, 1, 12, 6, 55, 10));
+    startProgram();
+    EXPECT_EQ(AppState::instance().LastMinuteHandled, 55);
+    runUntil(at(2026, 1, 12, 7, 1));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), at(2026, 1, 12, 7, 0));
+}
+
+TEST_F(Scheduler, StartInsideTheWakeUpMinuteRingsAtOnce)
+{
+    clock.set(at(2026, 1, 12, 7, 0, 20));
+    startProgram();
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), at(2026, 1, 12, 7, 0, 20));
+}
+
+struct DstCase
+{
+    const char* name;
+    QDate day;
+    QTime wake;
+    QTime expectedLocal;
+    int expectedOffset;
+};
+
+class SchedulerDst : public AlarmScenario, public ::testing::WithParamInterface<DstCase> {};
+
+TEST_P(SchedulerDst, DailyAlarmRingsOnceAtTheRightMinute)
+{
+    const DstCase& c = GetParam();
+    setDailyTime(c.wake.hour(), c.wake.minute());
+    clock.set(QDateTime(c.day.addDays(-1), QTime(23, 0), clock.zone()));
+    startProgram();
+    const auto stopWhenRinging = [this] {
+        if (AppState::instance().AlarmState == 1)
+            engine->StopperAlarme();
+    };
+    for (int i = 0; i < 12 * 60; ++i) {
+        runSeconds(60);
+        stopWhenRinging();
+    }
+    ASSERT_EQ(firings().size(), 1) << c.name;
+    EXPECT_EQ(firings().at(0).time(), c.expectedLocal) << c.name;
+    EXPECT_EQ(firings().at(0).offsetFromUtc(), c.expectedOffset) << c.name;
+    EXPECT_FALSE(ui.scrollerHas(QStringLiteral("The alarm didn't ring"))) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Berlin, SchedulerDst,
+    ::testing::Values(DstCase {"spring 7:00", QDate(2026, 3, 29), QTime(7, 0), QTime(7, 0), 7200},
+                      DstCase {"spring skipped 2:30", QDate(2026, 3, 29), QTime(2, 30), QTime(3, 0), 7200},
+                      DstCase {"spring 1:59", QDate(2026, 3, 29), QTime(1, 59), QTime(1, 59), 3600},
+                      DstCase {"autumn 7:00", QDate(2026, 10, 25), QTime(7, 0), QTime(7, 0), 3600},
+                      DstCase {"autumn repeated 2:30", QDate(2026, 10, 25), QTime(2, 30), QTime(2, 30), 7200}),
+    [](const ::testing::TestParamInfo<DstCase>& info) { return "case" + std::to_string(info.index); });
+
+class SchedulerHalfHourZone : public AlarmScenario
+{
+protected:
+    SchedulerHalfHourZone() : AlarmScenario(QTimeZone("Asia/Kolkata")) {}
+};
+
+TEST_F(SchedulerHalfHourZone, AlarmRingsAtTheLocalMinute)
+{
+    setDailyTime(6, 45);
+    clock.set(at(2026, 1, 12, 6, 40));
+    startProgram();
+    runUntil(at(2026, 1, 12, 6, 50));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), at(2026, 1, 12, 6, 45));
+    EXPECT_EQ(firings().at(0).offsetFromUtc(), 19800);
+}
+
+class WeeklySchedule : public AlarmScenario {};
+
+TEST_F(WeeklySchedule, EachSwitchedOnWeekdayRingsAtItsOwnTime)
+{
+    // Monday 12 January 2026 to Sunday: Tuesday off, Thursday 6:30, the rest 7:00.
+    setWeekly(3, 7, 0, false);
+    setWeekly(5, 6, 30);
+    clock.set(at(2026, 1, 12, 5, 0));
+    startProgram();
+    QList<QDateTime> expected;
+    for (int day = 0; day < 7; ++day) {
+        const QDate date = QDate(2026, 1, 12).addDays(day);
+        const int wd = weekdayNumber(date);
+        if (wd == 3)
+            continue;
+        expected.append(QDateTime(date, wd == 5 ? QTime(6, 30) : QTime(7, 0), clock.zone()));
+    }
+    // Each alarm is stopped a minute after it started.
+    for (int minute = 0; minute < 7 * 24 * 60; ++minute) {
+        runSeconds(60);
+        if (AppState::instance().AlarmState == 1)
+            engine->StopperAlarme();
+    }
+    EXPECT_EQ(firings(), expected);
+    EXPECT_TRUE(ui.optOut.isEmpty());
+    EXPECT_FALSE(ui.scrollerHas(QStringLiteral("The alarm would have rung")));
+}
+
+TEST_F(WeeklySchedule, NextDayRingsEvenWhenNobodyStoppedTheAlarm)
+{
+    // Nothing stops Monday's alarm; Tuesday's must still ring.
+    AppState::instance().settings.vRingMode = 1;
+    clock.set(at(2026, 1, 12, 6, 59));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 2));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(AppState::instance().WeekdayShown, 3);
+    runUntil(at(2026, 1, 13, 7, 1));
+    ASSERT_EQ(firings().size(), 2);
+    EXPECT_EQ(firings().at(1), at(2026, 1, 13, 7, 0));
+}
+
+TEST_F(WeeklySchedule, SwitchedOffTodayKeepsTheAlertAndMovesOn)
+{
+    setWeekly(2, 7, 0, false);
+    clock.set(at(2026, 1, 12, 6, 0));
+    startProgram();
+    EXPECT_FALSE(AppState::instance().AlarmArmed);
+    runUntil(at(2026, 1, 12, 7, 2));
+    EXPECT_TRUE(firings().isEmpty());
+    EXPECT_EQ(ui.scrollerCount(QStringLiteral("The alarm would have rung")), 1);
+    EXPECT_EQ(AppState::instance().WeekdayShown, 3);
+    EXPECT_TRUE(AppState::instance().AlarmArmed);
+    runUntil(at(2026, 1, 13, 7, 1));
+    EXPECT_EQ(firings().size(), 1);
+}
+
+TEST_F(WeeklySchedule, WeekdayRecordedFromYesterdayDoesNotRing)
+{
+    AppState::instance().settings.vRingMode = 1;
+    clock.set(at(2026, 1, 12, 6, 0));
+    startProgram();
+    AppState& s = AppState::instance();
+    s.WeekdayShown = 1; // Sunday, as a stale value
+    runUntil(at(2026, 1, 12, 7, 0, 30));
+    EXPECT_TRUE(firings().isEmpty());
+    EXPECT_FALSE(ui.scrollerHas(QStringLiteral("The alarm would have rung")));
+}
+
+class Reminders : public AlarmScenario
+{
+protected:
+    Reminders()
+    {
+        services.EstimerRem = [this](const QString& item) -> qint64 {
+            if (item.isEmpty())
+                return 99999;
+            return estimates.value(item.left(1), 99999);
+        };
+        services.FireThis = [this](const QString& item) { handed.append(item); };
+    }
+    QMap<QString, qint64> estimates;
+    QStringList handed;
+};
+
+TEST_F(Reminders, DueLinesFireThroughTheFixedPositions)
+{
+    AppState& s = AppState::instance();
+    s.AlSetSort = {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
+                   QStringLiteral("D#Hx"), QStringLiteral("E#Hx")};
+    for (const char* k : {"A", "B", "C", "D", "E"})
+        estimates[QLatin1String(k)] = 0;
+    clock.set(at(2026, 1, 12, 10, 0, 0));
+    startProgram();
+    EXPECT_EQ(handed, (QStringList {QStringLiteral("A#Hx"), QStringLiteral("C#Hx"), QStringLiteral("E#Hx")}));
+    // B moved up into position 0 and fires next; D, behind it, the minute after.
+    runSeconds(60);
+    ASSERT_EQ(handed.size(), 4);
+    EXPECT_EQ(handed.at(3), QStringLiteral("B#Hx"));
+    runSeconds(60);
+    ASSERT_EQ(handed.size(), 5);
+    EXPECT_EQ(handed.at(4), QStringLiteral("D#Hx"));
+    EXPECT_TRUE(s.AlSetSort.isEmpty());
+}
+
+TEST_F(Reminders, RepeatingLateNeverFiresOneTimeLateDoes)
+{
+    if (Contenu(QStringLiteral("F"), QStringLiteral("x #Fw #Hr")) != QLatin1String("w"))
+        GTEST_SKIP() << "the tagged-line reader (Contenu) is not built in this tree yet";
+    AppState& s = AppState::instance();
+    s.AlSetSort = {QStringLiteral("R #Fw #Hr"), QStringLiteral("O#Hone")};
+    estimates[QStringLiteral("R")] = -3;
+    estimates[QStringLiteral("O")] = -3;
+    clock.set(at(2026, 1, 12, 10, 0, 0));
+    startProgram();
+    EXPECT_EQ(handed, QStringList {QStringLiteral("O#Hone")});
+    runSeconds(180);
+    EXPECT_EQ(handed.size(), 1);
+}
+
+TEST_F(Reminders, SameReminderTwiceWithinTwoMinutesFiresOnce)
+{
+    AppState& s = AppState::instance();
+    s.AlSetSort = {QStringLiteral("S#Hfirst")};
+    estimates[QStringLiteral("S")] = 0;
+    clock.set(at(2026, 1, 12, 10, 0, 0));
+    startProgram();
+    ASSERT_EQ(handed.size(), 1);
+    s.AlSetSort = {QStringLiteral("S#Hsecond")}; // same text up to "#H"
+    runSeconds(60);
+    EXPECT_EQ(handed.size(), 1);
+    // The list of fired reminders empties every second run of the 60-second timer.
+    runSeconds(120);
+    EXPECT_EQ(handed.size(), 2);
+}
+
+} // namespace
