@@ -24,12 +24,13 @@ const QString kOutOfMemoryText = QStringLiteral(
     "Windows reports that you are out of memory. Solvane will now terminate. To run and use it again, please "
     "close some other applications or make room on your hard drive if it's almost full.");
 const QString kFileAccessText = QStringLiteral(
-    "Solvane is unable to access its files on your computer. This problem generally happens when you try to use "
+    "Solvane is unable to access its files on your computer. This problem generally happens when you try to "
+    "use "
     "Solvane under a user account different than the one in which you installed Solvane. To solve this, try "
     "installing Solvane in the current user account. Solvane will now terminate.");
-const QString kDiskFullText = QStringLiteral(
-    "Windows reports that you are either out of memory or your hard disk drive is full. Please free up some space "
-    "and/or close some applications. Solvane will now terminate.");
+const QString kDiskFullText = QStringLiteral("Windows reports that you are either out of memory or your hard "
+                                             "disk drive is full. Please free up some space "
+                                             "and/or close some applications. Solvane will now terminate.");
 
 void endWithFixedMessage(const QString& text)
 {
@@ -58,8 +59,9 @@ QString supportMailBody(const QString& erreur)
     PutSettingsInString(settingsLine);
     const QString startTime = state.StartTime.isValid() ? dateTimeText(state.StartTime) : QString();
 
-    QString body = erreur + QStringLiteral(" @ ") + now + QStringLiteral(" version(") + QStringLiteral(") Running Since ")
-                   + startTime + QStringLiteral(" - ") + settingsLine + QStringLiteral(" ||| ");
+    QString body = erreur + QStringLiteral(" @ ") + now + QStringLiteral(" version(")
+        + QStringLiteral(") Running Since ") + startTime + QStringLiteral(" - ") + settingsLine
+        + QStringLiteral(" ||| ");
     const QStringList& list = state.DebugList;
     const qsizetype count = std::min(list.size(), kDebugExcerptEntries);
     for (qsizetype i = list.size() - count; i < list.size(); ++i)
@@ -73,7 +75,7 @@ QUrl supportMailUrl(const QString& titre, const QString& body)
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(SupportContact::address());
     const QByteArray query = QByteArrayLiteral("Subject=") + QUrl::toPercentEncoding(titre)
-                             + QByteArrayLiteral("&body=") + QUrl::toPercentEncoding(body);
+        + QByteArrayLiteral("&body=") + QUrl::toPercentEncoding(body);
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return url;
 }
@@ -102,15 +104,17 @@ void ErrMess(int errn, const QString& proc)
     }
     UiPort& ui = UiPort::instance();
     ui.showMessage(
-        QStringLiteral("Solvane has generated an unusual error. Please report this to help us improve Solvane.")
+        QStringLiteral(
+            "Solvane has generated an unusual error. Please report this to help us improve Solvane.")
         + QStringLiteral("\n\n")
-        + QStringLiteral("After you press 'Ok' below, an email template will show up with the information we need to "
-                         "troubleshoot this. If an email template does not show up, send an email to ")
+        + QStringLiteral(
+            "After you press 'Ok' below, an email template will show up with the information we need to "
+            "troubleshoot this. If an email template does not show up, send an email to ")
         + SupportContact::address() + QStringLiteral(" with this error number: ") + QString::number(errn)
         + QStringLiteral(" and this message: '") + proc + QStringLiteral("'.") + QStringLiteral("\n\n\n\n")
         + QStringLiteral("After you press OK, the program will terminate."));
     SendDebug(QStringLiteral("Solvane - error") + QStringLiteral(" - PRIORITY"),
-              QStringLiteral("Error number was") + QString::number(errn) + QStringLiteral(" in ") + proc);
+        QStringLiteral("Error number was") + QString::number(errn) + QStringLiteral(" in ") + proc);
     ui.processEvents();
     ui.unloadAllAndEnd();
 }

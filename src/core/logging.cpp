@@ -44,7 +44,7 @@ QString timeOfDayText(const QTime& time)
 QString dateTimeText(const QDateTime& dateTime)
 {
     return QLocale().toString(dateTime.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-           + timeOfDayText(dateTime.time());
+        + timeOfDayText(dateTime.time());
 }
 
 void SaveLog(const QString& tosave)
@@ -65,7 +65,7 @@ void SaveLog(const QString& tosave)
 void TSlog(const QString& msg)
 {
     TextFile::appendLine(ProgramFolder::file(QStringLiteral("log.txt")),
-                         msg + QStringLiteral(" - ") + dateTimeText(Clock::instance().now()));
+        msg + QStringLiteral(" - ") + dateTimeText(Clock::instance().now()));
 }
 
 void deleteLogFile()
@@ -75,17 +75,17 @@ void deleteLogFile()
 
 void resetAlarmTsFile()
 {
-    TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), {QString()});
+    TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), { QString() });
 }
 
 void endForMissingFile(const QString& path, bool suggestReinstall)
 {
     QString text = QStringLiteral("A file called ") + path
-                   + QStringLiteral(" could not be found and is needed in order to run Solvane. ");
+        + QStringLiteral(" could not be found and is needed in order to run Solvane. ");
     if (suggestReinstall)
         text += QStringLiteral("The best way to fix this is to reinstall Solvane. ");
     text += QStringLiteral("If you didn't delete that file, please contact ") + SupportContact::contact()
-            + QStringLiteral(" and explain how it happened. The program will now terminate.");
+        + QStringLiteral(" and explain how it happened. The program will now terminate.");
     UiPort::instance().showMessage(text);
     UiPort::instance().endAtOnce(kEndAtOnceExitCode);
 }

@@ -15,9 +15,10 @@ const QString kRunValueName = QStringLiteral("Solvane");
 
 void tellChangeFailed()
 {
-    UiPort::instance().showMessage(QStringLiteral("We were unable to make the change you requested. Please contact ")
-                                   + SupportContact::contact()
-                                   + QStringLiteral(" for support and describe what change you were trying to make."));
+    UiPort::instance().showMessage(
+        QStringLiteral("We were unable to make the change you requested. Please contact ")
+        + SupportContact::contact()
+        + QStringLiteral(" for support and describe what change you were trying to make."));
 }
 
 }
@@ -50,7 +51,8 @@ void ASStartup_Click(int Index, bool UserInit)
                 if (startsNow)
                     return;
                 line = 30;
-                if (WriteRegString(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName, startupCommandLine()))
+                if (WriteRegString(
+                        RegRoot::LocalMachine, Registry::kRunKey, kRunValueName, startupCommandLine()))
                     onStartup = Index;
                 else
                     tellChangeFailed();

@@ -11,11 +11,11 @@
 
 enum class TrapPolicy {
     UnlessTestMode, // the ordinary procedure: test mode lets errors through
-    Always,         // the settings loader and writer, the debug list, the start-up object
+    Always, // the settings loader and writer, the debug list, the start-up object
 };
 
 enum class TrapText {
-    Line,  // "<name> - line #<n>", the ordinary form
+    Line, // "<name> - line #<n>", the ordinary form
     Ligne, // " <name> - ligne <n>", the preferences dialog and the setup wizard
 };
 
@@ -35,7 +35,7 @@ inline QString trapErrorText(const QString& name, int line, TrapText form = Trap
 // whoever runs the procedure, as an untrapped error would.
 template <typename Body>
 void trapped(const QString& name, Body&& body, TrapPolicy policy = TrapPolicy::UnlessTestMode,
-             TrapText form = TrapText::Line)
+    TrapText form = TrapText::Line)
 {
     int line = 0;
     if (policy == TrapPolicy::UnlessTestMode && AppState::instance().TestMode) {
@@ -54,8 +54,7 @@ void trapped(const QString& name, Body&& body, TrapPolicy policy = TrapPolicy::U
 
 // One numbered step of a trapped body: keeps `line` at n while it runs, and lets a division
 // by zero pass so that the next step runs.
-template <typename Step>
-void trapStep(int& line, int n, Step&& step)
+template <typename Step> void trapStep(int& line, int n, Step&& step)
 {
     line = n;
     try {

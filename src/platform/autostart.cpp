@@ -28,11 +28,20 @@ QString escapeString(const QString& value)
     QString out;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -49,12 +58,24 @@ QString unescapeString(const QString& value)
         }
         const QChar n = value.at(++i);
         switch (n.unicode()) {
-        case 's': out += QLatin1Char(' '); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        default: out += QLatin1Char('\\'); out += n;
+        case 's':
+            out += QLatin1Char(' ');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        default:
+            out += QLatin1Char('\\');
+            out += n;
         }
     }
     return out;
@@ -83,7 +104,8 @@ QString execLine(const QStringList& command)
         if (needsQuoting(arg)) {
             QString quoted = QStringLiteral("\"");
             for (const QChar c : arg) {
-                if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
+                    || c == QLatin1Char('\\'))
                     quoted += QLatin1Char('\\');
                 quoted += c;
             }
@@ -150,8 +172,8 @@ bool writeEntry(const QString& name, const QString& displayName, const QStringLi
         return false;
     }
     const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + escapeString(displayName)
-                         + QStringLiteral("\nExec=") + execLine(command)
-                         + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
+        + QStringLiteral("\nExec=") + execLine(command)
+        + QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

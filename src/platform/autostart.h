@@ -19,8 +19,8 @@ QString execLine(const QStringList& command);
 std::optional<QStringList> parseExecLine(const QString& exec);
 
 // Writes the entry atomically. False (with a reason) when the folder or file cannot be written.
-bool writeEntry(const QString& name, const QString& displayName, const QStringList& command,
-                QString* error = nullptr);
+bool writeEntry(
+    const QString& name, const QString& displayName, const QStringList& command, QString* error = nullptr);
 // Removes the entry; true when no entry is left (also when there was none).
 bool removeEntry(const QString& name, QString* error = nullptr);
 // The command of the entry's Exec; nullopt when there is no readable entry.

@@ -14,7 +14,7 @@ const QString kDesktopKey = QStringLiteral("Control Panel\\Desktop");
 QString iniStorePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/solvane/registry.ini");
+        + QStringLiteral("/solvane/registry.ini");
 }
 }
 
@@ -28,18 +28,23 @@ Place placeOf(RegRoot root, const QString& subkey, const QString& name)
     if (machineOrUser && subkey.compare(Registry::kRunKey, Qt::CaseInsensitive) == 0)
         return Place::RunEntries;
     if (root == RegRoot::CurrentUser && subkey.compare(Registry::kDesktopKey, Qt::CaseInsensitive) == 0)
-        return name.compare(QLatin1String("ScreenSaverIsSecure"), Qt::CaseInsensitive) == 0 ? Place::ScreenLock
-                                                                                             : Place::ReadOnly;
+        return name.compare(QLatin1String("ScreenSaverIsSecure"), Qt::CaseInsensitive) == 0
+            ? Place::ScreenLock
+            : Place::ReadOnly;
     return Place::Ini;
 }
 
 QString rootName(RegRoot root)
 {
     switch (root) {
-    case RegRoot::ClassesRoot: return QStringLiteral("HKEY_CLASSES_ROOT");
-    case RegRoot::CurrentUser: return QStringLiteral("HKEY_CURRENT_USER");
-    case RegRoot::LocalMachine: return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case RegRoot::Users: return QStringLiteral("HKEY_USERS");
+    case RegRoot::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegRoot::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case RegRoot::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case RegRoot::Users:
+        return QStringLiteral("HKEY_USERS");
     }
     return {};
 }
@@ -47,7 +52,8 @@ QString rootName(RegRoot root)
 // One INI group per key; names are encoded so that no "\" or "/" of a key path nests groups.
 QString iniGroup(RegRoot root, const QString& subkey)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding((rootName(root) + QLatin1Char('\\') + subkey).toLower()));
+    return QString::fromLatin1(
+        QUrl::toPercentEncoding((rootName(root) + QLatin1Char('\\') + subkey).toLower()));
 }
 
 QString iniKey(const QString& name)
@@ -74,7 +80,8 @@ QString commandLineOf(const QStringList& command)
     for (qsizetype i = 0; i < command.size(); ++i) {
         QString part = command.at(i);
         if (i == 0 || part.isEmpty() || part.contains(QLatin1Char(' ')) || part.contains(QLatin1Char('"')))
-            part = QLatin1Char('"') + part.replace(QLatin1Char('"'), QStringLiteral("\"\"\"")) + QLatin1Char('"');
+            part = QLatin1Char('"') + part.replace(QLatin1Char('"'), QStringLiteral("\"\"\""))
+                + QLatin1Char('"');
         parts.append(part);
     }
     return parts.join(QLatin1Char(' '));
@@ -86,8 +93,9 @@ QVariant screenLockEnabled()
     if (gsettings.isEmpty())
         return {};
     QProcess process;
-    process.start(gsettings, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.screensaver"),
-                              QStringLiteral("lock-enabled")});
+    process.start(gsettings,
+        { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.screensaver"),
+            QStringLiteral("lock-enabled") });
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(1000);

@@ -4,8 +4,7 @@
 
 namespace {
 
-class DesktopOpener final : public ShellOpen::Opener
-{
+class DesktopOpener final : public ShellOpen::Opener {
 public:
     bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };

@@ -7,8 +7,7 @@
 // text from a file or a page can never start an arbitrary handler.
 namespace ShellOpen {
 
-class Opener
-{
+class Opener {
 public:
     virtual ~Opener() = default;
     virtual bool open(const QUrl& url) = 0;

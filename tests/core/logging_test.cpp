@@ -18,11 +18,10 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-class LoggingTest : public ::testing::Test
-{
+class LoggingTest : public ::testing::Test {
 protected:
     TempProgramFolder folder;
-    FakeClock clock {QDateTime(QDate(2026, 12, 21), QTime(20, 5, 3), QTimeZone("Europe/Berlin"))};
+    FakeClock clock { QDateTime(QDate(2026, 12, 21), QTime(20, 5, 3), QTimeZone("Europe/Berlin")) };
     RecordingUiPort ui;
 };
 
@@ -46,7 +45,7 @@ TEST_F(LoggingTest, LogFileGetsOneLinePerCallWithDateAndTime)
     clock.advance(65);
     TSlog(QStringLiteral("Stopped"));
     EXPECT_EQ(folder.read(QStringLiteral("log.txt")),
-              QByteArray("Alarm fired - 12/21/26 8:05:03 PM\r\nStopped - 12/21/26 8:06:08 PM\r\n"));
+        QByteArray("Alarm fired - 12/21/26 8:05:03 PM\r\nStopped - 12/21/26 8:06:08 PM\r\n"));
 }
 
 TEST_F(LoggingTest, StartFilesAreClearedAndReset)
@@ -69,11 +68,12 @@ TEST_F(LoggingTest, OpenLocalCheckNamesTheMissingFileAndEndsWithoutSaving)
 
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first(),
-              QStringLiteral("A file called ") + folder.path()
-                  + QStringLiteral("/data-cat.txt could not be found and is needed in order to run Solvane. The best way "
-                                   "to fix this is to reinstall Solvane. If you didn't delete that file, please contact "
-                                   "the Solvane team and explain how it happened. The program will now terminate."));
-    EXPECT_EQ(ui.endAtOnceCodes, QList<int>({kEndAtOnceExitCode}));
+        QStringLiteral("A file called ") + folder.path()
+            + QStringLiteral(
+                "/data-cat.txt could not be found and is needed in order to run Solvane. The best way "
+                "to fix this is to reinstall Solvane. If you didn't delete that file, please contact "
+                "the Solvane team and explain how it happened. The program will now terminate."));
+    EXPECT_EQ(ui.endAtOnceCodes, QList<int>({ kEndAtOnceExitCode }));
     EXPECT_EQ(ui.unloadAllCalls, 0);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
@@ -81,7 +81,8 @@ TEST_F(LoggingTest, OpenLocalCheckNamesTheMissingFileAndEndsWithoutSaving)
 TEST_F(LoggingTest, OpenLocalCheckGivesThePathOfAPresentFile)
 {
     folder.write(QStringLiteral("data-cat.txt"), "x\r\n");
-    EXPECT_EQ(OpenLocalCheck(QStringLiteral("data-cat.txt")), folder.path() + QStringLiteral("/data-cat.txt"));
+    EXPECT_EQ(
+        OpenLocalCheck(QStringLiteral("data-cat.txt")), folder.path() + QStringLiteral("/data-cat.txt"));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(ui.endAtOnceCodes.isEmpty());
 }

@@ -47,16 +47,16 @@ TEST(StartupOption, ClicksWriteDeleteOrLeaveTheEntry)
         int onStartupAfter;
     };
     const Case cases[] = {
-        {"run from off writes", 0, false, 1, true, Entry::Present, 1},
-        {"run minimized from off writes", 0, false, 2, true, Entry::Present, 2},
-        {"minimized after run leaves it", 1, true, 2, true, Entry::Unchanged, 1},
-        {"run again leaves it", 2, true, 1, true, Entry::Unchanged, 2},
-        {"off from run deletes", 1, true, 0, true, Entry::Absent, 0},
-        {"off from minimized deletes", 2, true, 0, true, Entry::Absent, 0},
-        {"off when already off does nothing", 0, false, 0, true, Entry::Absent, 0},
-        {"clicks while filling change nothing", 0, false, 1, false, Entry::Absent, 0},
-        {"clicks while filling keep the entry", 1, true, 0, false, Entry::Unchanged, 1},
-        {"an unknown index does nothing", 0, false, 3, true, Entry::Absent, 0},
+        { "run from off writes", 0, false, 1, true, Entry::Present, 1 },
+        { "run minimized from off writes", 0, false, 2, true, Entry::Present, 2 },
+        { "minimized after run leaves it", 1, true, 2, true, Entry::Unchanged, 1 },
+        { "run again leaves it", 2, true, 1, true, Entry::Unchanged, 2 },
+        { "off from run deletes", 1, true, 0, true, Entry::Absent, 0 },
+        { "off from minimized deletes", 2, true, 0, true, Entry::Absent, 0 },
+        { "off when already off does nothing", 0, false, 0, true, Entry::Absent, 0 },
+        { "clicks while filling change nothing", 0, false, 1, false, Entry::Absent, 0 },
+        { "clicks while filling keep the entry", 1, true, 0, false, Entry::Unchanged, 1 },
+        { "an unknown index does nothing", 0, false, 3, true, Entry::Absent, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,21 +65,26 @@ TEST(StartupOption, ClicksWriteDeleteOrLeaveTheEntry)
         AppState::instance().settings.OnStartup = c.onStartup;
         if (c.entryBefore) {
             ASSERT_TRUE(Autostart::writeEntry(QStringLiteral("solvane"), QStringLiteral("Solvane"),
-                                              {QStringLiteral("/earlier/solvane"), QStringLiteral("-startup")}));
+                { QStringLiteral("/earlier/solvane"), QStringLiteral("-startup") }));
         }
         const QByteArray before = entryBytes();
 
         ASStartup_Click(c.index, c.userInit);
 
         switch (c.entryAfter) {
-        case Entry::Absent: EXPECT_FALSE(QFile::exists(entryPath())); break;
+        case Entry::Absent:
+            EXPECT_FALSE(QFile::exists(entryPath()));
+            break;
         case Entry::Present: {
             const std::optional<QStringList> command = Autostart::readEntry(QStringLiteral("solvane"));
             ASSERT_TRUE(command.has_value());
-            EXPECT_EQ(*command, QStringList({QCoreApplication::applicationFilePath(), QStringLiteral("-startup")}));
+            EXPECT_EQ(*command,
+                QStringList({ QCoreApplication::applicationFilePath(), QStringLiteral("-startup") }));
             break;
         }
-        case Entry::Unchanged: EXPECT_EQ(entryBytes(), before); break;
+        case Entry::Unchanged:
+            EXPECT_EQ(entryBytes(), before);
+            break;
         }
         EXPECT_EQ(AppState::instance().settings.OnStartup.toInt(), c.onStartupAfter);
         EXPECT_TRUE(ui.messages.isEmpty());
@@ -99,20 +104,21 @@ TEST(StartupOption, TheWrittenEntryStartsTheProgramWithStartup)
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(QStringLiteral("startup")));
     EXPECT_EQ(ReadRegValue(RegRoot::LocalMachine, Registry::kRunKey, QStringLiteral("Solvane")).toString(),
-              startupCommandLine());
+        startupCommandLine());
 }
 
 TEST(StartupOption, CommandLineQuotesThePathAndReadsBack)
 {
-    for (const QString& path : {QStringLiteral("/usr/bin/solvane"), QStringLiteral("/home/a b/solvane"),
-                                QStringLiteral("/home/say \"x\"/solvane")}) {
+    for (const QString& path : { QStringLiteral("/usr/bin/solvane"), QStringLiteral("/home/a b/solvane"),
+             QStringLiteral("/home/say \"x\"/solvane") }) {
         SCOPED_TRACE(path.toStdString());
         const QString line = startupCommandLine(path);
         EXPECT_TRUE(line.startsWith(QLatin1Char('"')));
         EXPECT_TRUE(line.endsWith(QStringLiteral("\" -startup")));
-        EXPECT_EQ(QProcess::splitCommand(line), QStringList({path, QStringLiteral("-startup")}));
+        EXPECT_EQ(QProcess::splitCommand(line), QStringList({ path, QStringLiteral("-startup") }));
     }
-    EXPECT_EQ(startupCommandLine(QStringLiteral("/usr/bin/solvane")), QStringLiteral("\"/usr/bin/solvane\" -startup"));
+    EXPECT_EQ(startupCommandLine(QStringLiteral("/usr/bin/solvane")),
+        QStringLiteral("\"/usr/bin/solvane\" -startup"));
 }
 
 TEST(StartupOption, RefusedWriteIsToldAndTheOptionStaysOff)
@@ -124,7 +130,7 @@ TEST(StartupOption, RefusedWriteIsToldAndTheOptionStaysOff)
     blocker.close();
 
     ASStartup_Click(1, true);
-    EXPECT_EQ(ui.messages, QStringList({kChangeFailed}));
+    EXPECT_EQ(ui.messages, QStringList({ kChangeFailed }));
     EXPECT_EQ(AppState::instance().settings.OnStartup.toInt(), 0);
 }
 
@@ -137,7 +143,7 @@ TEST(StartupOption, RefusedDeleteIsToldAndTheOptionGoesOff)
     AppState::instance().settings.OnStartup = 1;
 
     ASStartup_Click(0, true);
-    EXPECT_EQ(ui.messages, QStringList({kChangeFailed}));
+    EXPECT_EQ(ui.messages, QStringList({ kChangeFailed }));
     EXPECT_EQ(AppState::instance().settings.OnStartup.toInt(), 0);
 }
 

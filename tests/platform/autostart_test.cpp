@@ -26,16 +26,17 @@ TEST(Autostart, ExecLineQuotesOnlyWhatNeedsItAndReadsBackExactly)
         QString exec;
     };
     const Case cases[] = {
-        {{QStringLiteral("/usr/bin/solvane"), QStringLiteral("-startup")}, QStringLiteral("/usr/bin/solvane -startup")},
-        {{QStringLiteral("/home/a b/solvane"), QStringLiteral("-startup")},
-         QStringLiteral("\"/home/a b/solvane\" -startup")},
-        {{QStringLiteral("/opt/$HOME/`id`/x"), QStringLiteral("-startup")},
-         QStringLiteral("\"/opt/\\\\$HOME/\\\\`id\\\\`/x\" -startup")},
-        {{QStringLiteral("/opt/say \"hi\"/x")}, QStringLiteral("\"/opt/say \\\\\"hi\\\\\"/x\"")},
-        {{QStringLiteral("/opt/back\\slash/x")}, QStringLiteral("\"/opt/back\\\\\\\\slash/x\"")},
-        {{QStringLiteral("/opt/100%u/x"), QStringLiteral("%f")}, QStringLiteral("/opt/100%%u/x %%f")},
-        {{QStringLiteral("/opt/a;rm -rf ~/x")}, QStringLiteral("\"/opt/a;rm -rf ~/x\"")},
-        {{QStringLiteral("/opt/new\nline/x")}, QStringLiteral("\"/opt/new\\nline/x\"")},
+        { { QStringLiteral("/usr/bin/solvane"), QStringLiteral("-startup") },
+            QStringLiteral("/usr/bin/solvane -startup") },
+        { { QStringLiteral("/home/a b/solvane"), QStringLiteral("-startup") },
+            QStringLiteral("\"/home/a b/solvane\" -startup") },
+        { { QStringLiteral("/opt/$HOME/`id`/x"), QStringLiteral("-startup") },
+            QStringLiteral("\"/opt/\\\\$HOME/\\\\`id\\\\`/x\" -startup") },
+        { { QStringLiteral("/opt/say \"hi\"/x") }, QStringLiteral("\"/opt/say \\\\\"hi\\\\\"/x\"") },
+        { { QStringLiteral("/opt/back\\slash/x") }, QStringLiteral("\"/opt/back\\\\\\\\slash/x\"") },
+        { { QStringLiteral("/opt/100%u/x"), QStringLiteral("%f") }, QStringLiteral("/opt/100%%u/x %%f") },
+        { { QStringLiteral("/opt/a;rm -rf ~/x") }, QStringLiteral("\"/opt/a;rm -rf ~/x\"") },
+        { { QStringLiteral("/opt/new\nline/x") }, QStringLiteral("\"/opt/new\\nline/x\"") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.join(QLatin1Char('|')).toStdString());
@@ -54,11 +55,12 @@ TEST(Autostart, EntryIsWrittenReadAndRemovedUnderTheConfigFolder)
     EXPECT_EQ(path, qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/solvane.desktop"));
     EXPECT_FALSE(Autostart::readEntry(QStringLiteral("solvane")).has_value());
 
-    const QStringList command {QStringLiteral("/home/a b/solvane"), QStringLiteral("-startup")};
+    const QStringList command { QStringLiteral("/home/a b/solvane"), QStringLiteral("-startup") };
     ASSERT_TRUE(Autostart::writeEntry(QStringLiteral("solvane"), QStringLiteral("Solvane"), command));
-    EXPECT_EQ(readAll(path), QByteArray("[Desktop Entry]\nType=Application\nName=Solvane\n"
-                                        "Exec=\"/home/a b/solvane\" -startup\nTerminal=false\n"
-                                        "X-GNOME-Autostart-enabled=true\n"));
+    EXPECT_EQ(readAll(path),
+        QByteArray("[Desktop Entry]\nType=Application\nName=Solvane\n"
+                   "Exec=\"/home/a b/solvane\" -startup\nTerminal=false\n"
+                   "X-GNOME-Autostart-enabled=true\n"));
     EXPECT_EQ(Autostart::readEntry(QStringLiteral("solvane")), command);
 
     EXPECT_TRUE(Autostart::removeEntry(QStringLiteral("solvane")));
@@ -69,10 +71,11 @@ TEST(Autostart, EntryIsWrittenReadAndRemovedUnderTheConfigFolder)
 TEST(Autostart, NamesThatAreNotPlainFileNamesAreRefused)
 {
     TempProgramFolder folder;
-    for (const QString& name : {QStringLiteral("../escape"), QStringLiteral("a/b"), QString(), QStringLiteral(".hidden")}) {
+    for (const QString& name :
+        { QStringLiteral("../escape"), QStringLiteral("a/b"), QString(), QStringLiteral(".hidden") }) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(Autostart::entryPath(name).isEmpty());
-        EXPECT_FALSE(Autostart::writeEntry(name, name, {QStringLiteral("/bin/true")}));
+        EXPECT_FALSE(Autostart::writeEntry(name, name, { QStringLiteral("/bin/true") }));
     }
 }
 
@@ -84,8 +87,8 @@ TEST(Autostart, UnwritableFolderIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QString error;
-    EXPECT_FALSE(Autostart::writeEntry(QStringLiteral("solvane"), QStringLiteral("Solvane"),
-                                       {QStringLiteral("/bin/true")}, &error));
+    EXPECT_FALSE(Autostart::writeEntry(
+        QStringLiteral("solvane"), QStringLiteral("Solvane"), { QStringLiteral("/bin/true") }, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-class RecordingOpener final : public ShellOpen::Opener
-{
+class RecordingOpener final : public ShellOpen::Opener {
 public:
     RecordingOpener() { ShellOpen::install(this); }
     ~RecordingOpener() override { ShellOpen::install(nullptr); }
@@ -24,17 +23,17 @@ TEST(ShellOpen, OnlyWebMailAndLocalFileAddressesAreOpened)
         bool opened;
     };
     const Case cases[] = {
-        {"http://example.org/page.htm", true},
-        {"HTTPS://example.org/", true},
-        {"mailto:support@example.org?Subject=Hi", true},
-        {"file:///home/user/.local/share/solvane/slvhelp.htm", true},
-        {"http:///nohost", false},
-        {"file://otherhost/share/x", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.org/", false},
-        {"smb://server/share", false},
-        {"/usr/bin/xterm", false},
-        {"", false},
+        { "http://example.org/page.htm", true },
+        { "HTTPS://example.org/", true },
+        { "mailto:support@example.org?Subject=Hi", true },
+        { "file:///home/user/.local/share/solvane/slvhelp.htm", true },
+        { "http:///nohost", false },
+        { "file://otherhost/share/x", false },
+        { "javascript:alert(1)", false },
+        { "ftp://example.org/", false },
+        { "smb://server/share", false },
+        { "/usr/bin/xterm", false },
+        { "", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
