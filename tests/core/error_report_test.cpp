@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QUrlQuery>
+
+#include <functional>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -28,10 +31,13 @@ public:
     bool open(const QUrl& url) override
     {
         urls.append(url);
+        if (onOpen)
+            onOpen();
         return result;
     }
     QList<QUrl> urls;
     bool result = true;
+    std::function<void()> onOpen;
 };
 
 QString queryValue(const QUrl& url, const QString& key)
@@ -126,6 +132,20 @@ TEST_F(ErrorReportTest, ReportBoxNamesTheAddressNumberAndTextAndEventsRunBeforeT
     EXPECT_EQ(mail.urls.first().path(), QStringLiteral("help@example.org"));
     EXPECT_EQ(queryValue(mail.urls.first(), QStringLiteral("Subject")),
         QStringLiteral("Solvane - error - PRIORITY"));
+}
+
+TEST_F(ErrorReportTest, TheMailOpensBeforeTheProgramEndsAndFixedCasesWriteNothing)
+{
+    int unloadsWhenMailOpened = -1;
+    mail.onOpen = [&] { unloadsWhenMailOpened = ui.unloadAllCalls; };
+    ErrMess(5, QStringLiteral("X - line #10"));
+    EXPECT_EQ(unloadsWhenMailOpened, 0);
+    EXPECT_EQ(ui.unloadAllCalls, 1);
+
+    for (const int errn : {7, 28, 61, 75})
+        ErrMess(errn, QStringLiteral("X - line #10"));
+    EXPECT_EQ(mail.urls.size(), 1);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ErrorReportTest, NoMailProgramStillEnds)
