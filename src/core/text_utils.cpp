@@ -301,8 +301,8 @@ bool KeywordNear(const QString& text, int pos, const QString& keyword, int n)
 
 bool HasListedWord(const QString& text)
 {
-    // Words worth noticing, comma-separated; none are listed yet.
-    static const QStringList words = QString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Words worth noticing, lower-case, two characters or more; none are listed yet.
+    static const QStringList words;
     const QString lower = text.toLower();
     for (const QString& word : words) {
         if (word.size() < 2)
@@ -532,15 +532,14 @@ QString StripMarkup(const QString& text)
 QString WithOrdinalSuffix(const QString& numberText)
 {
     QString t = numberText.trimmed();
-    const QString last = t.right(1);
-    if (last == QLatin1String("1"))
+    const QChar last = t.isEmpty() ? QChar() : t.back();
+    if (last == QLatin1Char('1'))
         t += QStringLiteral("st");
-    else if (last == QLatin1String("2"))
+    else if (last == QLatin1Char('2'))
         t += QStringLiteral("nd");
-    else if (last == QLatin1String("3"))
+    else if (last == QLatin1Char('3'))
         t += QStringLiteral("rd");
-    else if (last == QLatin1String("0")
-        || (last >= QLatin1String("4") && last <= QLatin1String("9") && last.size() == 1))
+    else if (last == QLatin1Char('0') || (last >= QLatin1Char('4') && last <= QLatin1Char('9')))
         t += QStringLiteral("th");
     if (t == QLatin1String("11st"))
         return QStringLiteral("11th");

@@ -142,7 +142,7 @@ TEST_F(ErrorReportTest, TheMailOpensBeforeTheProgramEndsAndFixedCasesWriteNothin
     EXPECT_EQ(unloadsWhenMailOpened, 0);
     EXPECT_EQ(ui.unloadAllCalls, 1);
 
-    for (const int errn : {7, 28, 61, 75})
+    for (const int errn : { 7, 28, 61, 75 })
         ErrMess(errn, QStringLiteral("X - line #10"));
     EXPECT_EQ(mail.urls.size(), 1);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
