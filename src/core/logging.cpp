@@ -1,15 +1,108 @@
 #include "core/logging.h"
 
+#include "core/app_state.h"
+#include "core/error_report.h"
 #include "core/program_folder.h"
+#include "core/support_contact.h"
+#include "core/text_file.h"
+#include "core/trap.h"
+#include "core/ui_port.h"
+#include "platform/clock.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
-void SaveLog(const QString&) {}
+namespace {
 
-void TSlog(const QString&) {}
+constexpr qsizetype kDebugListKeep = 2000; // entries kept before the new one is added
+
+// The locale's long time format without its time-zone name: "h:mm:ss AP" rather than
+// "h:mm:ss AP Central European Standard Time".
+QString timeFormatWithoutZone()
+{
+    const QString format = QLocale().timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+}
+
+QString timeOfDayText(const QTime& time)
+{
+    return QLocale().toString(time, timeFormatWithoutZone());
+}
+
+QString dateTimeText(const QDateTime& dateTime)
+{
+    return QLocale().toString(dateTime.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + timeOfDayText(dateTime.time());
+}
+
+void SaveLog(const QString& tosave)
+{
+    trapped(
+        QStringLiteral("SaveLog"),
+        [&](int& line) {
+            QStringList& list = AppState::instance().DebugList;
+            line = 10;
+            while (list.size() > kDebugListKeep)
+                list.removeFirst();
+            line = 20;
+            list.append(timeOfDayText(Clock::instance().now().time()) + QStringLiteral(": ") + tosave);
+        },
+        TrapPolicy::Always);
+}
+
+void TSlog(const QString& msg)
+{
+    TextFile::appendLine(ProgramFolder::file(QStringLiteral("log.txt")),
+        msg + QStringLiteral(" - ") + dateTimeText(Clock::instance().now()));
+}
+
+void deleteLogFile()
+{
+    QFile::remove(ProgramFolder::file(QStringLiteral("log.txt")));
+}
+
+void resetAlarmTsFile()
+{
+    TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), { QString() });
+}
+
+void endForMissingFile(const QString& path, bool suggestReinstall)
+{
+    QString text = QStringLiteral("A file called ") + path
+        + QStringLiteral(" could not be found and is needed in order to run Solvane. ");
+    if (suggestReinstall)
+        text += QStringLiteral("The best way to fix this is to reinstall Solvane. ");
+    text += QStringLiteral("If you didn't delete that file, please contact ") + SupportContact::contact()
+        + QStringLiteral(" and explain how it happened. The program will now terminate.");
+    UiPort::instance().showMessage(text);
+    UiPort::instance().endAtOnce(kEndAtOnceExitCode);
+}
 
 QString OpenLocalCheck(const QString& fn)
 {
-    const QString path = ProgramFolder::path() + QLatin1Char('/') + fn;
-    return QFileInfo(path).isFile() ? path : QString();
+    QString result;
+    trapped(QStringLiteral("OpenLocalCheck"), [&](int& line) {
+        line = 10;
+        const QString path = ProgramFolder::path() + QLatin1Char('/') + fn;
+        line = 20;
+        if (!QFileInfo(path).isFile()) {
+            endForMissingFile(path, true);
+            return;
+        }
+        line = 30;
+        result = path;
+    });
+    return result;
 }

@@ -1,10 +1,26 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QTime>
 
-// The in-memory debug list and "log.txt".
+// The in-memory debug list (AppState::DebugList, "<time>: <message>", at most 2001 entries,
+// oldest first) and the text log "log.txt" of the program folder.
 void SaveLog(const QString& tosave);
+// Appends "<msg> - <date and time>" to "log.txt". Errors go to the caller's trap.
 void TSlog(const QString& msg);
 // The program folder, "/" and fn when that file exists; otherwise tells the user the file is
 // missing and ends the program at once (nothing is saved), returning an empty text.
 QString OpenLocalCheck(const QString& fn);
+
+// The start of a run: "log.txt" is deleted and "alarmts.txt" holds one empty line.
+void deleteLogFile();
+void resetAlarmTsFile();
+
+// Tells the user that a required file of the program folder is missing and ends the program
+// at once, without saving. `suggestReinstall` adds the advice to reinstall.
+void endForMissingFile(const QString& path, bool suggestReinstall);
+
+// Times and dates in the user's regional format, as the logs and the support e-mail show them.
+QString timeOfDayText(const QTime& time);
+QString dateTimeText(const QDateTime& dateTime);

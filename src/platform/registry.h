@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The few registry values the program uses, kept where a Linux desktop keeps them:
+// - the Run key ("Software\Microsoft\Windows\CurrentVersion\Run", under the machine or the
+//   user root) is the user's start-at-login entries: value "Solvane" is autostart/solvane.desktop,
+//   its data the command line the entry runs;
+// - "Control Panel\Desktop" "ScreenSaverIsSecure" (read only) is the desktop's lock-on-screen-
+//   saver setting, "1" or "0", empty when it cannot be told;
+// - anything else is a value of a small INI store, <config>/solvane/registry.ini.
+// Key paths and value names are compared without regard to case, as the registry does.
+enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
+
+// Creates the key when needed and sets the string value. False when it could not be stored.
+bool WriteRegString(RegRoot root, const QString& subkey, const QString& name, const QString& text);
+// Deletes the value; a value that was not there is no failure. False only when the key
+// itself cannot be opened (or the store refuses the change).
+bool DeleteRegValue(RegRoot root, const QString& subkey, const QString& name);
+// A string value up to its first zero character; an empty value when the key or the value is
+// missing or cannot be read.
+QVariant ReadRegValue(RegRoot root, const QString& subkey, const QString& name);
+
+namespace Registry {
+extern const QString kRunKey;
+extern const QString kDesktopKey;
+QString iniStorePath();
+}

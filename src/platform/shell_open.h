@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+
+// Opens an address with the desktop's default handler (browser, mail composer, file viewer).
+// Only http, https, mailto and file addresses are opened; anything else is refused, so a
+// text from a file or a page can never start an arbitrary handler.
+namespace ShellOpen {
+
+class Opener {
+public:
+    virtual ~Opener() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+bool isAllowed(const QUrl& url);
+// False when the address is refused or the desktop could not open it.
+bool open(const QUrl& url);
+
+// Tests install an opener that records; nullptr restores the desktop's.
+void install(Opener* opener);
+
+}
