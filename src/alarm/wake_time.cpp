@@ -125,11 +125,6 @@ bool settingTrue(const QVariant& v)
     return settingNumber(v) != 0;
 }
 
-QString dateTimeText(const QDateTime& t)
-{
-    return QLocale::c().toString(t, QStringLiteral("M/d/yyyy h:mm:ss AP"));
-}
-
 QVariant ToAMPM(int h, const QString& mode)
 {
     int hour = h;

@@ -32,9 +32,6 @@ double settingNumber(const QVariant& v);
 // A flag setting: True, -1 or any nonzero number.
 bool settingTrue(const QVariant& v);
 
-// "M/d/yyyy h:mm:ss AP", the date-and-time text of the log lines.
-QString dateTimeText(const QDateTime& t);
-
 // `ToAMPM`(h, "t") is the 12-hour hour, (h, "i") "AM" or "PM"; any other mode an empty value.
 QVariant ToAMPM(int h, const QString& mode);
 // 12-hour hour to 24-hour hour; ap 1 is PM. A flag of True (-1) is taken as 0 and written back.
