@@ -35,7 +35,8 @@ void prepareFolder()
     for (int i = 0; i < 10; ++i)
         st.Adresses.append(QStringLiteral("Paper %1 @ http://paper%1.example/").arg(i));
     for (int i = 0; i < 40; ++i)
-        st.AlSetRem.append(QStringLiteral("#D 12/%1/2026 7:00:00 AM #L Reminder %1 #F r #P regular").arg(i % 28 + 1));
+        st.AlSetRem.append(
+            QStringLiteral("#D 12/%1/2026 7:00:00 AM #L Reminder %1 #F r #P regular").arg(i % 28 + 1));
     SaveChanges();
 }
 

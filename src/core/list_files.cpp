@@ -8,8 +8,8 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace ListFiles {
@@ -100,7 +100,8 @@ void readWeekly(const QStringList& lines, AppState& state)
         return l.isEmpty() ? QStringLiteral("1") : l;
     };
     auto integer = [](const QString& text) {
-        return static_cast<int>(std::clamp<qint64>(NumberText::wholeNumber(text), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+        return static_cast<int>(std::clamp<qint64>(NumberText::wholeNumber(text),
+            std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
     };
     for (size_t d = 1; d <= 7; ++d) {
         state.weeklyText1[d] = NumberText::formatNumber(NumberText::leadingNumber(line()));

@@ -9,63 +9,106 @@
 
 #include <QMetaType>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace SettingsLine {
 
 namespace {
 
-// The keys in the order of the line (the per-slot copies follow them).
-const char* const kKeys[] = {
-    "ChoixConnexion", "FirstTimer", "delais", "FAI", "x", "Heures", "minutes", "Browser", "DoCon",
-    "MessageAl", "SorteDAlarmeVar", "ChoixFormat", "AMPMformat", "SleepTout", "Dconn", "Dal", "Preset",
-    "ISPwithClient", "Volume", "MP3player", "SnoozeDelay", "ASYesNo", "ASdelay", "ASmp", "ASmppath",
-    "Randomizer", "VarUseAn", "VarUseSecurity", "VarSecDelay", "Clipping", "ClipKws", "PM", "vRingMode",
-    "vDontShow", "Xferme", "OnStartup", "vPlaySleeps", "DejaSnoozed", "TipsOn", "PlayBackMethod",
-    "MediaPlayer", "ClickSound", "WarnedOfDoCon", "RemAlarmsONOFF", "AutoUnMute",
-};
+    // The keys in the order of the line (the per-slot copies follow them).
+    const char* const kKeys[] = {
+        "ChoixConnexion",
+        "FirstTimer",
+        "delais",
+        "FAI",
+        "x",
+        "Heures",
+        "minutes",
+        "Browser",
+        "DoCon",
+        "MessageAl",
+        "SorteDAlarmeVar",
+        "ChoixFormat",
+        "AMPMformat",
+        "SleepTout",
+        "Dconn",
+        "Dal",
+        "Preset",
+        "ISPwithClient",
+        "Volume",
+        "MP3player",
+        "SnoozeDelay",
+        "ASYesNo",
+        "ASdelay",
+        "ASmp",
+        "ASmppath",
+        "Randomizer",
+        "VarUseAn",
+        "VarUseSecurity",
+        "VarSecDelay",
+        "Clipping",
+        "ClipKws",
+        "PM",
+        "vRingMode",
+        "vDontShow",
+        "Xferme",
+        "OnStartup",
+        "vPlaySleeps",
+        "DejaSnoozed",
+        "TipsOn",
+        "PlayBackMethod",
+        "MediaPlayer",
+        "ClickSound",
+        "WarnedOfDoCon",
+        "RemAlarmsONOFF",
+        "AutoUnMute",
+    };
 
-QString clean(QString value)
-{
-    for (QChar& ch : value) {
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0x00B6))
-            ch = QLatin1Char(' ');
-    }
-    return value;
-}
-
-QString number(qint64 v)
-{
-    return QString::number(v);
-}
-
-class Reader
-{
-public:
-    explicit Reader(const QString& line) : m_line(line) {}
-
-    QString text(const char* key) const
+    QString clean(QString value)
     {
-        return Contenu(QString::fromLatin1(key) + QStringLiteral(" ="), m_line);
+        for (QChar& ch : value) {
+            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0x00B6))
+                ch = QLatin1Char(' ');
+        }
+        return value;
     }
-    // Integer keys: whole number, kept within the 16-bit range of an Integer.
-    int integer(const char* key) const
-    {
-        return static_cast<int>(std::clamp<qint64>(NumberText::wholeNumber(text(key)), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
-    }
-    qint32 longValue(const char* key) const
-    {
-        return static_cast<qint32>(std::clamp<qint64>(NumberText::wholeNumber(text(key)), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-    }
-    QVariant numberValue(const char* key) const { return NumberText::leadingNumber(text(key)); }
-    QVariant textValue(const char* key) const { return text(key); }
-    QVariant truthValue(const char* key) const { return ReturnFalseTrue(text(key)); }
 
-private:
-    const QString& m_line;
-};
+    QString number(qint64 v)
+    {
+        return QString::number(v);
+    }
+
+    class Reader {
+    public:
+        explicit Reader(const QString& line)
+            : m_line(line)
+        {
+        }
+
+        QString text(const char* key) const
+        {
+            return Contenu(QString::fromLatin1(key) + QStringLiteral(" ="), m_line);
+        }
+        // Integer keys: whole number, kept within the 16-bit range of an Integer.
+        int integer(const char* key) const
+        {
+            return static_cast<int>(std::clamp<qint64>(NumberText::wholeNumber(text(key)),
+                std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+        }
+        qint32 longValue(const char* key) const
+        {
+            return static_cast<qint32>(std::clamp<qint64>(NumberText::wholeNumber(text(key)),
+                std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+        }
+        QVariant numberValue(const char* key) const { return NumberText::leadingNumber(text(key)); }
+        QVariant textValue(const char* key) const { return text(key); }
+        QVariant truthValue(const char* key) const { return ReturnFalseTrue(text(key)); }
+
+    private:
+        const QString& m_line;
+    };
 
 }
 
@@ -115,7 +158,8 @@ QString build(const AppState& state, Purpose purpose)
     add("DoCon", valueText(s.DoCon));
     add("MessageAl", s.MessageAl);
     add("SorteDAlarmeVar", number(s.SorteDAlarmeVar));
-    add("ChoixFormat", state.formatOption >= 0 && state.formatOption <= 2 ? number(state.formatOption) : QString());
+    add("ChoixFormat",
+        state.formatOption >= 0 && state.formatOption <= 2 ? number(state.formatOption) : QString());
     add("AMPMformat", number(s.AMPMformat));
     add("SleepTout", number(s.SleepTout));
     add("Dconn", number(s.Dconn));

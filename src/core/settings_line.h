@@ -9,7 +9,7 @@ struct AppState;
 namespace SettingsLine {
 
 enum class Purpose {
-    File,   // every key, as "news.ini" holds it
+    File, // every key, as "news.ini" holds it
     Report, // the support report's copy: without x, ASYesNo, ASdelay, ASmp and ASmppath
 };
 

@@ -13,118 +13,122 @@ namespace SettingsRecordFile {
 
 namespace {
 
-// Offsets of the record.
-constexpr qsizetype kReserved0 = 0;
-constexpr qsizetype kReserved6 = 6;
-constexpr qsizetype kDailyWakeTime = 506;
-constexpr qsizetype kReserved514 = 514;
-constexpr qsizetype kReserved564 = 564;
-constexpr qsizetype kAlarmOn = 664;
-constexpr qsizetype kAutoSnoozeOn = 666;
-constexpr qsizetype kAutoSnoozeSeconds = 668;
-constexpr qsizetype kReserved670 = 670;
-constexpr qsizetype kWeeklyTimes = 672;
-constexpr qsizetype kWeekdayEnabled = 736;
-constexpr qsizetype kEmptyText752 = 752;
-constexpr qsizetype kReserved754 = 754;
-constexpr qsizetype kEmptyText758 = 758;
-constexpr qsizetype kAMakeVisible = 760;
-constexpr qsizetype kReserved762 = 762;
-constexpr qsizetype kPlaylistName = 782;
-constexpr qsizetype kPresetFile = 822;
-constexpr qsizetype kSoundKind = 2222;
-constexpr qsizetype kTimeoutDelay = 2782;
-constexpr qsizetype kTimeoutOn = 2796;
-constexpr qsizetype kFadeInOn = 2810;
-constexpr qsizetype kAutoUnmuteOn = 2824;
-constexpr qsizetype kVolume = 2838;
-constexpr qsizetype kSingleFile = 2866;
-constexpr qsizetype kPlaylistFolder = 4266;
-constexpr qsizetype kRadioAddress = 5666;
-constexpr qsizetype kSleepPlayButton = 7066;
-constexpr qsizetype kSleepMinutes = 7068;
-constexpr qsizetype kSleepReserved = 7070;
-constexpr qsizetype kSleepFadeOut = 7072;
-constexpr qsizetype kSleepStandby = 7074;
-constexpr qsizetype kExternalPlayOn = 7076;
-constexpr qsizetype kExternalProgram = 7078;
-constexpr qsizetype kForceEq = 7278;
-constexpr qsizetype kForceStr = 7280;
-constexpr qsizetype kLevelEq = 7282;
-constexpr qsizetype kLevelStr = 7284;
-constexpr qsizetype kWindowTop = 7286;
-constexpr qsizetype kWindowLeft = 7290;
-constexpr qsizetype kMissedAlarmAnswer = 7294;
+    // Offsets of the record.
+    constexpr qsizetype kReserved0 = 0;
+    constexpr qsizetype kReserved6 = 6;
+    constexpr qsizetype kDailyWakeTime = 506;
+    constexpr qsizetype kReserved514 = 514;
+    constexpr qsizetype kReserved564 = 564;
+    constexpr qsizetype kAlarmOn = 664;
+    constexpr qsizetype kAutoSnoozeOn = 666;
+    constexpr qsizetype kAutoSnoozeSeconds = 668;
+    constexpr qsizetype kReserved670 = 670;
+    constexpr qsizetype kWeeklyTimes = 672;
+    constexpr qsizetype kWeekdayEnabled = 736;
+    constexpr qsizetype kEmptyText752 = 752;
+    constexpr qsizetype kReserved754 = 754;
+    constexpr qsizetype kEmptyText758 = 758;
+    constexpr qsizetype kAMakeVisible = 760;
+    constexpr qsizetype kReserved762 = 762;
+    constexpr qsizetype kPlaylistName = 782;
+    constexpr qsizetype kPresetFile = 822;
+    constexpr qsizetype kSoundKind = 2222;
+    constexpr qsizetype kTimeoutDelay = 2782;
+    constexpr qsizetype kTimeoutOn = 2796;
+    constexpr qsizetype kFadeInOn = 2810;
+    constexpr qsizetype kAutoUnmuteOn = 2824;
+    constexpr qsizetype kVolume = 2838;
+    constexpr qsizetype kSingleFile = 2866;
+    constexpr qsizetype kPlaylistFolder = 4266;
+    constexpr qsizetype kRadioAddress = 5666;
+    constexpr qsizetype kSleepPlayButton = 7066;
+    constexpr qsizetype kSleepMinutes = 7068;
+    constexpr qsizetype kSleepReserved = 7070;
+    constexpr qsizetype kSleepFadeOut = 7072;
+    constexpr qsizetype kSleepStandby = 7074;
+    constexpr qsizetype kExternalPlayOn = 7076;
+    constexpr qsizetype kExternalProgram = 7078;
+    constexpr qsizetype kForceEq = 7278;
+    constexpr qsizetype kForceStr = 7280;
+    constexpr qsizetype kLevelEq = 7282;
+    constexpr qsizetype kLevelStr = 7284;
+    constexpr qsizetype kWindowTop = 7286;
+    constexpr qsizetype kWindowLeft = 7290;
+    constexpr qsizetype kMissedAlarmAnswer = 7294;
 
-constexpr qsizetype kPathText = 200;
-constexpr qsizetype kKindText = 80;
-constexpr qsizetype kPlaylistNameText = 40;
+    constexpr qsizetype kPathText = 200;
+    constexpr qsizetype kKindText = 80;
+    constexpr qsizetype kPlaylistNameText = 40;
 
-class Writer
-{
-public:
-    Writer() : m_bytes(kRecordSize, '\0') {}
-    QByteArray bytes() const { return m_bytes; }
+    class Writer {
+    public:
+        Writer()
+            : m_bytes(kRecordSize, '\0')
+        {
+        }
+        QByteArray bytes() const { return m_bytes; }
 
-    void int16(qsizetype at, qint16 v) { qToLittleEndian(v, m_bytes.data() + at); }
-    void int32(qsizetype at, qint32 v) { qToLittleEndian(v, m_bytes.data() + at); }
-    void date(qsizetype at, double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        qToLittleEndian(bits, m_bytes.data() + at);
-    }
-    void raw(qsizetype at, const QByteArray& v, qsizetype n)
-    {
-        std::memcpy(m_bytes.data() + at, v.constData(), static_cast<size_t>(qMin(n, v.size())));
-    }
-    void text(qsizetype at, const QString& v, qsizetype n)
-    {
-        if (!v.isNull())
-            raw(at, toCp1252(fixedText(v, n)), n);
-    }
+        void int16(qsizetype at, qint16 v) { qToLittleEndian(v, m_bytes.data() + at); }
+        void int32(qsizetype at, qint32 v) { qToLittleEndian(v, m_bytes.data() + at); }
+        void date(qsizetype at, double v)
+        {
+            quint64 bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            qToLittleEndian(bits, m_bytes.data() + at);
+        }
+        void raw(qsizetype at, const QByteArray& v, qsizetype n)
+        {
+            std::memcpy(m_bytes.data() + at, v.constData(), static_cast<size_t>(qMin(n, v.size())));
+        }
+        void text(qsizetype at, const QString& v, qsizetype n)
+        {
+            if (!v.isNull())
+                raw(at, toCp1252(fixedText(v, n)), n);
+        }
 
-private:
-    QByteArray m_bytes;
-};
+    private:
+        QByteArray m_bytes;
+    };
 
-class Reader
-{
-public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
-    bool has(qsizetype at, qsizetype n) const { return at + n <= m_bytes.size(); }
+    class Reader {
+    public:
+        explicit Reader(const QByteArray& bytes)
+            : m_bytes(bytes)
+        {
+        }
+        bool has(qsizetype at, qsizetype n) const { return at + n <= m_bytes.size(); }
 
-    void int16(qsizetype at, qint16& v) const
-    {
-        if (has(at, 2))
-            v = qFromLittleEndian<qint16>(m_bytes.constData() + at);
-    }
-    void int32(qsizetype at, qint32& v) const
-    {
-        if (has(at, 4))
-            v = qFromLittleEndian<qint32>(m_bytes.constData() + at);
-    }
-    void date(qsizetype at, double& v) const
-    {
-        if (!has(at, 8))
-            return;
-        const quint64 bits = qFromLittleEndian<quint64>(m_bytes.constData() + at);
-        std::memcpy(&v, &bits, sizeof v);
-    }
-    void raw(qsizetype at, QByteArray& v, qsizetype n) const
-    {
-        if (has(at, n))
-            v = m_bytes.mid(at, n);
-    }
-    void text(qsizetype at, QString& v, qsizetype n) const
-    {
-        if (has(at, n))
-            v = fromCp1252(m_bytes.mid(at, n));
-    }
+        void int16(qsizetype at, qint16& v) const
+        {
+            if (has(at, 2))
+                v = qFromLittleEndian<qint16>(m_bytes.constData() + at);
+        }
+        void int32(qsizetype at, qint32& v) const
+        {
+            if (has(at, 4))
+                v = qFromLittleEndian<qint32>(m_bytes.constData() + at);
+        }
+        void date(qsizetype at, double& v) const
+        {
+            if (!has(at, 8))
+                return;
+            const quint64 bits = qFromLittleEndian<quint64>(m_bytes.constData() + at);
+            std::memcpy(&v, &bits, sizeof v);
+        }
+        void raw(qsizetype at, QByteArray& v, qsizetype n) const
+        {
+            if (has(at, n))
+                v = m_bytes.mid(at, n);
+        }
+        void text(qsizetype at, QString& v, qsizetype n) const
+        {
+            if (has(at, n))
+                v = fromCp1252(m_bytes.mid(at, n));
+        }
 
-private:
-    const QByteArray& m_bytes;
-};
+    private:
+        const QByteArray& m_bytes;
+    };
 
 }
 

@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QTime>
 
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -37,18 +38,18 @@ constexpr int kRepairs = 5;
 constexpr int kOpenRetries = 5;
 constexpr int kSaveReruns = 3;
 
-const char kAccessRefused[] =
-    "Solvane cannot save its settings because it is not allowed to write to the hard disk. Are you sure you "
-    "have all the rights and privileges to use that computer under that account? If the problem persist, try "
-    "running Solvane when logged in as 'Administrator'";
+const char kAccessRefused[] = "Solvane cannot save its settings because it is not allowed to write to the "
+                              "hard disk. Are you sure you "
+                              "have all the rights and privileges to use that computer under that account? "
+                              "If the problem persist, try "
+                              "running Solvane when logged in as 'Administrator'";
 
-const char kNotVerified[] =
-    "Solvane saved its settings but could not read them back as written. Please check that the disk is "
-    "working and has free space, then change a setting to save again.";
+const char kNotVerified[]
+    = "Solvane saved its settings but could not read them back as written. Please check that the disk is "
+      "working and has free space, then change a setting to save again.";
 
 // A file that is busy is closed and the step run again, a few times.
-template <typename Step>
-void retryBusy(Step&& step)
+template <typename Step> void retryBusy(Step&& step)
 {
     for (int attempt = 1;; ++attempt) {
         try {
@@ -89,7 +90,7 @@ void writeSettingsFiles(bool withLists)
     const QString recordPath = ProgramFolder::file(kRecordFile);
     bool verified = false;
     for (int attempt = 0; attempt < kVerifyAttempts && !verified; ++attempt) {
-        retryBusy([&] { TextFile::writeLines(newsPath, {line, QString()}); });
+        retryBusy([&] { TextFile::writeLines(newsPath, { line, QString() }); });
         ui.processEvents();
         retryBusy([&] { TextFile::writeBytes(recordPath, SettingsRecordFile::encode(st.record)); });
         verified = NumberText::trimBlanks(firstLine(newsPath)) == expected;
@@ -123,8 +124,7 @@ void runSave(bool withLists)
         g_saveAgain = true;
         return;
     }
-    struct Running
-    {
+    struct Running {
         Running() { g_saving = true; }
         ~Running() { g_saving = false; }
     } running;
@@ -154,7 +154,8 @@ void loadRecord(AppState& st)
     if (file.exists()) {
         errno = 0;
         if (!file.open(QIODevice::ReadOnly))
-            throw AppError(errorNumberForErrno(errno), file.fileName() + QStringLiteral(": ") + file.errorString());
+            throw AppError(
+                errorNumberForErrno(errno), file.fileName() + QStringLiteral(": ") + file.errorString());
         bytes = file.read(SettingsRecordFile::kRecordSize);
     }
     // Members a missing or short file does not reach get a new user's values, not zeros
@@ -166,7 +167,10 @@ void loadRecord(AppState& st)
         st.record.soundKind[slot] = NumberText::trimLeadingBlanks(st.record.soundKind[slot]);
         st.record.presetFile[slot] = NumberText::trimLeadingBlanks(st.record.presetFile[slot]);
     }
-    UiPort::instance().moveWindowTwips(QPoint(st.record.windowLeft, st.record.windowTop));
+    // A file that ends before the stored position leaves the window where start-up put it.
+    constexpr qsizetype kPositionEnd = 7294;
+    if (bytes.size() >= kPositionEnd)
+        UiPort::instance().moveWindowTwips(QPoint(st.record.windowLeft, st.record.windowTop));
 }
 
 // False when the program is ending because a supplied file is missing.
@@ -297,7 +301,8 @@ void LoaderVar()
                 st.Loadage = true;
                 ui.processEvents();
                 if (++repairs >= kRepairs)
-                    throw AppError(ErrorNumber::InputPastEnd, newsPath + QStringLiteral(": no settings line"));
+                    throw AppError(
+                        ErrorNumber::InputPastEnd, newsPath + QStringLiteral(": no settings line"));
                 settingsLine = readSettingsLine(newsPath);
             }
 
@@ -307,7 +312,7 @@ void LoaderVar()
             line = 11;
             const QString weeklyPath = ProgramFolder::file(kWeeklyFile);
             if (!TextFile::exists(weeklyPath))
-                TextFile::writeLines(weeklyPath, {QString()});
+                TextFile::writeLines(weeklyPath, { QString() });
             if (OpenLocalCheck(kWeeklyFile).isEmpty())
                 return;
             if (TextFile::size(weeklyPath) == 0)
@@ -328,10 +333,11 @@ void LoaderVar()
 void AlertReset()
 {
     UiPort::instance().showMessage(
-        QStringLiteral("There was a problem last time you closed Solvane and, because of that, some of your settings "
-                       "had to be resetted. This may have changed your wake up time, selected newspapers or other "
-                       "options. Please double-check these options to make sure that they correspond to your needs. "
-                       "If that problem happens too often, please contact ")
+        QStringLiteral(
+            "There was a problem last time you closed Solvane and, because of that, some of your settings "
+            "had to be resetted. This may have changed your wake up time, selected newspapers or other "
+            "options. Please double-check these options to make sure that they correspond to your needs. "
+            "If that problem happens too often, please contact ")
         + supportContact());
 }
 

@@ -25,8 +25,7 @@ bool ReturnFalseTrue(const QVariant& var);
 bool CheckFile(const QString& f);
 
 // The detections CreateUser runs for a new user; their subsystems install the real ones.
-struct NewUserDetection
-{
+struct NewUserDetection {
     // Returns the dial-up connection's name (empty when none) and sets ChoixConnexion to 0
     // when it finds one.
     std::function<QString(AppState&)> DetectIP = [](AppState&) { return QString(); };

@@ -7,10 +7,12 @@
 
 // A settings record laid out by hand, offset by offset, the way another copy of the program
 // writes it; independent of the record writer under test.
-class RecordBytes
-{
+class RecordBytes {
 public:
-    explicit RecordBytes(qsizetype size = 7300) : bytes(size, '\0') {}
+    explicit RecordBytes(qsizetype size = 7300)
+        : bytes(size, '\0')
+    {
+    }
 
     void int16(qsizetype at, qint16 v) { qToLittleEndian(v, bytes.data() + at); }
     void int32(qsizetype at, qint32 v) { qToLittleEndian(v, bytes.data() + at); }
@@ -27,7 +29,10 @@ public:
         padded.append(QByteArray(n - padded.size(), ' '));
         std::memcpy(bytes.data() + at, padded.constData(), static_cast<size_t>(n));
     }
-    void fill(qsizetype at, qsizetype n, char c) { std::memset(bytes.data() + at, c, static_cast<size_t>(n)); }
+    void fill(qsizetype at, qsizetype n, char c)
+    {
+        std::memset(bytes.data() + at, c, static_cast<size_t>(n));
+    }
 
     QByteArray bytes;
 };

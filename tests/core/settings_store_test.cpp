@@ -526,7 +526,9 @@ TEST(SettingsStore, AShortRecordLoadsWhatItHoldsAndDefaultsBeyond)
     RecordingUiPort ui;
     installFixtures(folder);
     folder.write(u("sv.ini"), handMadeRecord().left(2000));
+    ui.position = QPoint(4000, 3000); // centred by start-up
     LoaderVar();
+    EXPECT_EQ(ui.position, QPoint(4000, 3000));
     const AppState& st = AppState::instance();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(OleDate::time(st.record.dailyWakeTime), QTime(6, 20));   // within the file
@@ -734,4 +736,57 @@ TEST(SettingsStore, CheckFile)
     EXPECT_FALSE(CheckFile(folder.path()));
     EXPECT_FALSE(CheckFile(QString()));
     EXPECT_FALSE(CheckFile(QString(QChar(0)) + folder.file(u("present.txt"))));
+}
+
+TEST(SettingsStore, OversizedFilesAreReadOnlyUpToTheirLimit)
+{
+    TempProgramFolder folder;
+    RecordingUiPort ui;
+    installFixtures(folder);
+    // A good settings line followed by megabytes of junk, a list file of junk without line ends,
+    // and a record far longer than one record.
+    folder.write(u("news.ini"), fixture("news.ini") + QByteArray(6 * 1024 * 1024, 'j'));
+    const QByteArray junk(6 * 1024 * 1024, 'a');
+    folder.write(u("selpap.txt"), junk);
+    folder.write(u("sv.ini"), handMadeRecord() + QByteArray(1024 * 1024, 'x'));
+    LoaderVar();
+    const AppState& st = AppState::instance();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(st.settings.FirstTimer, 12);
+    EXPECT_EQ(st.record.missedAlarmAnswer, 2);
+    EXPECT_TRUE(st.Adresses.isEmpty());
+    SaveChanges();
+    EXPECT_EQ(folder.read(u("selpap.txt")), junk); // the empty list leaves it alone
+    EXPECT_EQ(folder.read(u("sv.ini")).size(), 7300);
+
+    // A settings file that is one endless line holds no settings line: it is repaired.
+    AppState::reset();
+    folder.write(u("news.ini"), QByteArray(6 * 1024 * 1024, '#'));
+    LoaderVar();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(folder.read(u("news.ini")).startsWith(" #ChoixConnexion = "));
+}
+
+TEST(SettingsStore, ASaveAskedForDuringASaveRunsAfterIt)
+{
+    TempProgramFolder folder;
+    // Events let through during the save change a setting and ask for a save, once.
+    class ChangingUiPort final : public UiPort
+    {
+    public:
+        ChangingUiPort() { UiPort::install(this); }
+        ~ChangingUiPort() override { UiPort::install(nullptr); }
+        void processEvents() override
+        {
+            if (changed)
+                return;
+            changed = true;
+            AppState::instance().settings.SnoozeDelay = 17;
+            SaveChanges();
+        }
+        bool changed = false;
+    } ui;
+    CreateUser();
+    SaveChanges();
+    EXPECT_TRUE(folder.read(u("news.ini")).contains(" #SnoozeDelay = 17 "));
 }
