@@ -121,6 +121,9 @@ struct AppState
     std::array<QString, 8> weeklyText2;
     std::array<int, 8> weeklyInt1 {};
     std::array<int, 8> weeklyInt2 {};
+    // The state holds loaded settings (LoaderVar finished) or a new user's defaults (CreateUser);
+    // until then SaveChanges writes nothing, so an early error cannot overwrite the user's files.
+    bool settingsLoaded = false;
 
     // The wake-up time shown on the main window; the scheduler's due test reads these.
     QString Heures = QStringLiteral("10");

@@ -1,21 +1,351 @@
 #include "core/settings_store.h"
 
-#include <QFileInfo>
+#include "core/app_error.h"
+#include "core/app_state.h"
+#include "core/cp1252.h"
+#include "core/error_report.h"
+#include "core/list_files.h"
+#include "core/logging.h"
+#include "core/number_text.h"
+#include "core/ole_date.h"
+#include "core/program_folder.h"
+#include "core/settings_line.h"
+#include "core/settings_record.h"
+#include "core/text_file.h"
+#include "core/trap.h"
+#include "core/ui_port.h"
 
-bool CreateUser()
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QTime>
+
+#include <cerrno>
+#include <new>
+
+namespace {
+
+const QString kNewsFile = QStringLiteral("news.ini");
+const QString kRecordFile = QStringLiteral("sv.ini");
+const QString kPapersFile = QStringLiteral("selpap.txt");
+const QString kProgramsFile = QStringLiteral("selprog.txt");
+const QString kWeeklyFile = QStringLiteral("weekly.ini");
+const QString kRemindersFile = QStringLiteral("reminders.txt");
+const QString kCatalogueFile = QStringLiteral("data-cat.txt");
+
+constexpr int kVerifyAttempts = 4;
+constexpr int kRepairs = 5;
+constexpr int kOpenRetries = 5;
+constexpr int kSaveReruns = 3;
+
+const char kAccessRefused[] = "Solvane cannot save its settings because it is not allowed to write to the "
+                              "hard disk. Are you sure you "
+                              "have all the rights and privileges to use that computer under that account? "
+                              "If the problem persist, try "
+                              "running Solvane when logged in as 'Administrator'";
+
+const char kNotVerified[]
+    = "Solvane saved its settings but could not read them back as written. Please check that the disk is "
+      "working and has free space, then change a setting to save again.";
+
+// A file that is busy is closed and the step run again, a few times.
+template <typename Step> void retryBusy(Step&& step)
 {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const AppError& e) {
+            if (e.number != ErrorNumber::FileAlreadyOpen || attempt >= kOpenRetries)
+                throw;
+        }
+    }
+}
+
+QString firstLine(const QString& path)
+{
+    const QStringList lines = ListFiles::readLinesLimited(path, ListFiles::kListReadLimit);
+    return lines.isEmpty() ? QString() : lines.first();
+}
+
+// Writes the settings line and the record, checking the line by reading it back; with
+// withLists, the list files as well.
+void writeSettingsFiles(bool withLists)
+{
+    AppState& st = AppState::instance();
+    UiPort& ui = UiPort::instance();
+
+    const QPoint position = ui.windowPositionTwips();
+    st.record.windowTop = position.y();
+    st.record.windowLeft = position.x();
+    if (st.connectionOption >= 0 && st.connectionOption <= 2)
+        st.settings.ChoixConnexion = st.connectionOption;
+
+    const QString line = SettingsLine::build(st);
+    ui.processEvents();
+
+    // What the file can hold of the line (characters outside cp1252 are written as "?").
+    const QString expected = NumberText::trimBlanks(fromCp1252(toCp1252(line)));
+    const QString newsPath = ProgramFolder::file(kNewsFile);
+    const QString recordPath = ProgramFolder::file(kRecordFile);
+    bool verified = false;
+    for (int attempt = 0; attempt < kVerifyAttempts && !verified; ++attempt) {
+        retryBusy([&] { TextFile::writeLines(newsPath, { line, QString() }); });
+        ui.processEvents();
+        retryBusy([&] { TextFile::writeBytes(recordPath, SettingsRecordFile::encode(st.record)); });
+        verified = NumberText::trimBlanks(firstLine(newsPath)) == expected;
+        if (!verified)
+            ui.processEvents();
+    }
+    if (!verified) {
+        SaveLog(QStringLiteral("SaveChanges: news.ini did not read back as written"));
+        ui.showMessage(QString::fromLatin1(kNotVerified));
+    }
+    if (!withLists)
+        return;
+
+    retryBusy([&] { ListFiles::writeEntryList(ProgramFolder::file(kPapersFile), st.Adresses); });
+    retryBusy([&] { ListFiles::writeEntryList(ProgramFolder::file(kProgramsFile), st.proglist); });
+    retryBusy([&] { ListFiles::writeWeekly(ProgramFolder::file(kWeeklyFile), st); });
+    retryBusy([&] { ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st.AlSetRem); });
+}
+
+bool g_saving = false;
+bool g_saveAgain = false;
+
+// SaveChanges' gates and error handling around one save.
+void runSave(bool withLists)
+{
+    const AppState& st = AppState::instance();
+    if (st.SaveBlocked || st.Loadage || !st.settingsLoaded)
+        return;
+    // A save asked for while one runs (events are let through during it) runs after it.
+    if (g_saving) {
+        g_saveAgain = true;
+        return;
+    }
+    struct Running {
+        Running() { g_saving = true; }
+        ~Running() { g_saving = false; }
+    } running;
+    for (int run = 0; run < kSaveReruns; ++run) {
+        g_saveAgain = false;
+        try {
+            writeSettingsFiles(withLists);
+        } catch (const AppError& e) {
+            if (e.number == ErrorNumber::PathFileAccess)
+                UiPort::instance().showMessage(QString::fromLatin1(kAccessRefused));
+            else
+                ErrMess(e.number, QStringLiteral("savechanges"));
+            return;
+        } catch (const std::bad_alloc&) {
+            ErrMess(ErrorNumber::OutOfMemory, QStringLiteral("savechanges"));
+            return;
+        }
+        if (!g_saveAgain || AppState::instance().Loadage || AppState::instance().SaveBlocked)
+            return;
+    }
+}
+
+void loadRecord(AppState& st)
+{
+    QByteArray bytes;
+    QFile file(ProgramFolder::file(kRecordFile));
+    if (file.exists()) {
+        errno = 0;
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(
+                errorNumberForErrno(errno), file.fileName() + QStringLiteral(": ") + file.errorString());
+        bytes = file.read(SettingsRecordFile::kRecordSize);
+    }
+    // Members a missing or short file does not reach get a new user's values, not zeros
+    // (a zero volume or an empty sound kind would make a silent alarm).
+    if (bytes.size() < SettingsRecordFile::kUsedSize)
+        SettingsRecordFile::applyDefaults(st.record, ProgramFolder::path());
+    SettingsRecordFile::decode(bytes, st.record);
+    for (size_t slot = 1; slot <= 6; ++slot) {
+        st.record.soundKind[slot] = NumberText::trimLeadingBlanks(st.record.soundKind[slot]);
+        st.record.presetFile[slot] = NumberText::trimLeadingBlanks(st.record.presetFile[slot]);
+    }
+    // A file that ends before the stored position leaves the window where start-up put it.
+    constexpr qsizetype kPositionEnd = 7294;
+    if (bytes.size() >= kPositionEnd)
+        UiPort::instance().moveWindowTwips(QPoint(st.record.windowLeft, st.record.windowTop));
+}
+
+// False when the program is ending because a supplied file is missing.
+bool loadCatalogue(AppState& st)
+{
+    st.ListeJ[0].clear();
+    st.ListeJ[1].clear();
+    const QString path = OpenLocalCheck(kCatalogueFile);
+    if (path.isEmpty())
+        return false;
+    bool truncated = false;
+    const QStringList lines = ListFiles::readLinesLimited(path, ListFiles::kCatalogueReadLimit, &truncated);
+    for (const QString& line : lines) {
+        st.ListeJ[1].append(line);
+        UiPort::instance().processEvents();
+    }
+    if (truncated)
+        SaveLog(QStringLiteral("LoaderVar: data-cat.txt read up to its size limit"));
     return true;
 }
 
-void SaveChanges() {}
+// The settings line, or a null text when the file holds none (empty, or no key at all).
+QString readSettingsLine(const QString& path)
+{
+    bool truncated = false;
+    const QStringList lines = ListFiles::readLinesLimited(path, ListFiles::kListReadLimit, &truncated);
+    if (lines.isEmpty() || !SettingsLine::holdsAnyKey(lines.first()))
+        return {};
+    return lines.first();
+}
 
-void LoaderVar() {}
+}
 
-void AlertReset() {}
+NewUserDetection::NewUserDetection()
+{
+    DetectBrowser = [](AppState& st) { st.settings.Browser = QStringLiteral("DEFAULT"); };
+}
+
+NewUserDetection& newUserDetection()
+{
+    static NewUserDetection detection;
+    return detection;
+}
+
+QString supportContact()
+{
+    return QStringLiteral("the Solvane support team");
+}
+
+bool CreateUser()
+{
+    AppState& st = AppState::instance();
+    LineSettings& s = st.settings;
+    NewUserDetection& detect = newUserDetection();
+    s.VarUseSecurity = 0;
+    s.VarSecDelay = 5;
+    s.VarUseAn = 1;
+    st.formatOption = 1;
+    s.ChoixConnexion = 1;
+    s.FAI = detect.DetectIP ? detect.DetectIP(st) : QString();
+    st.record.AlarmOn = 1;
+    s.delais = 5;
+    st.record.dailyWakeTime = OleDate::fromTime(QTime(7, 0));
+    if (detect.DetectBrowser)
+        detect.DetectBrowser(st);
+    if (detect.AfficherAlarme)
+        detect.AfficherAlarme(st);
+    s.FirstTimer = 1;
+    st.sorteDalarmeOption = 0;
+    s.MessageAl = QString();
+    s.Dconn = 40;
+    s.Dal = 5;
+    s.SnoozeDelay = 5;
+    s.Volume = 32768;
+    s.Xferme = false;
+    s.OnStartup = 0;
+    s.TipsOn = 1;
+    s.ClickSound = 1;
+    s.PlayBackMethod = QStringLiteral("built-in");
+    s.AMPMformat = detect.DetectTimeFormat ? detect.DetectTimeFormat() : 1;
+    SettingsRecordFile::applyDefaults(st.record, ProgramFolder::path());
+    st.settingsLoaded = true;
+    return true;
+}
+
+void SaveChanges()
+{
+    runSave(true);
+}
+
+void LoaderVar()
+{
+    AppState& st = AppState::instance();
+    if (st.Loadage)
+        return;
+    st.Loadage = true;
+    // On an error Loadage stays set: the program is ending, and no save may write the
+    // half-loaded state over the user's files.
+    trapped(
+        QStringLiteral("LoaderVar"),
+        [&st](int& line) {
+            UiPort& ui = UiPort::instance();
+            line = 2;
+            loadRecord(st);
+            const bool recordComplete
+                = QFileInfo(ProgramFolder::file(kRecordFile)).size() >= SettingsRecordFile::kUsedSize;
+
+            line = 3;
+            if (!loadCatalogue(st))
+                return;
+
+            line = 4;
+            const QString newsPath = OpenLocalCheck(kNewsFile);
+            if (newsPath.isEmpty())
+                return;
+            QString settingsLine = readSettingsLine(newsPath);
+            for (int repairs = 0; settingsLine.isNull();) {
+                AlertReset();
+                // The record was read whole from its own file: keep it rather than reset the
+                // wake-up times and sounds along with the settings line.
+                const SettingsRecord kept = st.record;
+                CreateUser();
+                if (recordComplete)
+                    st.record = kept;
+                st.Loadage = false;
+                // The lists are not loaded yet: only the settings line and the record are written.
+                runSave(false);
+                st.Loadage = true;
+                ui.processEvents();
+                if (++repairs >= kRepairs)
+                    throw AppError(
+                        ErrorNumber::InputPastEnd, newsPath + QStringLiteral(": no settings line"));
+                settingsLine = readSettingsLine(newsPath);
+            }
+
+            line = 6;
+            SettingsLine::read(settingsLine, st);
+
+            line = 11;
+            const QString weeklyPath = ProgramFolder::file(kWeeklyFile);
+            if (!TextFile::exists(weeklyPath))
+                TextFile::writeLines(weeklyPath, { QString() });
+            if (OpenLocalCheck(kWeeklyFile).isEmpty())
+                return;
+            if (TextFile::size(weeklyPath) == 0)
+                AlertReset();
+            else
+                ListFiles::readWeekly(ListFiles::readLinesLimited(weeklyPath, ListFiles::kListReadLimit), st);
+
+            st.Adresses = ListFiles::readEntryList(ProgramFolder::file(kPapersFile));
+            st.proglist = ListFiles::readEntryList(ProgramFolder::file(kProgramsFile));
+
+            line = 12;
+            st.Loadage = false;
+            st.settingsLoaded = true;
+        },
+        TrapPolicy::Always);
+}
+
+void AlertReset()
+{
+    UiPort::instance().showMessage(
+        QStringLiteral(
+            "There was a problem last time you closed Solvane and, because of that, some of your settings "
+            "had to be resetted. This may have changed your wake up time, selected newspapers or other "
+            "options. Please double-check these options to make sure that they correspond to your needs. "
+            "If that problem happens too often, please contact ")
+        + supportContact());
+}
 
 bool ReturnFalseTrue(const QVariant& var)
 {
-    return var.toString() == QStringLiteral("True") || var.toInt() == 1 || var.toInt() == -1;
+    const QString text = SettingsLine::valueText(var);
+    const double n = NumberText::leadingNumber(text);
+    return n == -1 || n == 1 || text == QLatin1String("True");
 }
 
 bool CheckFile(const QString& f)
