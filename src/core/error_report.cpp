@@ -1,5 +1,7 @@
 #include "core/error_report.h"
 
+#include "core/settings_line.h"
+
 #include "core/app_error.h"
 #include "core/app_state.h"
 #include "core/logging.h"
@@ -48,7 +50,7 @@ void setSettingsLineBuilder(SettingsLineBuilder builder)
 void PutSettingsInString(QString& out)
 {
     const SettingsLineBuilder& builder = settingsLineBuilder();
-    out = builder ? builder(true) : QString();
+    out = builder ? builder(true) : SettingsLine::build(AppState::instance(), SettingsLine::Purpose::Report);
 }
 
 QString supportMailBody(const QString& erreur)

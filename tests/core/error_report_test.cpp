@@ -1,6 +1,7 @@
 #include "core/app_error.h"
 #include "core/app_state.h"
 #include "core/error_report.h"
+#include "core/settings_line.h"
 #include "core/logging.h"
 #include "core/support_contact.h"
 #include "core/trap.h"
@@ -190,13 +191,15 @@ TEST_F(ErrorReportTest, MailBodyWithHostileSettingsParsesBackWhole)
     EXPECT_EQ(queryValue(url, QStringLiteral("body")), expected);
 }
 
-TEST_F(ErrorReportTest, WithoutBuilderOrEntriesTheBodyEndsAfterTheSeparators)
+TEST_F(ErrorReportTest, WithoutBuilderTheReportCarriesTheStoreLineAndNoEntries)
 {
     QString line = QStringLiteral("old");
     PutSettingsInString(line);
-    EXPECT_TRUE(line.isEmpty());
+    const QString storeLine = SettingsLine::build(AppState::instance(), SettingsLine::Purpose::Report);
+    EXPECT_EQ(line, storeLine);
+    EXPECT_FALSE(line.contains(QStringLiteral("#ASmp")));
     EXPECT_EQ(supportMailBody(QStringLiteral("E")),
-        QStringLiteral("E @ 8:05:03 AM version() Running Since  -  ||| "));
+        QStringLiteral("E @ 8:05:03 AM version() Running Since  - ") + storeLine + QStringLiteral(" ||| "));
 }
 
 // The trap convention.
