@@ -156,6 +156,7 @@ struct AppState
     bool PreferencesOpen = false;
     int PreferencesTab = 0;
     double ScaleFactor = 1.0;
+    qint64 ResumeDueTime = 0;  // due time of the resume timer: 100-ns units since 1601-01-01, UTC
 
     // Wake-up schedule members.
     QDateTime ShownWakeDate;

@@ -15,6 +15,8 @@ public:
     virtual void addLabMess(const QString& text, const QString& level) { (void)text; (void)level; }
     // A modal message box with an OK button.
     virtual void showMessage(const QString& text) { (void)text; }
+    // A modal message box with OK and Cancel buttons; true for OK. The quiet default cancels.
+    virtual bool askOkCancel(const QString& text) { (void)text; return false; }
     // Lets pending window events run once.
     virtual void processEvents() {}
     // The wake-up labels, the PM signs or the alarm-off banner of the state changed: redraw them.
