@@ -34,6 +34,9 @@ public:
     void declareSystemInUse() override;
     void setKeepAwake(bool on) override;
 
+    // How long "in use" lasts after the last declareSystemInUse() (kInUseSeconds unless changed).
+    void setInUseHold(int milliseconds) { m_inUseTimer.setInterval(milliseconds); }
+
     bool keepAwakeHeld() const { return m_keepAwake.isValid(); }
     bool inUseHeld() const { return m_inUse.isValid(); }
 

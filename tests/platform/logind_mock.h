@@ -143,6 +143,17 @@ public:
         connection(QStringLiteral("probe")).call(call);
     }
 
+    // Replaces one of the mock's logind methods with Python code (dbusmock's AddMethod).
+    bool replaceMethod(const QString& name, const QString& inSignature, const QString& outSignature, const QString& code)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                           QStringLiteral("/org/freedesktop/login1"),
+                                                           QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                           QStringLiteral("AddMethod"));
+        call << QStringLiteral("org.freedesktop.login1.Manager") << name << inSignature << outSignature << code;
+        return connection(QStringLiteral("probe")).call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
 private:
     QString logPath() const { return m_dir.filePath(QStringLiteral("calls.log")); }
 

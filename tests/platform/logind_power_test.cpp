@@ -103,3 +103,36 @@ TEST(LogindPower, SleepAndResumeSignalsArePassedOn)
     ASSERT_TRUE(resumed.wait(10000));
     EXPECT_EQ(sleeping.count(), 1);
 }
+
+TEST(LogindPower, ARefusedSuspendIsReported)
+{
+    LogindMock mock;
+    ASSERT_TRUE(mock.error().empty()) << mock.error();
+    ASSERT_TRUE(mock.replaceMethod(QStringLiteral("Suspend"), QStringLiteral("b"), QString(),
+                                   QStringLiteral("raise dbus.exceptions.DBusException('Operation not permitted', "
+                                                  "name='org.freedesktop.DBus.Error.AccessDenied')")));
+    LogindPower power(mock.connection(QStringLiteral("power")));
+    QSignalSpy failed(&power, &PowerService::suspendFailed);
+    ASSERT_TRUE(power.suspend()); // sent; the refusal comes back later
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("Operation not permitted")));
+}
+
+TEST(LogindPower, InUseLastsForAWhileAfterTheLastDeclaration)
+{
+    LogindMock mock;
+    ASSERT_TRUE(mock.error().empty()) << mock.error();
+    LogindPower power(mock.connection(QStringLiteral("power")));
+    power.setInUseHold(300);
+
+    power.declareSystemInUse();
+    power.declareSystemInUse(); // renews, does not stack
+    EXPECT_TRUE(power.inUseHeld());
+    EXPECT_EQ(mock.inhibitors(), QStringList {QStringLiteral("idle:sleep block")});
+
+    QDeadlineTimer deadline(10000);
+    while (power.inUseHeld() && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_FALSE(power.inUseHeld());
+    EXPECT_TRUE(mock.waitForNoInhibitors());
+}
