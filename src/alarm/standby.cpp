@@ -13,21 +13,25 @@
 #include <optional>
 
 namespace StandbyText {
-const QString TooShortAlert = QStringLiteral(
-    "We can't put the computer in standby, the delay for the main alarm is too short. Try setting a more remote "
-    "wake up time.");
-const QString TooShortBox = QStringLiteral(
-    "The alarm is currently set for a time which is less than 4 minutes ahead. I cannot go on standby for such a "
-    "short period of time. If you are looking to test Solvane, please set your alarm at least 3 minutes ahead and "
-    "try again.");
-const QString AlarmOff = QStringLiteral(
-    "The alarm is currently set to 'off'. This function sends the computer in a timed standby so that it recover "
-    "when the alarm is supposed to ring but for it to happen, the alarm needs to be ON... Please double-check your "
-    "'Alarm Setup' settings by clicking on the 'Setup' button and making sure that 'Alarm on' or 'on' is checked.");
-const QString Unsupported = QStringLiteral(
-    "Apparently, your computer doesn't support Standby mode. Therefore, you will have to keep your computer on all "
-    "night in order to use Solvane. Or you can try adjusting your BIOS settings to enable Advanced power management "
-    "and try again.\"");
+const QString TooShortAlert = QStringLiteral("We can't put the computer in standby, the delay for the main "
+                                             "alarm is too short. Try setting a more remote "
+                                             "wake up time.");
+const QString TooShortBox = QStringLiteral("The alarm is currently set for a time which is less than 4 "
+                                           "minutes ahead. I cannot go on standby for such a "
+                                           "short period of time. If you are looking to test Solvane, please "
+                                           "set your alarm at least 3 minutes ahead and "
+                                           "try again.");
+const QString AlarmOff = QStringLiteral("The alarm is currently set to 'off'. This function sends the "
+                                        "computer in a timed standby so that it recover "
+                                        "when the alarm is supposed to ring but for it to happen, the alarm "
+                                        "needs to be ON... Please double-check your "
+                                        "'Alarm Setup' settings by clicking on the 'Setup' button and making "
+                                        "sure that 'Alarm on' or 'on' is checked.");
+const QString Unsupported = QStringLiteral("Apparently, your computer doesn't support Standby mode. "
+                                           "Therefore, you will have to keep your computer on all "
+                                           "night in order to use Solvane. Or you can try adjusting your "
+                                           "BIOS settings to enable Advanced power management "
+                                           "and try again.\"");
 } // namespace StandbyText
 
 namespace {
@@ -52,13 +56,14 @@ QDateTime utcAt(qint64 ms)
 // made invalid still carries the date and time it was built with.
 std::pair<QDate, QTime> wallClock(const QDateTime& t)
 {
-    return {t.date(), t.time()};
+    return { t.date(), t.time() };
 }
 
 QString dateTimeText(const QDate& date, const QTime& time)
 {
     const QLocale locale;
-    const QString timeFormat = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"), Qt::CaseInsensitive)
+    const QString timeFormat
+        = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"), Qt::CaseInsensitive)
         ? QStringLiteral("h:mm:ss AP")
         : QStringLiteral("HH:mm:ss");
     return locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(time, timeFormat);
@@ -102,8 +107,8 @@ QDateTime wallClockToUtc(const QDate& date, const QTime& time, const QTimeZone& 
 
     // Every offset in force within two days of that time; zones differ from UTC by under a day.
     const auto transitions = zone.transitions(utcAt(wall - 2 * kDayMs), utcAt(wall + 2 * kDayMs));
-    QList<int> offsets {zone.offsetFromUtc(utcAt(wall - kDayMs)), zone.offsetFromUtc(utcAt(wall)),
-                        zone.offsetFromUtc(utcAt(wall + kDayMs))};
+    QList<int> offsets { zone.offsetFromUtc(utcAt(wall - kDayMs)), zone.offsetFromUtc(utcAt(wall)),
+        zone.offsetFromUtc(utcAt(wall + kDayMs)) };
     for (const auto& change : transitions)
         offsets << change.offsetFromUtc << zone.offsetFromUtc(utcAt(change.atUtc.toMSecsSinceEpoch() - 1));
 
@@ -150,26 +155,29 @@ QDateTime resumeDueFor(const QDateTime& target, const QDateTime& now, const QTim
 
 QString BuildTime(int m, int d, int y, int h, int n, int s)
 {
-    return QString::number(m) + QLatin1Char('/') + QString::number(d) + QLatin1Char('/') + QString::number(y) +
-           QLatin1Char(' ') + QString::number(h) + QLatin1Char(':') + QString::number(n) + QLatin1Char(':') +
-           QString::number(s);
+    return QString::number(m) + QLatin1Char('/') + QString::number(d) + QLatin1Char('/') + QString::number(y)
+        + QLatin1Char(' ') + QString::number(h) + QLatin1Char(':') + QString::number(n) + QLatin1Char(':')
+        + QString::number(s);
 }
 
 QString standbyConfirmationText(const QDateTime& target, int hours, int minutes)
 {
     const auto [date, time] = wallClock(target);
-    return QStringLiteral("According to your current alarm settings, your computer will go in standby and recover "
-                          "only at:") +
-           QStringLiteral("\n\n  ") + dateTimeText(date, time) + QStringLiteral("\n  or in about ") +
-           QString::number(hours) + QStringLiteral(" hour(s) and ") + QString::number(minutes) +
-           QStringLiteral(" minute(s).") + QStringLiteral("\n\n") +
-           QStringLiteral("If this is NOT correct, click cancel and double-check your alarm settings.") +
-           QStringLiteral("\n\n") +
-           QStringLiteral(
-               "Otherwise, make sure your speakers are ON and the volume is up and click OK. Also, make sure all "
-               "other programs are closed since if one of them makes an Internet request when the computer boots up "
-               "in the morning and Internet is not available, this will freeze your computer and, therefore, "
-               "Solvane. Sleep well!");
+    return QStringLiteral(
+               "According to your current alarm settings, your computer will go in standby and recover "
+               "only at:")
+        + QStringLiteral("\n\n  ") + dateTimeText(date, time) + QStringLiteral("\n  or in about ")
+        + QString::number(hours) + QStringLiteral(" hour(s) and ") + QString::number(minutes)
+        + QStringLiteral(" minute(s).") + QStringLiteral("\n\n")
+        + QStringLiteral("If this is NOT correct, click cancel and double-check your alarm settings.")
+        + QStringLiteral("\n\n")
+        + QStringLiteral(
+            "Otherwise, make sure your speakers are ON and the volume is up and click OK. Also, make sure "
+            "all "
+            "other programs are closed since if one of them makes an Internet request when the computer "
+            "boots up "
+            "in the morning and Internet is not available, this will freeze your computer and, therefore, "
+            "Solvane. Sleep well!");
 }
 
 // ---- The procedures ----
@@ -201,7 +209,8 @@ bool ArmResumeTimer(int n)
         line = 1;
         const Clock& clock = Clock::instance();
         SaveLog(QStringLiteral("Timer Set at ") + clock.now().toString(Qt::ISODate));
-        SaveLog(QStringLiteral("--> SYSTEM TIME at set timer time = ") + clock.nowUtc().toString(Qt::ISODate));
+        SaveLog(
+            QStringLiteral("--> SYSTEM TIME at set timer time = ") + clock.nowUtc().toString(Qt::ISODate));
         line = 2;
         const QDateTime due = utcFromFileTime(AppState::instance().ResumeDueTime);
         QString error;
@@ -212,7 +221,8 @@ bool ArmResumeTimer(int n)
             armed = timer->arm(due, &error);
         g_armedUtc = armed ? due : QDateTime();
         if (!armed)
-            SaveLog(QStringLiteral("Resume timer not armed for ") + due.toString(Qt::ISODate) + QStringLiteral(": ") + error);
+            SaveLog(QStringLiteral("Resume timer not armed for ") + due.toString(Qt::ISODate)
+                + QStringLiteral(": ") + error);
         line = 5;
         SaveLog(QStringLiteral("Sortie de SETTIMER procedure at ") + clock.now().time().toString());
         SaveLog(QStringLiteral("<-- SYSTEM TIME at EO timer time = ") + clock.nowUtc().toString(Qt::ISODate));
@@ -310,7 +320,8 @@ void PrepareStandBy(bool checkedtoday, bool skipchecks)
         // before asking, and do not suspend.
         QString why;
         if (!services.resumeTimer || !services.resumeTimer->supported(&why)) {
-            SaveLog(QStringLiteral("No timed resume: ") + (services.resumeTimer ? why : QStringLiteral("no resume timer")));
+            SaveLog(QStringLiteral("No timed resume: ")
+                + (services.resumeTimer ? why : QStringLiteral("no resume timer")));
             ui.showMessage(StandbyText::Unsupported);
             return;
         }
@@ -351,8 +362,10 @@ void TimerSetTimer_Timer()
         line = 3;
         PowerService* power = standbyServices().power;
         QString error;
-        const bool sent = power && (g_interactive ? power->suspendInteractively(&error) : power->suspend(&error));
+        const bool sent
+            = power && (g_interactive ? power->suspendInteractively(&error) : power->suspend(&error));
         if (!sent)
-            SaveLog(QStringLiteral("Standby request not sent: ") + (power ? error : QStringLiteral("no power service")));
+            SaveLog(QStringLiteral("Standby request not sent: ")
+                + (power ? error : QStringLiteral("no power service")));
     });
 }

@@ -13,8 +13,7 @@ class ResumeTimer;
 
 // What the night standby needs from the rest of the program. The shell fills one in at start
 // and installs it; until then nothing is armed and nothing suspends.
-struct StandbyServices
-{
+struct StandbyServices {
     PowerService* power = nullptr;
     ResumeTimer* resumeTimer = nullptr;
     // The next wake-up time (local, in the clock's zone): GetTargTime of the wake-up schedule.

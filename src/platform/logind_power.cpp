@@ -20,8 +20,7 @@ void setReason(QString* out, const QString& text)
 
 // logind's manager object. A signal declared here is relayed from the bus once something
 // connects to it, so PrepareForSleep can be connected like any other signal.
-class Login1Manager : public QDBusAbstractInterface
-{
+class Login1Manager : public QDBusAbstractInterface {
     Q_OBJECT
 public:
     Login1Manager(const QDBusConnection& bus, QObject* parent)
@@ -48,7 +47,8 @@ LogindPower::LogindPower(QObject* parent)
 }
 
 LogindPower::LogindPower(const QDBusConnection& bus, QObject* parent)
-    : PowerService(parent), m_bus(bus)
+    : PowerService(parent)
+    , m_bus(bus)
 {
     m_manager = new Login1Manager(m_bus, this);
     connect(m_manager, &Login1Manager::PrepareForSleep, this, &LogindPower::onPrepareForSleep);
@@ -95,7 +95,8 @@ bool LogindPower::requestSuspend(bool interactive, QString* error)
     m_inUseTimer.stop();
 
     // Asynchronous: the answer may wait for the user to authenticate.
-    auto* watcher = new QDBusPendingCallWatcher(m_manager->asyncCall(QStringLiteral("Suspend"), interactive), this);
+    auto* watcher
+        = new QDBusPendingCallWatcher(m_manager->asyncCall(QStringLiteral("Suspend"), interactive), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<> reply = *call;
         if (reply.isError())
@@ -111,9 +112,8 @@ QDBusUnixFileDescriptor LogindPower::inhibit(const QString& why, QString* error)
         setReason(error, QStringLiteral("no connection to the system bus"));
         return {};
     }
-    const QDBusReply<QDBusUnixFileDescriptor> reply =
-        m_manager->call(QStringLiteral("Inhibit"), QStringLiteral("idle:sleep"), QStringLiteral("Solvane"), why,
-                        QStringLiteral("block"));
+    const QDBusReply<QDBusUnixFileDescriptor> reply = m_manager->call(QStringLiteral("Inhibit"),
+        QStringLiteral("idle:sleep"), QStringLiteral("Solvane"), why, QStringLiteral("block"));
     if (!reply.isValid()) {
         setReason(error, reply.error().message());
         return {};

@@ -14,8 +14,7 @@ class Login1Manager;
 // first held while setKeepAwake(true) lasts, the second taken or renewed by each
 // declareSystemInUse() and let go kInUseSeconds after the last one. Both are released before
 // our own suspend request, which they would otherwise block.
-class LogindPower final : public PowerService
-{
+class LogindPower final : public PowerService {
     Q_OBJECT
 public:
     static constexpr int kInUseSeconds = 300;

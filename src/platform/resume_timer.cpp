@@ -35,12 +35,14 @@ void setReason(QString* out, const QString& text)
 bool wakeCapableRtcPresent(const QString& rtcRoot, QString* why)
 {
     const QDir root(rtcRoot);
-    const QStringList clocks = root.entryList({QStringLiteral("rtc*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList clocks
+        = root.entryList({ QStringLiteral("rtc*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& rtc : clocks) {
         if (QFileInfo::exists(root.filePath(rtc + QStringLiteral("/wakealarm"))))
             return true;
     }
-    setReason(why, QStringLiteral("this computer has no real-time clock that can wake it (nothing in %1)").arg(rtcRoot));
+    setReason(why,
+        QStringLiteral("this computer has no real-time clock that can wake it (nothing in %1)").arg(rtcRoot));
     return false;
 }
 
@@ -134,7 +136,8 @@ QStringList WakeHelperResumeTimer::defaultHelperPaths()
         paths << dir + QLatin1Char('/') + name
               << QDir::cleanPath(dir + QStringLiteral("/../libexec/solvane/") + name);
     }
-    paths << QStringLiteral("/usr/local/libexec/solvane/") + name << QStringLiteral("/usr/libexec/solvane/") + name;
+    paths << QStringLiteral("/usr/local/libexec/solvane/") + name
+          << QStringLiteral("/usr/libexec/solvane/") + name;
     paths.removeDuplicates();
     return paths;
 }
@@ -145,7 +148,8 @@ bool WakeHelperResumeTimer::readLine(QByteArray* line, int timeoutMs)
     while (!m_process.canReadLine()) {
         if (m_process.state() != QProcess::Running && m_process.bytesAvailable() == 0)
             return false;
-        if (!m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())) || deadline.hasExpired()) {
+        if (!m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))
+            || deadline.hasExpired()) {
             if (!m_process.canReadLine())
                 return false;
         }
@@ -180,8 +184,9 @@ bool WakeHelperResumeTimer::start(QString* why)
         m_ready = true;
         return true;
     } else if (greeting.startsWith("ERR ")) {
-        m_startError = QStringLiteral("the wake-up helper cannot arm a timer: %1 (was it given cap_wake_alarm?)")
-                           .arg(QString::fromUtf8(greeting.mid(4)));
+        m_startError
+            = QStringLiteral("the wake-up helper cannot arm a timer: %1 (was it given cap_wake_alarm?)")
+                  .arg(QString::fromUtf8(greeting.mid(4)));
     } else {
         m_startError = QStringLiteral("the wake-up helper answered something unexpected");
     }
@@ -208,8 +213,9 @@ bool WakeHelperResumeTimer::request(const QByteArray& line, QString* error)
         }
         if (reply == "OK")
             return true;
-        setReason(error, reply.startsWith("ERR ") ? QString::fromUtf8(reply.mid(4))
-                                                  : QStringLiteral("the wake-up helper answered something unexpected"));
+        setReason(error,
+            reply.startsWith("ERR ") ? QString::fromUtf8(reply.mid(4))
+                                     : QStringLiteral("the wake-up helper answered something unexpected"));
         return false;
     }
     setReason(error, QStringLiteral("the wake-up helper did not answer"));
@@ -373,9 +379,11 @@ bool SystemResumeTimer::choose()
         reasons << QStringLiteral("the wake-up helper is not installed");
 
     const QDir root(m_options.rtcRoot);
-    const QStringList clocks = root.entryList({QStringLiteral("rtc*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList clocks
+        = root.entryList({ QStringLiteral("rtc*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& rtc : clocks) {
-        auto sysfs = std::make_unique<RtcWakeAlarmResumeTimer>(root.filePath(rtc + QStringLiteral("/wakealarm")));
+        auto sysfs
+            = std::make_unique<RtcWakeAlarmResumeTimer>(root.filePath(rtc + QStringLiteral("/wakealarm")));
         if (sysfs->supported(&why)) {
             m_chosen = std::move(sysfs);
             m_method = QStringLiteral("rtc");

@@ -17,8 +17,7 @@ bool wakeCapableRtcPresent(const QString& rtcRoot, QString* why = nullptr);
 // A CLOCK_REALTIME_ALARM timerfd of this process, armed at an absolute UTC time. Creating it
 // needs CAP_WAKE_ALARM. The descriptor lives until this object goes, like a wake-up the system
 // forgets when the program ends.
-class AlarmTimerFdResumeTimer final : public ResumeTimer
-{
+class AlarmTimerFdResumeTimer final : public ResumeTimer {
 public:
     AlarmTimerFdResumeTimer() = default;
     ~AlarmTimerFdResumeTimer() override;
@@ -43,8 +42,7 @@ private:
 // The same timer held by the small helper program that was given CAP_WAKE_ALARM at install
 // (solvane-wake-helper), so the program itself needs no privilege. The helper ends when its
 // input closes, that is when this object or the program goes.
-class WakeHelperResumeTimer final : public ResumeTimer
-{
+class WakeHelperResumeTimer final : public ResumeTimer {
 public:
     explicit WakeHelperResumeTimer(const QString& helperPath);
     ~WakeHelperResumeTimer() override;
@@ -78,8 +76,7 @@ private:
 
 // The RTC's sysfs wakealarm file, where the administrator made it writable. Its alarm outlives
 // the program, so it is cleared on disarm and when this object goes.
-class RtcWakeAlarmResumeTimer final : public ResumeTimer
-{
+class RtcWakeAlarmResumeTimer final : public ResumeTimer {
 public:
     explicit RtcWakeAlarmResumeTimer(const QString& path = QStringLiteral("/sys/class/rtc/rtc0/wakealarm"));
     ~RtcWakeAlarmResumeTimer() override;
@@ -98,11 +95,9 @@ private:
 // The resume timer the program uses: the first way that works on this machine, tried in this
 // order: the program's own alarm timer (it has CAP_WAKE_ALARM), the installed helper, the RTC's
 // sysfs file. Unsupported, with the reasons, when none does.
-class SystemResumeTimer final : public ResumeTimer
-{
+class SystemResumeTimer final : public ResumeTimer {
 public:
-    struct Options
-    {
+    struct Options {
         QString rtcRoot = QStringLiteral("/sys/class/rtc");
         bool tryOwnTimer = true;
         QStringList helperPaths = WakeHelperResumeTimer::defaultHelperPaths();

@@ -9,7 +9,8 @@
 X11KeyState::X11KeyState() = default;
 
 X11KeyState::X11KeyState(const QByteArray& displayName)
-    : m_displayName(displayName), m_named(true)
+    : m_displayName(displayName)
+    , m_named(true)
 {
 }
 

@@ -9,8 +9,7 @@ struct _XDisplay;
 // The space bar's state read from the X server (XQueryKeymap), so it is seen whichever window
 // has the focus. Only on X11: under Wayland no program may read the keyboard of another, and
 // the key is then never reported down.
-class X11KeyState final : public KeyState
-{
+class X11KeyState final : public KeyState {
 public:
     // The display of the running X11 application, opened when first needed.
     X11KeyState();

@@ -15,8 +15,7 @@
 
 namespace {
 
-class FakeResumeTimer final : public ResumeTimer
-{
+class FakeResumeTimer final : public ResumeTimer {
 public:
     bool supported(QString* why) override
     {
@@ -42,8 +41,7 @@ public:
     int disarms = 0;
 };
 
-class FakePower final : public PowerService
-{
+class FakePower final : public PowerService {
 public:
     bool canSuspend() override { return true; }
     bool suspend(QString*) override
@@ -56,20 +54,22 @@ public:
         suspends << QStringLiteral("interactive");
         return true;
     }
-    void declareSystemInUse() override {}
-    void setKeepAwake(bool) override {}
+    void declareSystemInUse() override { }
+    void setKeepAwake(bool) override { }
 
     QStringList suspends;
 };
 
 // The main window as standby sees it: message boxes, the scroller and the OK/Cancel box.
-class StandbyUi final : public UiPort
-{
+class StandbyUi final : public UiPort {
 public:
     StandbyUi() { UiPort::install(this); }
     ~StandbyUi() override { UiPort::install(nullptr); }
 
-    void addLabMess(const QString& text, const QString& level) override { scroller << level + QStringLiteral(": ") + text; }
+    void addLabMess(const QString& text, const QString& level) override
+    {
+        scroller << level + QStringLiteral(": ") + text;
+    }
     void showMessage(const QString& text) override { messages << text; }
     bool askOkCancel(const QString& text) override
     {
@@ -85,8 +85,7 @@ public:
 
 // A program at 23:00 in Berlin with the alarm on, a wake-up time, and the standby's services
 // installed; nothing armed yet and the countdown at rest.
-class StandbyFixture : public ::testing::Test
-{
+class StandbyFixture : public ::testing::Test {
 protected:
     StandbyFixture()
         : clock(QDateTime(QDate(2026, 12, 21), QTime(23, 0), QTimeZone("Europe/Berlin")))
@@ -134,12 +133,11 @@ QDateTime utc(int y, int mo, int d, int h, int mi)
 
 TEST_F(StandbyFixture, ResumeIsDueTwoRealMinutesBeforeTheNextWakeUp)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* zone;
-        QDateTime now;    // local wall clock in zone (built below)
-        QDate wakeDate;   // the wake-up time as the schedule hands it over
+        QDateTime now; // local wall clock in zone (built below)
+        QDate wakeDate; // the wake-up time as the schedule hands it over
         QTime wakeTime;
         QDateTime expectedUtc;
     };
@@ -147,32 +145,40 @@ TEST_F(StandbyFixture, ResumeIsDueTwoRealMinutesBeforeTheNextWakeUp)
         return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone(zone));
     };
     const Case cases[] = {
-        {"daily time already gone today: tomorrow", "Europe/Berlin", at("Europe/Berlin", 2026, 12, 21, 23, 0),
-         QDate(2026, 12, 21), QTime(7, 0), utc(2026, 12, 22, 5, 58)},
-        {"daily time still ahead today", "Europe/Berlin", at("Europe/Berlin", 2026, 12, 22, 5, 0), QDate(2026, 12, 22),
-         QTime(7, 0), utc(2026, 12, 22, 5, 58)},
-        {"new year", "Europe/Berlin", at("Europe/Berlin", 2026, 12, 31, 23, 30), QDate(2026, 12, 31), QTime(7, 0),
-         utc(2027, 1, 1, 5, 58)},
-        {"spring forward: 7:00 is already summer time", "Europe/Berlin", at("Europe/Berlin", 2026, 3, 28, 23, 0),
-         QDate(2026, 3, 28), QTime(7, 0), utc(2026, 3, 29, 4, 58)},
-        {"spring forward: 2:30 does not exist, the clock passes it at 3:00", "Europe/Berlin",
-         at("Europe/Berlin", 2026, 3, 28, 23, 0), QDate(2026, 3, 29), QTime(2, 30), utc(2026, 3, 29, 0, 58)},
-        {"fall back: 7:00 is winter time again", "Europe/Berlin", at("Europe/Berlin", 2026, 10, 24, 23, 0),
-         QDate(2026, 10, 24), QTime(7, 0), utc(2026, 10, 25, 5, 58)},
-        {"fall back: 2:30 comes twice, wake before the first", "Europe/Berlin", at("Europe/Berlin", 2026, 10, 24, 23, 0),
-         QDate(2026, 10, 25), QTime(2, 30), utc(2026, 10, 25, 0, 28)},
-        {"half-hour zone at ten past", "Asia/Kolkata", at("Asia/Kolkata", 2026, 12, 21, 23, 10), QDate(2026, 12, 21),
-         QTime(7, 0), utc(2026, 12, 22, 1, 28)},
-        {"half-hour zone at twenty to", "Asia/Kolkata", at("Asia/Kolkata", 2026, 12, 21, 23, 40), QDate(2026, 12, 21),
-         QTime(7, 0), utc(2026, 12, 22, 1, 28)},
-        {"half-hour zone starting summer time", "Australia/Adelaide", at("Australia/Adelaide", 2026, 10, 3, 23, 0),
-         QDate(2026, 10, 3), QTime(7, 0), utc(2026, 10, 3, 20, 28)},
-        {"half-hour zone ending summer time", "Australia/Adelaide", at("Australia/Adelaide", 2026, 4, 4, 23, 0),
-         QDate(2026, 4, 4), QTime(7, 0), utc(2026, 4, 4, 21, 28)},
-        {"a wake-up one minute from now is already past its resume", "Europe/Berlin",
-         at("Europe/Berlin", 2026, 12, 21, 22, 59), QDate(2026, 12, 21), QTime(23, 0), utc(2026, 12, 21, 21, 58)},
-        {"the wake-up minute itself counts as not past", "Europe/Berlin", at("Europe/Berlin", 2026, 12, 22, 7, 0),
-         QDate(2026, 12, 22), QTime(7, 0), utc(2026, 12, 22, 5, 58)},
+        { "daily time already gone today: tomorrow", "Europe/Berlin",
+            at("Europe/Berlin", 2026, 12, 21, 23, 0), QDate(2026, 12, 21), QTime(7, 0),
+            utc(2026, 12, 22, 5, 58) },
+        { "daily time still ahead today", "Europe/Berlin", at("Europe/Berlin", 2026, 12, 22, 5, 0),
+            QDate(2026, 12, 22), QTime(7, 0), utc(2026, 12, 22, 5, 58) },
+        { "new year", "Europe/Berlin", at("Europe/Berlin", 2026, 12, 31, 23, 30), QDate(2026, 12, 31),
+            QTime(7, 0), utc(2027, 1, 1, 5, 58) },
+        { "spring forward: 7:00 is already summer time", "Europe/Berlin",
+            at("Europe/Berlin", 2026, 3, 28, 23, 0), QDate(2026, 3, 28), QTime(7, 0),
+            utc(2026, 3, 29, 4, 58) },
+        { "spring forward: 2:30 does not exist, the clock passes it at 3:00", "Europe/Berlin",
+            at("Europe/Berlin", 2026, 3, 28, 23, 0), QDate(2026, 3, 29), QTime(2, 30),
+            utc(2026, 3, 29, 0, 58) },
+        { "fall back: 7:00 is winter time again", "Europe/Berlin", at("Europe/Berlin", 2026, 10, 24, 23, 0),
+            QDate(2026, 10, 24), QTime(7, 0), utc(2026, 10, 25, 5, 58) },
+        { "fall back: 2:30 comes twice, wake before the first", "Europe/Berlin",
+            at("Europe/Berlin", 2026, 10, 24, 23, 0), QDate(2026, 10, 25), QTime(2, 30),
+            utc(2026, 10, 25, 0, 28) },
+        { "half-hour zone at ten past", "Asia/Kolkata", at("Asia/Kolkata", 2026, 12, 21, 23, 10),
+            QDate(2026, 12, 21), QTime(7, 0), utc(2026, 12, 22, 1, 28) },
+        { "half-hour zone at twenty to", "Asia/Kolkata", at("Asia/Kolkata", 2026, 12, 21, 23, 40),
+            QDate(2026, 12, 21), QTime(7, 0), utc(2026, 12, 22, 1, 28) },
+        { "half-hour zone starting summer time", "Australia/Adelaide",
+            at("Australia/Adelaide", 2026, 10, 3, 23, 0), QDate(2026, 10, 3), QTime(7, 0),
+            utc(2026, 10, 3, 20, 28) },
+        { "half-hour zone ending summer time", "Australia/Adelaide",
+            at("Australia/Adelaide", 2026, 4, 4, 23, 0), QDate(2026, 4, 4), QTime(7, 0),
+            utc(2026, 4, 4, 21, 28) },
+        { "a wake-up one minute from now is already past its resume", "Europe/Berlin",
+            at("Europe/Berlin", 2026, 12, 21, 22, 59), QDate(2026, 12, 21), QTime(23, 0),
+            utc(2026, 12, 21, 21, 58) },
+        { "the wake-up minute itself counts as not past", "Europe/Berlin",
+            at("Europe/Berlin", 2026, 12, 22, 7, 0), QDate(2026, 12, 22), QTime(7, 0),
+            utc(2026, 12, 22, 5, 58) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +192,8 @@ TEST_F(StandbyFixture, ResumeIsDueTwoRealMinutesBeforeTheNextWakeUp)
 
         ASSERT_TRUE(SetTimer4NextAlarm());
         ASSERT_EQ(timer.arms.size(), 1);
-        EXPECT_EQ(timer.arms.first(), c.expectedUtc) << timer.arms.first().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(timer.arms.first(), c.expectedUtc)
+            << timer.arms.first().toString(Qt::ISODate).toStdString();
         EXPECT_EQ(AppState::instance().ResumeDueTime, fileTimeFromUtc(c.expectedUtc));
         EXPECT_EQ(armedResumeUtc(), c.expectedUtc);
     }
@@ -200,7 +207,8 @@ TEST(StandbyTime, FileTimeCountsTenthsOfMicrosecondsSince1601)
     EXPECT_EQ(utcFromFileTime(fileTimeFromUtc(t)), t);
 
     TempProgramFolder folder;
-    FakeClock clock(QDateTime(QDate(2026, 12, 21), QTime(23, 0), QTimeZone("Asia/Kolkata")), QTimeZone("Asia/Kolkata"));
+    FakeClock clock(
+        QDateTime(QDate(2026, 12, 21), QTime(23, 0), QTimeZone("Asia/Kolkata")), QTimeZone("Asia/Kolkata"));
     DateToFileTime(QDateTime(QDate(1970, 1, 1), QTime(5, 30), QTimeZone("Asia/Kolkata")));
     EXPECT_EQ(AppState::instance().ResumeDueTime, 116444736000000000LL);
 }
@@ -213,7 +221,8 @@ TEST(StandbyTime, BuildTimeJoinsItsSixParts)
 TEST(StandbyTime, MinuteBoundariesIgnoreSecondsAndCountAcrossMidnight)
 {
     const QTimeZone berlin("Europe/Berlin");
-    const auto at = [&](int d, int h, int mi, int s) { return QDateTime(QDate(2026, 12, d), QTime(h, mi, s), berlin); };
+    const auto at
+        = [&](int d, int h, int mi, int s) { return QDateTime(QDate(2026, 12, d), QTime(h, mi, s), berlin); };
     EXPECT_EQ(minuteBoundaries(at(21, 23, 0, 59), at(21, 23, 4, 0)), 4);
     EXPECT_EQ(minuteBoundaries(at(21, 23, 2, 40), at(22, 7, 0, 0)), 478);
     EXPECT_EQ(minuteBoundaries(at(22, 7, 0, 30), at(22, 7, 0, 0)), 0);
@@ -232,8 +241,7 @@ TEST_F(StandbyFixture, UnclogLeavesNoResumeAheadToSpeakOf)
 
 TEST_F(StandbyFixture, RequestGoesThroughItsChecksInOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int firstTimer;
         bool checkedtoday;
@@ -252,26 +260,31 @@ TEST_F(StandbyFixture, RequestGoesThroughItsChecksInOrder)
     };
     const QString none;
     const Case cases[] = {
-        {"first uses: the checklist first", 3, false, false, 480, true, true, false, true, 1, 0, none, none, false},
-        {"the checklist's OK leads to the confirmation", 3, true, false, 480, true, true, false, true, 0, 1, none, none, true},
-        {"later uses: straight to the confirmation", 4, false, false, 480, true, true, false, true, 0, 1, none, none, true},
-        {"three minutes ahead is too short", 10, false, false, 3, true, true, false, true, 0, 0, StandbyText::TooShortBox,
-         none, false},
-        {"too short after sleep music: a scroller alert", 10, false, true, 3, true, true, false, true, 0, 0, none,
-         QStringLiteral("alert: ") + StandbyText::TooShortAlert, false},
-        {"four minutes ahead is accepted", 10, false, false, 4, true, true, false, true, 0, 1, none, none, true},
-        {"alarm off", 10, false, false, 480, false, true, false, true, 0, 0, StandbyText::AlarmOff, none, false},
-        {"alarm off after sleep music: still a box", 10, false, true, 480, false, true, false, true, 0, 0,
-         StandbyText::AlarmOff, none, false},
-        {"cancelled", 10, false, false, 480, true, true, false, false, 0, 1, none, none, false},
-        {"no way to resume: said before asking", 10, false, false, 480, true, false, false, true, 0, 0,
-         StandbyText::Unsupported, none, false},
-        {"no way to resume after sleep music", 10, false, true, 480, true, false, false, true, 0, 0,
-         StandbyText::Unsupported, none, false},
-        {"arming refused: no standby", 10, false, false, 480, true, true, true, true, 0, 1, StandbyText::Unsupported,
-         none, false},
-        {"after sleep music: no checklist, no confirmation", 3, false, true, 480, true, true, false, true, 0, 0, none, none,
-         true},
+        { "first uses: the checklist first", 3, false, false, 480, true, true, false, true, 1, 0, none, none,
+            false },
+        { "the checklist's OK leads to the confirmation", 3, true, false, 480, true, true, false, true, 0, 1,
+            none, none, true },
+        { "later uses: straight to the confirmation", 4, false, false, 480, true, true, false, true, 0, 1,
+            none, none, true },
+        { "three minutes ahead is too short", 10, false, false, 3, true, true, false, true, 0, 0,
+            StandbyText::TooShortBox, none, false },
+        { "too short after sleep music: a scroller alert", 10, false, true, 3, true, true, false, true, 0, 0,
+            none, QStringLiteral("alert: ") + StandbyText::TooShortAlert, false },
+        { "four minutes ahead is accepted", 10, false, false, 4, true, true, false, true, 0, 1, none, none,
+            true },
+        { "alarm off", 10, false, false, 480, false, true, false, true, 0, 0, StandbyText::AlarmOff, none,
+            false },
+        { "alarm off after sleep music: still a box", 10, false, true, 480, false, true, false, true, 0, 0,
+            StandbyText::AlarmOff, none, false },
+        { "cancelled", 10, false, false, 480, true, true, false, false, 0, 1, none, none, false },
+        { "no way to resume: said before asking", 10, false, false, 480, true, false, false, true, 0, 0,
+            StandbyText::Unsupported, none, false },
+        { "no way to resume after sleep music", 10, false, true, 480, true, false, false, true, 0, 0,
+            StandbyText::Unsupported, none, false },
+        { "arming refused: no standby", 10, false, false, 480, true, true, true, true, 0, 1,
+            StandbyText::Unsupported, none, false },
+        { "after sleep music: no checklist, no confirmation", 3, false, true, 480, true, true, false, true, 0,
+            0, none, none, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,8 +306,8 @@ TEST_F(StandbyFixture, RequestGoesThroughItsChecksInOrder)
 
         EXPECT_EQ(checklists, c.checklists);
         EXPECT_EQ(ui.questions.size(), c.questions);
-        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList {c.message});
-        EXPECT_EQ(ui.scroller, c.scroller.isEmpty() ? QStringList() : QStringList {c.scroller});
+        EXPECT_EQ(ui.messages, c.message.isEmpty() ? QStringList() : QStringList { c.message });
+        EXPECT_EQ(ui.scroller, c.scroller.isEmpty() ? QStringList() : QStringList { c.scroller });
         EXPECT_EQ(countdown(), c.countdownStarted ? 2 : -2);
         EXPECT_EQ(timer.arms.size(), c.countdownStarted ? 1 : 0);
         if (c.countdownStarted) {
@@ -309,13 +322,14 @@ TEST_F(StandbyFixture, ConfirmationNamesTheWakeUpAndTheTimeLeft)
     PrepareStandBy(false, false);
     ASSERT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(ui.questions.first(),
-              QStringLiteral("According to your current alarm settings, your computer will go in standby and recover "
-                             "only at:\n\n  12/22/26 7:00:00 AM\n  or in about 7 hour(s) and 58 minute(s).\n\n"
-                             "If this is NOT correct, click cancel and double-check your alarm settings.\n\n"
-                             "Otherwise, make sure your speakers are ON and the volume is up and click OK. Also, make "
-                             "sure all other programs are closed since if one of them makes an Internet request when "
-                             "the computer boots up in the morning and Internet is not available, this will freeze your "
-                             "computer and, therefore, Solvane. Sleep well!"));
+        QStringLiteral(
+            "According to your current alarm settings, your computer will go in standby and recover "
+            "only at:\n\n  12/22/26 7:00:00 AM\n  or in about 7 hour(s) and 58 minute(s).\n\n"
+            "If this is NOT correct, click cancel and double-check your alarm settings.\n\n"
+            "Otherwise, make sure your speakers are ON and the volume is up and click OK. Also, make "
+            "sure all other programs are closed since if one of them makes an Internet request when "
+            "the computer boots up in the morning and Internet is not available, this will freeze your "
+            "computer and, therefore, Solvane. Sleep well!"));
 }
 
 // ---- The countdown ----
@@ -324,15 +338,15 @@ TEST_F(StandbyFixture, SuspendComesAtTheSecondTickAndOnlyOnce)
 {
     PrepareStandBy(false, false);
     ASSERT_EQ(countdown(), 2);
-    const QList<int> expected {1, 0, -1, -2, -2, -2};
-    const QList<int> expectedSuspends {0, 1, 1, 1, 1, 1};
+    const QList<int> expected { 1, 0, -1, -2, -2, -2 };
+    const QList<int> expectedSuspends { 0, 1, 1, 1, 1, 1 };
     for (int i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         TimerSetTimer_Timer();
         EXPECT_EQ(countdown(), expected[i]);
         EXPECT_EQ(power.suspends.size(), expectedSuspends[i]);
     }
-    EXPECT_EQ(power.suspends, QStringList {QStringLiteral("interactive")});
+    EXPECT_EQ(power.suspends, QStringList { QStringLiteral("interactive") });
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -348,7 +362,7 @@ TEST_F(StandbyFixture, AfterSleepMusicTheSuspendAsksNobody)
 {
     PrepareStandBy(false, true);
     ticks(2);
-    EXPECT_EQ(power.suspends, QStringList {QStringLiteral("quiet")});
+    EXPECT_EQ(power.suspends, QStringList { QStringLiteral("quiet") });
 }
 
 TEST_F(StandbyFixture, AOneTickCountdownAfterArmingSuspendsAtTheFirstTick)
@@ -358,31 +372,30 @@ TEST_F(StandbyFixture, AOneTickCountdownAfterArmingSuspendsAtTheFirstTick)
     ASSERT_TRUE(ArmResumeTimer(0));
     startSuspendCountdown(1);
     ticks(1);
-    EXPECT_EQ(power.suspends, QStringList {QStringLiteral("interactive")});
+    EXPECT_EQ(power.suspends, QStringList { QStringLiteral("interactive") });
 }
 
 TEST_F(StandbyFixture, NoSuspendWithoutAResumeAhead)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"nothing armed", [] {}},
-        {"the last arming failed",
-         [this] {
-             timer.refuseArm = true;
-             DateToFileTime(clock.now().addSecs(600));
-             ArmResumeTimer(0);
-         }},
-        {"only the one-second re-arm", [] { UnclogWaitableTimer(); }},
-        {"the resume time went by while waiting",
-         [this] {
-             DateToFileTime(clock.now().addSecs(60));
-             ArmResumeTimer(0);
-             clock.advance(120);
-         }},
+        { "nothing armed", [] {} },
+        { "the last arming failed",
+            [this] {
+                timer.refuseArm = true;
+                DateToFileTime(clock.now().addSecs(600));
+                ArmResumeTimer(0);
+            } },
+        { "only the one-second re-arm", [] { UnclogWaitableTimer(); } },
+        { "the resume time went by while waiting",
+            [this] {
+                DateToFileTime(clock.now().addSecs(60));
+                ArmResumeTimer(0);
+                clock.advance(120);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,7 +412,7 @@ TEST_F(StandbyFixture, NoSuspendWithoutAResumeAhead)
         ticks(3);
 
         EXPECT_TRUE(power.suspends.isEmpty());
-        EXPECT_EQ(ui.messages, QStringList {StandbyText::Unsupported});
+        EXPECT_EQ(ui.messages, QStringList { StandbyText::Unsupported });
     }
 }
 
@@ -438,9 +451,10 @@ TEST(StandbyOnThisMachine, SuspendsThroughLogindOnlyWhenTheResumeIsArmed)
     if (canArm) {
         EXPECT_TRUE(ui.messages.isEmpty());
         EXPECT_EQ(armedResumeUtc(), wakeUp.toUTC().addSecs(-120));
-        EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend True"))) << mock.calls().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend True")))
+            << mock.calls().join(QLatin1Char('|')).toStdString();
     } else {
-        EXPECT_EQ(ui.messages, QStringList {StandbyText::Unsupported});
+        EXPECT_EQ(ui.messages, QStringList { StandbyText::Unsupported });
         EXPECT_FALSE(mock.calls().join(QLatin1Char('|')).contains(QStringLiteral("Suspend")));
     }
 
@@ -450,7 +464,7 @@ TEST(StandbyOnThisMachine, SuspendsThroughLogindOnlyWhenTheResumeIsArmed)
     PrepareStandBy(false, false);
     for (int i = 0; i < 3; ++i)
         TimerSetTimer_Timer();
-    EXPECT_EQ(ui.messages, QStringList {StandbyText::Unsupported});
+    EXPECT_EQ(ui.messages, QStringList { StandbyText::Unsupported });
     const int suspends = static_cast<int>(mock.calls().filter(QStringLiteral("Suspend")).size());
     EXPECT_EQ(suspends, canArm ? 1 : 0);
     installStandbyServices(nullptr);

@@ -19,14 +19,14 @@ namespace testsupport {
 
 inline const QString kPython = QStringLiteral("/usr/bin/python3");
 
-class LogindMock
-{
+class LogindMock {
 public:
     explicit LogindMock(const QByteArray& parametersJson = "{}")
     {
         m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                            QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
+        m_bus.setArguments(
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus")) });
         m_bus.start();
         if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) {
             m_error = "dbus-daemon did not start";
@@ -38,9 +38,10 @@ public:
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
         m_mock.setProcessEnvironment(env);
         m_mock.setProcessChannelMode(QProcess::MergedChannels);
-        m_mock.start(kPython, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                               QStringLiteral("logind"), QStringLiteral("-l"), logPath(), QStringLiteral("-p"),
-                               QString::fromUtf8(parametersJson)});
+        m_mock.start(kPython,
+            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                QStringLiteral("logind"), QStringLiteral("-l"), logPath(), QStringLiteral("-p"),
+                QString::fromUtf8(parametersJson) });
         if (!m_mock.waitForStarted(5000)) {
             m_error = "python3-dbusmock did not start";
             return;
@@ -60,7 +61,7 @@ public:
     {
         for (const QString& name : m_connections)
             QDBusConnection::disconnectFromBus(name);
-        for (QProcess* p : {&m_mock, &m_bus}) {
+        for (QProcess* p : { &m_mock, &m_bus }) {
             if (p->state() != QProcess::NotRunning) {
                 p->terminate();
                 if (!p->waitForFinished(3000))
@@ -98,13 +99,12 @@ public:
     QStringList inhibitors()
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                           QStringLiteral("/org/freedesktop/login1"),
-                                                           QStringLiteral("org.freedesktop.login1.Manager"),
-                                                           QStringLiteral("ListInhibitors"));
+            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+            QStringLiteral("ListInhibitors"));
         const QDBusMessage reply = connection(QStringLiteral("probe")).call(call);
         QStringList list;
         if (reply.type() != QDBusMessage::ReplyMessage)
-            return {QStringLiteral("<error>")};
+            return { QStringLiteral("<error>") };
         const QDBusArgument arg = reply.arguments().at(0).value<QDBusArgument>();
         arg.beginArray();
         while (!arg.atEnd()) {
@@ -135,22 +135,22 @@ public:
     void emitPrepareForSleep(bool start)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                           QStringLiteral("/org/freedesktop/login1"),
-                                                           QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                           QStringLiteral("EmitSignal"));
+            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("EmitSignal"));
         call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
-             << QStringLiteral("b") << QVariantList {QVariant::fromValue(QDBusVariant(start))};
+             << QStringLiteral("b") << QVariantList { QVariant::fromValue(QDBusVariant(start)) };
         connection(QStringLiteral("probe")).call(call);
     }
 
     // Replaces one of the mock's logind methods with Python code (dbusmock's AddMethod).
-    bool replaceMethod(const QString& name, const QString& inSignature, const QString& outSignature, const QString& code)
+    bool replaceMethod(
+        const QString& name, const QString& inSignature, const QString& outSignature, const QString& code)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                           QStringLiteral("/org/freedesktop/login1"),
-                                                           QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                           QStringLiteral("AddMethod"));
-        call << QStringLiteral("org.freedesktop.login1.Manager") << name << inSignature << outSignature << code;
+            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("AddMethod"));
+        call << QStringLiteral("org.freedesktop.login1.Manager") << name << inSignature << outSignature
+             << code;
         return connection(QStringLiteral("probe")).call(call).type() == QDBusMessage::ReplyMessage;
     }
 

@@ -8,17 +8,16 @@
 
 TEST(LogindPower, ReadsTheSuspendAnswerThroughTheOverriddenBus)
 {
-    struct Case
-    {
+    struct Case {
         QByteArray parameters;
         QString answer;
         bool canSuspend;
     };
     const Case cases[] = {
-        {R"({"CanSuspend": "yes"})", QStringLiteral("yes"), true},
-        {R"({"CanSuspend": "challenge"})", QStringLiteral("challenge"), true},
-        {R"({"CanSuspend": "no"})", QStringLiteral("no"), false},
-        {R"({"CanSuspend": "na"})", QStringLiteral("na"), false},
+        { R"({"CanSuspend": "yes"})", QStringLiteral("yes"), true },
+        { R"({"CanSuspend": "challenge"})", QStringLiteral("challenge"), true },
+        { R"({"CanSuspend": "no"})", QStringLiteral("no"), false },
+        { R"({"CanSuspend": "na"})", QStringLiteral("na"), false },
     };
     for (const Case& c : cases) {
         LogindMock mock(c.parameters);
@@ -33,7 +32,8 @@ TEST(LogindPower, ReadsTheSuspendAnswerThroughTheOverriddenBus)
 
 TEST(LogindPower, NoLogindMeansNoAnswerAndNoSuspend)
 {
-    QDBusConnection dead = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("dead"));
+    QDBusConnection dead
+        = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("dead"));
     LogindPower offline(dead);
     EXPECT_EQ(offline.suspendAbility(), QString());
     EXPECT_FALSE(offline.canSuspend());
@@ -49,9 +49,11 @@ TEST(LogindPower, SuspendIsRequestedInteractiveOnlyWhenAsked)
     ASSERT_TRUE(mock.error().empty()) << mock.error();
     LogindPower power(mock.connection(QStringLiteral("power")));
     ASSERT_TRUE(power.suspend());
-    EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend False"))) << mock.calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend False")))
+        << mock.calls().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(power.suspendInteractively());
-    EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend True"))) << mock.calls().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend True")))
+        << mock.calls().join(QLatin1Char('|')).toStdString();
 }
 
 TEST(LogindPower, KeepAwakeHoldsAnInhibitorUntilReleased)
@@ -63,7 +65,7 @@ TEST(LogindPower, KeepAwakeHoldsAnInhibitorUntilReleased)
     power.setKeepAwake(true);
     EXPECT_TRUE(power.keepAwakeHeld());
     power.setKeepAwake(true); // a second request does not stack a second inhibitor
-    EXPECT_EQ(mock.inhibitors(), QStringList {QStringLiteral("idle:sleep block")});
+    EXPECT_EQ(mock.inhibitors(), QStringList { QStringLiteral("idle:sleep block") });
 
     power.setKeepAwake(false);
     EXPECT_FALSE(power.keepAwakeHeld());
@@ -109,8 +111,8 @@ TEST(LogindPower, ARefusedSuspendIsReported)
     LogindMock mock;
     ASSERT_TRUE(mock.error().empty()) << mock.error();
     ASSERT_TRUE(mock.replaceMethod(QStringLiteral("Suspend"), QStringLiteral("b"), QString(),
-                                   QStringLiteral("raise dbus.exceptions.DBusException('Operation not permitted', "
-                                                  "name='org.freedesktop.DBus.Error.AccessDenied')")));
+        QStringLiteral("raise dbus.exceptions.DBusException('Operation not permitted', "
+                       "name='org.freedesktop.DBus.Error.AccessDenied')")));
     LogindPower power(mock.connection(QStringLiteral("power")));
     QSignalSpy failed(&power, &PowerService::suspendFailed);
     ASSERT_TRUE(power.suspend()); // sent; the refusal comes back later
@@ -128,7 +130,7 @@ TEST(LogindPower, InUseLastsForAWhileAfterTheLastDeclaration)
     power.declareSystemInUse();
     power.declareSystemInUse(); // renews, does not stack
     EXPECT_TRUE(power.inUseHeld());
-    EXPECT_EQ(mock.inhibitors(), QStringList {QStringLiteral("idle:sleep block")});
+    EXPECT_EQ(mock.inhibitors(), QStringList { QStringLiteral("idle:sleep block") });
 
     QDeadlineTimer deadline(10000);
     while (power.inUseHeld() && !deadline.hasExpired())

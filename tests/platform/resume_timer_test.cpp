@@ -28,7 +28,7 @@ bool thisProcessHasAlarmTimers()
 // Waits for the timer's descriptor to become readable and returns how often it expired.
 std::uint64_t waitForExpiry(int fd, int timeoutMs)
 {
-    pollfd p {fd, POLLIN, 0};
+    pollfd p { fd, POLLIN, 0 };
     if (::poll(&p, 1, timeoutMs) != 1)
         return 0;
     std::uint64_t count = 0;
@@ -43,8 +43,7 @@ QDateTime secondsFromNow(double seconds)
 }
 
 // A folder standing in for /sys/class/rtc.
-struct FakeRtcRoot
-{
+struct FakeRtcRoot {
     FakeRtcRoot(bool withWakeAlarm)
     {
         QDir(dir.path()).mkpath(QStringLiteral("rtc0"));
@@ -131,12 +130,14 @@ TEST(WakeHelper, ArmsAndReportsTheExpiry)
 
 TEST(WakeHelper, WithoutTheCapabilityItRefusesAndSaysWhy)
 {
-    ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/sbin/capsh")).isExecutable()) << "capsh (libcap2-bin) is missing";
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/sbin/capsh")).isExecutable())
+        << "capsh (libcap2-bin) is missing";
     QTemporaryDir dir;
     const QString wrapper = dir.filePath(QStringLiteral("helper-without-cap"));
     QFile file(wrapper);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nexec /usr/sbin/capsh --drop=cap_wake_alarm -- -c 'exec \"$0\"' '" + kHelper.toUtf8() + "'\n");
+    file.write("#!/bin/sh\nexec /usr/sbin/capsh --drop=cap_wake_alarm -- -c 'exec \"$0\"' '"
+        + kHelper.toUtf8() + "'\n");
     file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -159,23 +160,22 @@ TEST(WakeHelper, RejectsAnythingButItsTwoRequests)
     ASSERT_TRUE(helper.waitForReadyRead(5000));
     EXPECT_EQ(helper.readLine().trimmed(), "READY");
 
-    struct Case
-    {
+    struct Case {
         QByteArray request;
         QByteArray reply;
     };
     const QByteArray farAhead = QByteArray::number(QDateTime::currentSecsSinceEpoch() + 400LL * 24 * 3600);
     const Case cases[] = {
-        {"ARM 12ab", "ERR bad time"},
-        {"ARM -5", "ERR bad time"},
-        {"ARM 0", "ERR bad time"},
-        {"ARM ", "ERR bad time"},
-        {"ARM 1234567890123", "ERR bad time"},
-        {"ARM " + farAhead, "ERR time too far ahead"},
-        {"ARM; rm -rf /", "ERR unknown request"},
-        {QByteArray(500, 'A'), "ERR line too long"},
-        {"DISARM", "OK"},
-        {"ARM " + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 600), "OK"},
+        { "ARM 12ab", "ERR bad time" },
+        { "ARM -5", "ERR bad time" },
+        { "ARM 0", "ERR bad time" },
+        { "ARM ", "ERR bad time" },
+        { "ARM 1234567890123", "ERR bad time" },
+        { "ARM " + farAhead, "ERR time too far ahead" },
+        { "ARM; rm -rf /", "ERR unknown request" },
+        { QByteArray(500, 'A'), "ERR line too long" },
+        { "DISARM", "OK" },
+        { "ARM " + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 600), "OK" },
     };
     for (const Case& c : cases) {
         helper.write(c.request + '\n');
@@ -219,8 +219,7 @@ TEST(RtcWakeAlarm, MissingFileIsUnsupported)
 TEST(SystemResumeTimer, ChoosesTheFirstWayThatWorksHere)
 {
     const bool ownTimer = thisProcessHasAlarmTimers();
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool withRtc;
         bool tryOwnTimer;
@@ -229,10 +228,12 @@ TEST(SystemResumeTimer, ChoosesTheFirstWayThatWorksHere)
         QString method;
     };
     const Case cases[] = {
-        {"no RTC at all", false, true, true, false, QString()},
-        {"own timer first", true, true, true, true, ownTimer ? QStringLiteral("alarm timer") : QStringLiteral("rtc")},
-        {"then the helper", true, false, true, true, ownTimer ? QStringLiteral("helper") : QStringLiteral("rtc")},
-        {"then the RTC file", true, false, false, true, QStringLiteral("rtc")},
+        { "no RTC at all", false, true, true, false, QString() },
+        { "own timer first", true, true, true, true,
+            ownTimer ? QStringLiteral("alarm timer") : QStringLiteral("rtc") },
+        { "then the helper", true, false, true, true,
+            ownTimer ? QStringLiteral("helper") : QStringLiteral("rtc") },
+        { "then the RTC file", true, false, false, true, QStringLiteral("rtc") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +241,8 @@ TEST(SystemResumeTimer, ChoosesTheFirstWayThatWorksHere)
         SystemResumeTimer::Options options;
         options.rtcRoot = rtc.root();
         options.tryOwnTimer = c.tryOwnTimer;
-        options.helperPaths = c.withHelper ? QStringList {kHelper} : QStringList {rtc.root() + QStringLiteral("/none")};
+        options.helperPaths
+            = c.withHelper ? QStringList { kHelper } : QStringList { rtc.root() + QStringLiteral("/none") };
         SystemResumeTimer timer(options);
         QString why;
         EXPECT_EQ(timer.supported(&why), c.supported) << why.toStdString();

@@ -22,20 +22,21 @@ bool xdotool(const QByteArray& display, const QStringList& args)
 TEST(X11KeyState, SeesTheSpaceBarOnTheXServer)
 {
     const QByteArray display = qgetenv("SOLVANE_TEST_DISPLAY");
-    ASSERT_FALSE(display.isEmpty()) << "SOLVANE_TEST_DISPLAY is not set: run the tests through scripts/test.sh";
+    ASSERT_FALSE(display.isEmpty())
+        << "SOLVANE_TEST_DISPLAY is not set: run the tests through scripts/test.sh";
     X11KeyState keys(display);
     ASSERT_TRUE(keys.supported()) << "cannot open the X display " << display.constData();
 
-    ASSERT_TRUE(xdotool(display, {QStringLiteral("keyup"), QStringLiteral("space")}));
+    ASSERT_TRUE(xdotool(display, { QStringLiteral("keyup"), QStringLiteral("space") }));
     EXPECT_FALSE(keys.spaceDown());
-    ASSERT_TRUE(xdotool(display, {QStringLiteral("keydown"), QStringLiteral("space")}));
+    ASSERT_TRUE(xdotool(display, { QStringLiteral("keydown"), QStringLiteral("space") }));
     EXPECT_TRUE(keys.spaceDown());
-    ASSERT_TRUE(xdotool(display, {QStringLiteral("keyup"), QStringLiteral("space")}));
+    ASSERT_TRUE(xdotool(display, { QStringLiteral("keyup"), QStringLiteral("space") }));
     EXPECT_FALSE(keys.spaceDown());
     // Another key is not the space bar.
-    ASSERT_TRUE(xdotool(display, {QStringLiteral("keydown"), QStringLiteral("a")}));
+    ASSERT_TRUE(xdotool(display, { QStringLiteral("keydown"), QStringLiteral("a") }));
     EXPECT_FALSE(keys.spaceDown());
-    ASSERT_TRUE(xdotool(display, {QStringLiteral("keyup"), QStringLiteral("a")}));
+    ASSERT_TRUE(xdotool(display, { QStringLiteral("keyup"), QStringLiteral("a") }));
 }
 
 TEST(X11KeyState, OffX11TheKeyIsNeverDown)

@@ -8,8 +8,8 @@
 // anything else, or a number out of range, gets "ERR <reason>". It says READY when the timer
 // exists (or "ERR <reason>" and ends when it cannot be made), prints EXPIRED when an armed
 // time comes, and ends when its input closes: the wake-up goes with the program that asked.
-#include <sys/timerfd.h>
 #include <poll.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -103,7 +103,7 @@ int main()
     bool overlong = false;
     char buffer[256];
     for (;;) {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {fd, POLLIN, 0}};
+        pollfd fds[2] = { { STDIN_FILENO, POLLIN, 0 }, { fd, POLLIN, 0 } };
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
