@@ -5,7 +5,8 @@
 #include <QString>
 
 // Suspend, keep-awake and resume notice (systemd-logind on this platform).
-class PowerService : public QObject {
+class PowerService : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -34,7 +35,8 @@ signals:
 };
 
 // A timer that wakes the computer from suspend at an absolute time.
-class ResumeTimer {
+class ResumeTimer
+{
 public:
     virtual ~ResumeTimer() = default;
     // Whether this machine lets the program arm a wake-up timer at all.
