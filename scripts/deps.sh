@@ -16,6 +16,8 @@ packages=(
   # sound composition and the test environment
   sox libsox-fmt-mp3 lame
   pulseaudio pulseaudio-utils dbus dbus-x11 python3-dbusmock
+  # cap_wake_alarm for the wake-up helper (setcap), and capsh for its tests
+  libcap2-bin
   xvfb xauth x11-utils x11-xserver-utils xdotool trayer
 )
 

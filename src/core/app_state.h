@@ -178,6 +178,7 @@ struct AppState
     bool QuestionAnswered = false;
     bool QuestionTrial = false;
     bool missedNoticeOpen = false; // the missed-alarm notice is on screen, waiting for its answer
+    qint64 ResumeDueTime = 0;  // due time of the resume timer: 100-ns units since 1601-01-01, UTC
 
     // Wake-up schedule members.
     QDateTime ShownWakeDate;

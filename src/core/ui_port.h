@@ -24,6 +24,8 @@ public:
         (void)text;
         (void)answered;
     }
+    // A modal message box with OK and Cancel buttons; true for OK. The quiet default cancels.
+    virtual bool askOkCancel(const QString& text) { (void)text; return false; }
     // Lets pending window events run once.
     virtual void processEvents() {}
     // The wake-up labels, the PM signs or the alarm-off banner of the state changed: redraw them.

@@ -5,5 +5,7 @@ class KeyState
 {
 public:
     virtual ~KeyState() = default;
+    // False where the desktop does not tell other programs the keyboard's state (Wayland).
+    virtual bool supported() { return true; }
     virtual bool spaceDown() = 0;
 };

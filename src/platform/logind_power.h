@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/power.h"
+
+#include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
+#include <QTimer>
+
+class Login1Manager;
+
+// Suspend, keep-awake and resume notice through systemd-logind on the system bus.
+//
+// Keep-awake and "the system is in use" are both logind inhibitors ("idle:sleep", block): the
+// first held while setKeepAwake(true) lasts, the second taken or renewed by each
+// declareSystemInUse() and let go kInUseSeconds after the last one. Both are released before
+// our own suspend request, which they would otherwise block.
+class LogindPower final : public PowerService {
+    Q_OBJECT
+public:
+    static constexpr int kInUseSeconds = 300;
+
+    // The system bus, or the bus at $SOLVANE_SYSTEM_BUS_ADDRESS when that is set.
+    static QDBusConnection systemBus();
+
+    explicit LogindPower(QObject* parent = nullptr);
+    explicit LogindPower(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~LogindPower() override;
+
+    bool canSuspend() override;
+    QString suspendAbility() override;
+    bool suspend(QString* error = nullptr) override;
+    bool suspendInteractively(QString* error = nullptr) override;
+    void declareSystemInUse() override;
+    void setKeepAwake(bool on) override;
+
+    // How long "in use" lasts after the last declareSystemInUse() (kInUseSeconds unless changed).
+    void setInUseHold(int milliseconds) { m_inUseTimer.setInterval(milliseconds); }
+
+    bool keepAwakeHeld() const { return m_keepAwake.isValid(); }
+    bool inUseHeld() const { return m_inUse.isValid(); }
+
+private:
+    bool requestSuspend(bool interactive, QString* error);
+    QDBusUnixFileDescriptor inhibit(const QString& why, QString* error);
+    void onPrepareForSleep(bool start);
+
+    QDBusConnection m_bus;
+    Login1Manager* m_manager = nullptr;
+    QDBusUnixFileDescriptor m_keepAwake;
+    QDBusUnixFileDescriptor m_inUse;
+    QTimer m_inUseTimer;
+};
