@@ -126,10 +126,8 @@ MainWindow::MainWindow(QWidget* parent)
         label->setGeometry(QRect(c->design, c->size));
         label->setObjectName(QLatin1String(name));
         label->setFont(wakeFont);
-        label->setPalette(blackPalette(kWakeUpRed));
-        label->setBackgroundRole(QPalette::Base);
-        QPalette p = label->palette();
-        p.setColor(QPalette::Base, kGlass);
+        QPalette p = blackPalette(kWakeUpRed);
+        p.setColor(QPalette::Window, kGlass);
         label->setPalette(p);
         label->setAutoFillBackground(true);
     }
@@ -146,11 +144,9 @@ MainWindow::MainWindow(QWidget* parent)
     SmallAMPMSign[1]->hide();
 
     PMPlaceHolder = picture(Fonds, QStringLiteral("PMPlaceHolder"), {});
-    PMPlaceHolder->setPalette(blackPalette(Qt::black));
-    PMPlaceHolder->setBackgroundRole(QPalette::Base);
     {
-        QPalette p = PMPlaceHolder->palette();
-        p.setColor(QPalette::Base, kGlass);
+        QPalette p = blackPalette(Qt::black);
+        p.setColor(QPalette::Window, kGlass);
         PMPlaceHolder->setPalette(p);
     }
     PMPlaceHolder->setAutoFillBackground(true);

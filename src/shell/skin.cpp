@@ -1,5 +1,6 @@
 #include "shell/skin.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -13,25 +14,42 @@ static void initSkinResources()
     (void)done;
 }
 
+namespace {
+
+// Rendered pictures, kept until the application object goes (pixmaps must not outlive it).
+QHash<QString, QPixmap>& cache()
+{
+    static QHash<QString, QPixmap>* pictures = [] {
+        auto* made = new QHash<QString, QPixmap>;
+        qAddPostRoutine([] { cache().clear(); });
+        return made;
+    }();
+    return *pictures;
+}
+
+}
+
 namespace Skin {
 
 QPixmap picture(const QString& name)
 {
     initSkinResources();
-    static QHash<QString, QPixmap> cache;
-    const auto found = cache.constFind(name);
-    if (found != cache.constEnd())
+    const auto found = cache().constFind(name);
+    if (found != cache().constEnd())
         return *found;
     QSvgRenderer renderer(QStringLiteral(":/skin/") + name + QStringLiteral(".svg"));
     QPixmap pixmap;
     if (renderer.isValid()) {
-        pixmap = QPixmap(renderer.defaultSize());
+        // Drawn at the screen's pixel density, so the face stays sharp on scaled screens.
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        pixmap = QPixmap(renderer.defaultSize() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.defaultSize())));
     }
-    cache.insert(name, pixmap);
+    cache().insert(name, pixmap);
     return pixmap;
 }
 
