@@ -367,9 +367,26 @@ void MainWindow::mousePressEvent(QMouseEvent* e)
     // A left press anywhere on the face or the window drags the window.
     trapped(QStringLiteral("Form_MouseDown"), [&](int& line) {
         line = 1;
-        if (e->button() == Qt::LeftButton && windowHandle())
-            windowHandle()->startSystemMove();
+        if (e->button() != Qt::LeftButton)
+            return;
+        // The window manager moves the window; where none offers it we follow the mouse.
+        m_dragging = !(windowHandle() && windowHandle()->startSystemMove());
+        m_dragOffset = e->globalPosition().toPoint() - pos();
     });
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_dragging && (e->buttons() & Qt::LeftButton))
+        move(e->globalPosition().toPoint() - m_dragOffset);
+    QWidget::mouseMoveEvent(e);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_dragging = false;
+    QWidget::mouseReleaseEvent(e);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)

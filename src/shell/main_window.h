@@ -97,6 +97,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -109,6 +111,8 @@ private:
 
     Scroller m_scroller;
     std::array<int, 4> m_digits {10, 10, 10, 10};
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };
 
 // Gives the window its round region: a circle of diameter 367 placed by the caption height.

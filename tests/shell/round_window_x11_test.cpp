@@ -60,14 +60,15 @@ TEST(RoundWindow, TheRegionIsACircleAndTheCornersShowWhatLiesBehind)
     white.setColor(QPalette::Window, Qt::white);
     backdrop.setPalette(white);
     backdrop.setAutoFillBackground(true);
-    backdrop.setGeometry(50, 50, 500, 500);
+    // Bottom left of the screen, away from where centred windows of other tests appear.
+    backdrop.setGeometry(0, 580, 420, 418);
     backdrop.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
 
     MainWindow sv;
     CreateEllipseFromWindow(&sv);
     sv.RepositionControls();
-    sv.move(100, 100);
+    sv.move(10, 590);
     sv.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sv));
     sv.raise();
@@ -78,7 +79,7 @@ TEST(RoundWindow, TheRegionIsACircleAndTheCornersShowWhatLiesBehind)
     EXPECT_TRUE(sv.mask().contains(QPoint(188, 187)));
 
     const QPoint origin = sv.mapToGlobal(QPoint(0, 0));
-    ASSERT_EQ(origin, QPoint(100, 100)) << "the window was placed elsewhere";
+    ASSERT_EQ(origin, QPoint(10, 590)) << "the window was placed elsewhere";
     // Let the server draw, then read the screen: corners are the backdrop, the middle is the face.
     QColor corner;
     for (int i = 0; i < 50; ++i) {
@@ -92,4 +93,55 @@ TEST(RoundWindow, TheRegionIsACircleAndTheCornersShowWhatLiesBehind)
         EXPECT_EQ(screenPixel(origin + p), QColor(Qt::white)) << p.x() << "," << p.y();
     for (QPoint p : {QPoint(188, 187), QPoint(188, 300), QPoint(12, 187), QPoint(365, 187), QPoint(188, 10)})
         EXPECT_NE(screenPixel(origin + p), QColor(Qt::white)) << p.x() << "," << p.y();
+}
+
+namespace {
+
+void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    // Let our own events run while the input goes to the server.
+    while (!p.waitForFinished(10))
+        QCoreApplication::processEvents();
+    ASSERT_EQ(p.exitCode(), 0) << "xdotool " << args.join(QLatin1Char(' ')).toStdString();
+}
+
+void dragOnTheFace(QWidget& w, int button, QPoint by)
+{
+    const QPoint start = w.mapToGlobal(QPoint(187, 345)); // the bezel below the buttons
+    const QString b = QString::number(button);
+    xdotool({QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y())});
+    xdotool({QStringLiteral("mousedown"), b});
+    QTest::qWait(50);
+    xdotool({QStringLiteral("mousemove"), QString::number(start.x() + by.x()), QString::number(start.y() + by.y())});
+    QTest::qWait(50);
+    xdotool({QStringLiteral("mouseup"), b});
+}
+
+}
+
+TEST(RoundWindow, ALeftPressOnTheFaceDragsTheWindowARightPressDoesNot)
+{
+    if (!isChild()) {
+        runOnTheTestDisplay("ALeftPressOnTheFaceDragsTheWindowARightPressDoesNot");
+        return;
+    }
+    TempProgramFolder folder;
+    AppState::instance().TestMode = true;
+    MainWindow sv;
+    CreateEllipseFromWindow(&sv);
+    // Top right of the screen, away from where centred windows of other tests appear.
+    sv.move(850, 100);
+    sv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sv));
+    ASSERT_EQ(sv.pos(), QPoint(850, 100));
+
+    dragOnTheFace(sv, 3, QPoint(-60, 40));
+    QTest::qWait(100);
+    EXPECT_EQ(sv.pos(), QPoint(850, 100));
+
+    dragOnTheFace(sv, 1, QPoint(-60, 40));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sv.pos() == QPoint(790, 140); }, 5000))
+        << sv.pos().x() << "," << sv.pos().y();
 }
