@@ -347,9 +347,9 @@ def icon():
     body = (f'<circle cx="32" cy="32" r="31" fill="#6b737e"/>'
             f'<circle cx="32" cy="32" r="27" fill="url(#ic)"/>'
             f'<rect x="12" y="22" width="40" height="22" rx="3" fill="{LED_GLASS}"/>' +
-            digit_body(7, 14, 24, 9, 18, 2.2) + digit_body(0, 24, 24, 9, 18, 2.2) +
-            digit_body(0, 35, 24, 9, 18, 2.2) +
-            f'<circle cx="33.5" cy="29" r="1" fill="{LED_ON}"/><circle cx="33.2" cy="37" r="1" fill="{LED_ON}"/>')
+            digit_body(7, 14, 24, 9, 18, 2.2) + digit_body(0, 28, 24, 9, 18, 2.2) +
+            digit_body(0, 40, 24, 9, 18, 2.2) +
+            f'<circle cx="26" cy="29" r="1.1" fill="{LED_ON}"/><circle cx="25.4" cy="37" r="1.1" fill="{LED_ON}"/>')
     return svg(w, h, body, defs)
 
 
