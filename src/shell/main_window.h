@@ -1,0 +1,120 @@
+#pragma once
+
+#include "shell/scroller.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QDateTime;
+
+// A picture or label of the face that reports a left click.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// The round, frameless main window: the clock face and its controls. Controls are public so
+// the button, tray and countdown code can wire and move them; positions are pixels relative
+// to the face picture `Fonds` (the standby button's pictures lie on the window itself).
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(MainWindow)
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // Shape, rescaling and centring, run once at start before the window is first shown.
+    void RepositionControls();
+    void Centrer();
+
+    // The LED clock.
+    bool DisplayCurTime();
+    void DisplayWupAMPM(const QDateTime& d);
+    void AfficherAlarme();
+    // Redraws the wake-up time, its PM sign and the banner from the application state.
+    void refreshWakeUpDisplay();
+
+    // The message line.
+    void AddLabMess(const QString& m, const QString& level);
+    void ResetDisplay();
+    void LabScroller_Click();
+    Scroller& scroller() { return m_scroller; }
+
+    // What the window asks of the rest of the program; empty until wired.
+    std::function<void()> MontrerSetup;           // open the preferences dialog
+    std::function<void()> showPreferencesAgain;   // activated while the preferences are open
+    std::function<void()> RemoveButs;             // the mouse moved over the face
+    std::function<void()> onClose;                // the window was asked to close
+    std::function<void(const QString&)> messageBox; // defaults to a message box titled "Solvane"
+
+    // The per-second scheduler timer (1000 ms, precise), off until the start-up enables it;
+    // each tick calls onTimer1.
+    QTimer Timer1;
+    std::function<void()> onTimer1;
+
+    // Controls of the face.
+    QLabel* Fonds = nullptr;
+    std::array<QLabel*, 6> SkinBut {};
+    std::array<QLabel*, 6> SkinButRollover {};
+    std::array<QLabel*, 6> SkinButDown {};
+    std::array<QLabel*, 4> SkinCerBut {};
+    std::array<QLabel*, 4> SkinCerButRoll {};
+    std::array<QLabel*, 4> SkinCerButDown {};
+    std::array<QLabel*, 2> Hdig {};
+    std::array<QLabel*, 2> Mdig {};
+    std::array<QLabel*, 2> CMdig {};
+    std::array<QLabel*, 2> CSdig {};
+    ClickLabel* SkinTheures = nullptr;
+    ClickLabel* SkinTminutes = nullptr;
+    QLabel* MainPMsign = nullptr;
+    QLabel* PMPlaceHolder = nullptr;
+    ClickLabel* Heures = nullptr;
+    QLabel* Colon = nullptr;
+    ClickLabel* Minutes = nullptr;
+    std::array<QLabel*, 2> SmallAMPMSign {};
+    QLabel* MasqueCloche = nullptr;
+    QWidget* ScrollWin = nullptr;
+    ClickLabel* LabScroller = nullptr;
+
+    double OrigMainPMLeft = 0;
+    int bannerHomeLeft = 0;
+
+    // The digit picture each clock box shows (Hdig 0, 1, Mdig 0, 1): 0..9, 10 blank.
+    int digitShown(int box) const { return m_digits.at(box); }
+    // The lit PM sign stands on the face.
+    bool pmSignOnFace() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QLabel* picture(QWidget* parent, const QString& control, const QString& skinName);
+    void setDigit(int box, int n);
+    void wakeUpTimeClicked(const QString& handler);
+    void applyScrollerLabel();
+
+    Scroller m_scroller;
+    std::array<int, 4> m_digits {10, 10, 10, 10};
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+// Gives the window its round region: a circle of diameter 367 placed by the caption height.
+// Our window has no caption, so the start-up passes 0.
+void CreateEllipseFromWindow(QWidget* oWindow, int captionHeight = 0);

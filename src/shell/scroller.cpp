@@ -1,0 +1,112 @@
+#include "shell/scroller.h"
+
+#include "core/app_state.h"
+#include "core/trap.h"
+
+namespace {
+
+const QString kLiveHelp = QStringLiteral("LIVE Human Help is online (click here)");
+
+// The text, or as many of its first characters as fit followed by "...". Estimates from the
+// average character width, keeping 26/30 of the room for the dots.
+bool fitToWidth(const QString& text, int textWidth, int width, QString* out)
+{
+    if (textWidth <= width) {
+        *out = text;
+        return true;
+    }
+    const int average = text.isEmpty() ? 0 : textWidth / int(text.size());
+    if (average <= 0)
+        return false; // leaves the line as it is
+    const int keep = static_cast<int>(0.8666667f * float(width) / float(average));
+    *out = text.left(keep) + QStringLiteral("...");
+    return true;
+}
+
+}
+
+void Scroller::AddLabMess(QString& m, QString& level)
+{
+    trapped(QStringLiteral("AddLabMess"), [&](int& line) {
+        AppState& s = AppState::instance();
+        line = 1;
+        if (s.SkipNextMessage) {
+            s.SkipNextMessage = false;
+            return;
+        }
+        line = 2;
+        if (currentLevel == QLatin1String("alert") && level == QLatin1String("music"))
+            return;
+        line = 3;
+        if (level == QLatin1String("normal"))
+            level = QStringLiteral("regular");
+        currentLevel = level;
+        fullMessage = m;
+        line = 6;
+        if (m.size() > 38)
+            m = m.left(18) + QStringLiteral("... (Click for more)");
+        displayText = m;
+        ScrollerScroll();
+    });
+}
+
+void Scroller::AddLabMess(const QString& m, const QString& level)
+{
+    QString message = m;
+    QString lvl = level;
+    AddLabMess(message, lvl);
+}
+
+void Scroller::ScrollerScroll()
+{
+    trapped(QStringLiteral("ScrollerScroll"), [&](int& line) {
+        line = 1;
+        QString t = displayText;
+        line = 2;
+        if (currentLevel == QLatin1String("alert")) {
+            colour = QColor(255, 0, 0);
+            t = QStringLiteral("IMPORTANT MESSAGE (Click For More)");
+        } else if (currentLevel == QLatin1String("regular")) {
+            colour = QColor(255, 125, 0);
+        } else if (currentLevel == QLatin1String("music")) {
+            colour = QColor(65, 187, 206);
+        }
+        line = 3;
+        QString fitted;
+        if (fitToWidth(t, textWidth(t), boxWidth, &fitted))
+            labelText = fitted;
+    });
+}
+
+void Scroller::ResetDisplay(int FirstTimer)
+{
+    if (FirstTimer > 14)
+        AddLabMess(QStringLiteral("Enjoy Solvane"), QStringLiteral("regular"));
+    else
+        AddLabMess(kLiveHelp, QStringLiteral("regular"));
+}
+
+void Scroller::LabScroller_Click(int FirstTimer, const std::function<void(const QString&)>& messageBox)
+{
+    trapped(QStringLiteral("LabScroller_Click"), [&](int& line) {
+        line = 1;
+        if (labelText.contains(QLatin1String("LIVE"))) {
+            messageBox(liveHelpOffer());
+            return;
+        }
+        line = 2;
+        messageBox(fullMessage);
+        ResetDisplay(FirstTimer);
+    });
+}
+
+QString Scroller::liveHelpOffer()
+{
+    return QStringLiteral(
+               "During your first 10 days with Solvane you can talk to a real person for free: "
+               "reach our LIVE human help by instant messenger or internet telephony at the "
+               "account \"SolvaneLiveHelp\".")
+        + QStringLiteral("\n\n")
+        + QStringLiteral("Use that fun feature to: inquire on things you don't understand; report any "
+                         "problem; or suggest new features.");
+}

@@ -1,0 +1,176 @@
+#include "shell/start_sequence.h"
+
+#include "core/app_state.h"
+#include "core/program_folder.h"
+#include "core/settings_store.h"
+#include "core/text_file.h"
+#include "core/trap.h"
+#include "platform/clock.h"
+#include "shell/main_window.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+MainWindow* g_window = nullptr;
+const StartupHooks* g_hooks = nullptr;
+QStringList g_arguments;
+
+void call(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+}
+
+void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments)
+{
+    g_window = sv;
+    g_hooks = hooks;
+    g_arguments = arguments;
+}
+
+void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
+{
+    trapped(QStringLiteral("FORM_Load"), [&](int& line) {
+        line = 1;
+        sv.AddLabMess(QStringLiteral("Welcome To Solvane"), QStringLiteral("regular"));
+        line = 2;
+        TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), {QString()});
+        line = 3;
+        if (!TesterFichier(sv, hooks)) {
+            sv.hide();
+            return;
+        }
+        StartSLV(sv, hooks, arguments);
+    });
+}
+
+bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
+{
+    bool found = true;
+    trapped(QStringLiteral("TesterFichier"), [&](int& line) {
+        line = 1;
+        if (CheckFile(ProgramFolder::file(QStringLiteral("news.ini"))))
+            return;
+        line = 2;
+        CreateUser();
+        if (hooks.Setup) {
+            hooks.Setup();
+            sv.hide();
+            found = false;
+            return;
+        }
+        line = 3;
+        finishFirstRunWithoutWizard();
+    });
+    return found;
+}
+
+void finishFirstRunWithoutWizard()
+{
+    AppState::instance().SaveBlocked = false;
+    SaveChanges();
+}
+
+void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
+{
+    trapped(QStringLiteral("StartSLV"), [&](int& line) {
+        AppState& s = AppState::instance();
+        line = 1;
+        s.StartTime = Clock::instance().now();
+        line = 2;
+        const QString log = ProgramFolder::file(QStringLiteral("log.txt"));
+        if (QFile::exists(log))
+            QFile::remove(log);
+        line = 3;
+        s.DifficultyNames = {QStringLiteral("1- Slow Motion Brain   "), QStringLiteral("2- Not too hard please "),
+                             QStringLiteral("3- Com'on, bring it on!")};
+        line = 4;
+        if (s.settings.FirstTimer < 8)
+            sv.AddLabMess(QStringLiteral("LIVE Human Help is online (click here)"), QStringLiteral("regular"));
+        line = 5;
+        s.LastTickSeconds = Clock::instance().secondsSinceMidnight();
+        line = 6;
+        CreateEllipseFromWindow(&sv);
+        line = 7;
+        sv.RepositionControls();
+        line = 8;
+        call(hooks.CreateIcon);
+        line = 9;
+        call(hooks.ResetTimer);
+        line = 10;
+        s.record.AlarmOn = 1;
+        line = 11;
+        s.CountdownSeconds = -1;
+        line = 12;
+        s.SleepFadeEnd = -1;
+        line = 13;
+        s.LastMinuteHandled = -1;
+        line = 14;
+        sv.Centrer();
+        line = 15;
+        s.RefireGuard = 0;
+        line = 16;
+        sv.AfficherAlarme();
+        line = 17;
+        sv.DisplayCurTime();
+        line = 18;
+        sv.show();
+        line = 19;
+        LoaderVar();
+        line = 20;
+        call(hooks.LoaderReminders);
+        line = 21;
+        sv.update();
+        line = 22;
+        call(hooks.addDisplayTrayIcon);
+        line = 23;
+        if (s.settings.FirstTimer < 100)
+            ++s.settings.FirstTimer;
+        line = 24;
+        if (s.FirstSetupRunning)
+            s.FirstSetupRunning = false;
+        line = 25;
+        call(hooks.removeTrayIcon);
+        line = 26;
+        call(hooks.DisplayWUPTime);
+        sv.refreshWakeUpDisplay();
+        line = 27;
+        sv.onTimer1 = [&sv, &hooks] { runTimer1Tick(sv, hooks); };
+        sv.Timer1.start();
+        runTimer1Tick(sv, hooks);
+        line = 28;
+        if (s.settings.vDontShow.toInt() == 0)
+            call(hooks.TestSSaver);
+        line = 29;
+        const bool startupWord = arguments.join(QLatin1Char(' ')).contains(QLatin1String("startup"));
+        if (startupWord && s.settings.OnStartup.toInt() == 2) {
+            QCoreApplication::processEvents();
+            call(hooks.CreateIcon);
+        }
+    }, TrapPolicy::UnlessTestMode);
+}
+
+void StartSLV()
+{
+    static const StartupHooks none;
+    if (g_window)
+        StartSLV(*g_window, g_hooks ? *g_hooks : none, g_arguments);
+}
+
+void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks)
+{
+    if (hooks.Timer1_Timer) {
+        hooks.Timer1_Timer();
+        return;
+    }
+    AppState& s = AppState::instance();
+    const int minute = Clock::instance().now().time().minute();
+    if (minute == s.LastMinuteHandled)
+        return;
+    s.LastMinuteHandled = minute;
+    sv.DisplayCurTime();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class MainWindow;
+
+// Steps of the start-up that belong to other parts of the program. Each is optional; an
+// empty one is skipped. The application wires them before the main window loads.
+struct StartupHooks
+{
+    std::function<void()> Setup;            // loads the setup wizard (first run); it calls StartSLV at its end
+    std::function<void()> CreateIcon;       // adds the tray icon and hides the main window
+    std::function<void()> addDisplayTrayIcon; // the tray record with the tip " Click Right Mouse Button "
+    std::function<void()> removeTrayIcon;   // removes the tray icon (identifier 1)
+    std::function<void()> ResetTimer;       // countdown timer
+    std::function<void()> LoaderReminders;
+    std::function<void()> DisplayWUPTime;   // computes the wake-up time and asks for a redraw
+    std::function<void()> Timer1_Timer;     // the per-second scheduler tick
+    std::function<void()> TestSSaver;       // the screen-saver check
+    std::function<void()> MontrerSetup;     // opens the preferences dialog
+};
+
+// The main window's load: posts the greeting, clears "alarmts.txt" and starts the program
+// (or leaves it to the setup wizard on a first run).
+void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments);
+
+// True when "news.ini" exists. Otherwise creates the default settings and either hands over
+// to the setup wizard (false) or, while there is none, finishes the first run itself (true).
+bool TesterFichier(MainWindow& sv, const StartupHooks& hooks);
+
+// A first run without the wizard: the defaults CreateUser made are saved, as the wizard's
+// end does, and the start goes on.
+void finishFirstRunWithoutWizard();
+
+// The start-up sequence: shapes the window, loads the settings and starts the scheduler.
+void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments);
+// The same for the window and hooks of the running program (the wizard's end calls this).
+void StartSLV();
+
+// One tick of Timer1: the scheduler's when it is wired, otherwise a redraw of the clock on
+// each new minute.
+void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks);
+
+// Where StartSLV() finds the running program's window, hooks and command line.
+void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments);

@@ -1,0 +1,182 @@
+#include "core/app_state.h"
+#include "core/program_folder.h"
+#include "shell/clock_face.h"
+#include "shell/main_window.h"
+#include "shell/start_sequence.h"
+#include "support/fake_clock.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Hooks that record the order in which the start-up calls them.
+struct RecordingHooks
+{
+    QStringList calls;
+    StartupHooks hooks;
+
+    RecordingHooks()
+    {
+        auto record = [this](const char* name) { return [this, name] { calls << QLatin1String(name); }; };
+        hooks.CreateIcon = record("CreateIcon");
+        hooks.addDisplayTrayIcon = record("addDisplayTrayIcon");
+        hooks.removeTrayIcon = record("removeTrayIcon");
+        hooks.ResetTimer = record("ResetTimer");
+        hooks.LoaderReminders = record("LoaderReminders");
+        hooks.DisplayWUPTime = record("DisplayWUPTime");
+        hooks.Timer1_Timer = record("Timer1_Timer");
+        hooks.TestSSaver = record("TestSSaver");
+    }
+};
+
+class StartUp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppState::instance().TestMode = true;
+        folder.installSupplied();
+    }
+    void writeSettings() { folder.write(QStringLiteral("news.ini"), "#FirstTimer =3\r\n"); }
+
+    TempProgramFolder folder;
+    FakeClock clock {QDateTime(QDate(2026, 3, 2), QTime(13, 40, 20), QTimeZone("Europe/Berlin"))};
+    MainWindow sv;
+    RecordingHooks rec;
+};
+
+}
+
+TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
+{
+    writeSettings();
+    folder.write(QStringLiteral("log.txt"), "old\r\n");
+    folder.write(QStringLiteral("alarmts.txt"), "12:00\r\n13:00\r\n");
+    AppState& s = AppState::instance();
+    s.settings.AMPMformat = 1;
+    s.settings.FirstTimer = 8;
+
+    Form_Load(sv, rec.hooks, {});
+
+    EXPECT_EQ(rec.calls, (QStringList {QStringLiteral("CreateIcon"), QStringLiteral("ResetTimer"),
+                                       QStringLiteral("LoaderReminders"), QStringLiteral("addDisplayTrayIcon"),
+                                       QStringLiteral("removeTrayIcon"), QStringLiteral("DisplayWUPTime"),
+                                       QStringLiteral("Timer1_Timer"), QStringLiteral("TestSSaver")}));
+    EXPECT_TRUE(sv.isVisible());
+    EXPECT_EQ(sv.windowTitle(), QStringLiteral("Solvane"));
+    EXPECT_TRUE(sv.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(sv.mask().isEmpty());
+    EXPECT_TRUE(sv.Timer1.isActive());
+    EXPECT_EQ(sv.Timer1.interval(), 1000);
+    EXPECT_EQ(sv.Timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(folder.exists(QStringLiteral("log.txt")));
+    EXPECT_EQ(folder.read(QStringLiteral("alarmts.txt")), QByteArray("\r\n"));
+    EXPECT_EQ(sv.LabScroller->text(), QStringLiteral("Welcome To Solvane"));
+    EXPECT_EQ(sv.digitShown(0), kBlankDigit);
+    EXPECT_EQ(sv.digitShown(1), 1);
+    EXPECT_EQ(sv.digitShown(2), 4);
+    EXPECT_EQ(sv.digitShown(3), 0);
+    EXPECT_TRUE(sv.pmSignOnFace());
+
+    EXPECT_EQ(s.StartTime, clock.now());
+    EXPECT_EQ(s.LastTickSeconds, 13 * 3600 + 40 * 60 + 20);
+    EXPECT_EQ(s.record.AlarmOn, 1);
+    EXPECT_EQ(s.CountdownSeconds.toInt(), -1);
+    EXPECT_EQ(s.SleepFadeEnd.toInt(), -1);
+    EXPECT_EQ(s.RefireGuard, 0);
+    EXPECT_EQ(s.ScaleFactor, 1.0);
+    EXPECT_EQ(s.DifficultyNames[0], QStringLiteral("1- Slow Motion Brain   "));
+    EXPECT_EQ(s.DifficultyNames[1], QStringLiteral("2- Not too hard please "));
+    EXPECT_EQ(s.DifficultyNames[2], QStringLiteral("3- Com'on, bring it on!"));
+    for (const QString& name : s.DifficultyNames)
+        EXPECT_EQ(name.size(), 23);
+}
+
+TEST_F(StartUp, TheUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
+{
+    struct Case { int before; int after; bool offer; };
+    for (const Case c : {Case {7, 8, true}, Case {8, 9, false}, Case {99, 100, false}, Case {100, 100, false}}) {
+        AppState::reset();
+        AppState::instance().TestMode = true;
+        writeSettings();
+        MainWindow window;
+        AppState::instance().settings.FirstTimer = c.before;
+        StartupHooks hooks;
+        // Stands in for the value the settings loader read.
+        hooks.LoaderReminders = [&] { AppState::instance().settings.FirstTimer = c.before; };
+        Form_Load(window, hooks, {});
+        EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.before;
+        EXPECT_EQ(window.LabScroller->text() == QLatin1String("LIVE Human Help is online (click here)"), c.offer)
+            << c.before;
+    }
+}
+
+TEST_F(StartUp, AFirstRunWithTheWizardLeavesTheStartToIt)
+{
+    folder.write(QStringLiteral("log.txt"), "old\r\n");
+    int wizard = 0;
+    rec.hooks.Setup = [&] { ++wizard; };
+    Form_Load(sv, rec.hooks, {});
+    EXPECT_EQ(wizard, 1);
+    EXPECT_FALSE(sv.isVisible());
+    EXPECT_FALSE(sv.Timer1.isActive());
+    EXPECT_TRUE(rec.calls.isEmpty());
+    EXPECT_TRUE(folder.exists(QStringLiteral("log.txt")));
+}
+
+TEST_F(StartUp, AFirstRunWithoutTheWizardGoesOnWithTheStart)
+{
+    ASSERT_FALSE(folder.exists(QStringLiteral("news.ini")));
+    Form_Load(sv, rec.hooks, {});
+    EXPECT_TRUE(sv.isVisible());
+    EXPECT_TRUE(sv.Timer1.isActive());
+    EXPECT_TRUE(rec.calls.contains(QStringLiteral("Timer1_Timer")));
+}
+
+TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
+{
+    struct Case { QStringList args; int OnStartup; int icons; };
+    const Case cases[] = {
+        {{QStringLiteral("-startup")}, 2, 2},
+        {{QStringLiteral("-startup")}, 1, 1},
+        {{}, 2, 1},
+        {{QStringLiteral("-Startup")}, 2, 1}, // the word is matched with its case
+    };
+    for (const Case& c : cases) {
+        AppState::reset();
+        AppState::instance().TestMode = true;
+        writeSettings();
+        MainWindow window;
+        AppState::instance().settings.OnStartup = c.OnStartup;
+        int icons = 0;
+        StartupHooks hooks;
+        hooks.CreateIcon = [&] { ++icons; };
+        Form_Load(window, hooks, c.args);
+        EXPECT_EQ(icons, c.icons) << c.args.join(QLatin1Char(' ')).toStdString() << " " << c.OnStartup;
+    }
+}
+
+TEST_F(StartUp, WithoutTheSchedulerTheTimerStillRedrawsTheClockEachMinute)
+{
+    writeSettings();
+    StartupHooks hooks; // nothing wired
+    AppState::instance().settings.AMPMformat = 0;
+    Form_Load(sv, hooks, {});
+    EXPECT_EQ(sv.digitShown(1), 3);
+    EXPECT_EQ(AppState::instance().LastMinuteHandled, 40);
+    clock.advance(60);
+    ASSERT_TRUE(sv.onTimer1);
+    sv.onTimer1();
+    EXPECT_EQ(sv.digitShown(3), 1);
+    EXPECT_EQ(AppState::instance().LastMinuteHandled, 41);
+}
+
+TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
+{
+    registerRunningProgram(&sv, &rec.hooks, {});
+    StartSLV();
+    registerRunningProgram(nullptr, nullptr, {});
+    EXPECT_TRUE(sv.isVisible());
+    EXPECT_TRUE(rec.calls.contains(QStringLiteral("DisplayWUPTime")));
+}
