@@ -106,8 +106,6 @@ TEST_F(TwoStarts, TheFirstShowsTheWindowAndTheSecondHandsOverAndEnds)
     // A first run saves the defaults: "news.ini" (the settings line and an empty line) and "sv.ini".
     const bool newsIni = QFile::exists(programFile(QStringLiteral("news.ini")));
     const bool svIni = QFile::exists(programFile(QStringLiteral("sv.ini")));
-    if (!newsIni && !svIni)
-        GTEST_SKIP() << "neither news.ini nor sv.ini was written: the settings store is not built in yet";
     ASSERT_TRUE(newsIni);
     ASSERT_TRUE(svIni);
     const QByteArray news = read(QStringLiteral("news.ini"));

@@ -146,9 +146,9 @@ TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
     for (const Case& c : cases) {
         AppState::reset();
         AppState::instance().TestMode = true;
-        writeSettings();
+        folder.write(QStringLiteral("news.ini"),
+            QStringLiteral("#FirstTimer =3 #OnStartup = %1\r\n").arg(c.OnStartup).toLatin1());
         MainWindow window;
-        AppState::instance().settings.OnStartup = c.OnStartup;
         int icons = 0;
         StartupHooks hooks;
         hooks.CreateIcon = [&] { ++icons; };
