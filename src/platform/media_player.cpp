@@ -1,8 +1,10 @@
 #include "platform/media_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QDir>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
@@ -29,16 +31,23 @@ QUrl urlFor(const QString& address)
     return QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath());
 }
 
+bool findOutput(const QByteArray& id, QAudioDevice* device)
+{
+    for (const QAudioDevice& d : QMediaDevices::audioOutputs()) {
+        if (d.id() == id) {
+            *device = d;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void prepareMediaBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // MIDI files decode through fluidsynth, which finds the General MIDI sound font in
-    // <data dir>/sounds/sf2. Another MIDI decoder without a configuration would fail first.
-    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
-        qputenv("GST_PLUGIN_FEATURE_RANK", "fluiddec:MAX,wildmididec:NONE");
 }
 
 struct QtMediaPlayer::Impl
@@ -120,6 +129,15 @@ void QtMediaPlayer::setUrl(const QString& address)
     d->player.play();
 }
 
+bool QtMediaPlayer::setOutputDevice(const QByteArray& id)
+{
+    QAudioDevice device;
+    if (!findOutput(id, &device))
+        return false;
+    d->output.setDevice(device);
+    return true;
+}
+
 void QtMediaPlayer::close()
 {
     d->player.stop();
@@ -148,4 +166,13 @@ void QtWavPlayer::playAsync(const QString& path)
         d->effect.stop();
     // play() waits for the load when the file is still loading.
     d->effect.play();
+}
+
+bool QtWavPlayer::setOutputDevice(const QByteArray& id)
+{
+    QAudioDevice device;
+    if (!findOutput(id, &device))
+        return false;
+    d->effect.setAudioDevice(device);
+    return true;
 }

@@ -46,6 +46,8 @@ public:
     QString url() const override { return m_url; }
     int playState() const override { return m_state; }
     void close() override;
+    // Plays to the output device with this id (a sink name) instead of the system's default.
+    bool setOutputDevice(const QByteArray& id);
 
 private:
     void setState(int state);
@@ -69,12 +71,14 @@ public:
     QtWavPlayer();
     ~QtWavPlayer() override;
     void playAsync(const QString& path) override;
+    bool setOutputDevice(const QByteArray& id);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-// Chooses the GStreamer media backend unless the user chose another, and points the MIDI
-// synthesiser at an installed General MIDI sound font. Call before the first QMediaPlayer.
+// Chooses the GStreamer media backend unless the user chose another. Call before the first
+// QMediaPlayer. (MIDI files decode through GStreamer's fluidsynth element, which loads the
+// General MIDI sound font from /usr/share/sounds/sf2.)
 void prepareMediaBackend();
