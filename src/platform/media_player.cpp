@@ -151,8 +151,9 @@ struct QtWavPlayer::Impl
 };
 
 QtWavPlayer::QtWavPlayer()
-    : d(std::make_unique<Impl>())
 {
+    prepareMediaBackend();
+    d = std::make_unique<Impl>();
 }
 
 QtWavPlayer::~QtWavPlayer() = default;

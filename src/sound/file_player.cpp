@@ -254,48 +254,56 @@ void WindowsMediaPlayer1_EndOfStream()
 
 void WindowsMediaPlayer1_Error(const QString& errorText)
 {
-    AppState& st = AppState::instance();
-    UiPort& ui = UiPort::instance();
-    const QString failed = soundPlayer().url();
-    const int slot = slotIndex(st.CurrentSlot);
-    const QString kind = slotKind(slot);
-    TSlog(QStringLiteral("Player error = ") + errorText + QStringLiteral(" - ") + failed);
+    // Runs from the player's event: an error must not leave it as an exception.
+    trapped(QStringLiteral("WindowsMediaPlayer1_Error"), [&](int& line) {
+        AppState& st = AppState::instance();
+        UiPort& ui = UiPort::instance();
+        line = 1;
+        const QString failed = soundPlayer().url();
+        const int slot = slotIndex(st.CurrentSlot);
+        const QString kind = slotKind(slot);
+        TSlog(QStringLiteral("Player error = ") + errorText + QStringLiteral(" - ") + failed);
 
-    if (kind == SoundKind::FolderPlaylist) {
-        st.PlaylistErrorCount += 1;
-        st.CorruptFileList.append(failed);
-        Jouer();
-        return;
-    }
-    if (samePath(failed, silenceSoundPath()))
-        return; // the silent sound only wakes the audio path
-    if (samePath(failed, midiFallbackPath())) {
-        // The last of the fallbacks failed too.
-        ui.addLabMess(kNothingPlaysAlert, QStringLiteral("alert"));
-        beepThreeTimes();
-        return;
-    }
-    if (samePath(failed, defaultSoundPath())) {
-        // The default preset is damaged: the file player's own fallback, and the alarm goes on.
-        ui.addLabMess(kInvalidFileAlert, QStringLiteral("alert"));
-        JouerWMA(midiFallbackPath());
-        return;
-    }
+        line = 2;
+        if (kind == SoundKind::FolderPlaylist) {
+            st.PlaylistErrorCount += 1;
+            st.CorruptFileList.append(failed);
+            Jouer();
+            return;
+        }
+        line = 3;
+        if (samePath(failed, silenceSoundPath()))
+            return; // the silent sound only wakes the audio path
+        if (samePath(failed, midiFallbackPath())) {
+            // The last of the fallbacks failed too.
+            ui.addLabMess(kNothingPlaysAlert, QStringLiteral("alert"));
+            beepThreeTimes();
+            return;
+        }
+        if (samePath(failed, defaultSoundPath())) {
+            // The default preset is damaged: the file player's own fallback, and the alarm goes on.
+            ui.addLabMess(kInvalidFileAlert, QStringLiteral("alert"));
+            JouerWMA(midiFallbackPath());
+            return;
+        }
 
-    TSlog(QStringLiteral("Corrupt music file = ") + slotPresetFile(slot) + QStringLiteral(" - ") + kind);
-    const bool wasRinging = st.AlarmState == 1 && !st.AlarmStopped;
-    if (SoundHooks::StopperAlarme) {
-        SoundHooks::StopperAlarme();
-    } else {
-        soundPlayer().close();
-        st.AlarmState = 0;
-        st.AlarmStopped = true;
-    }
-    // The stop is only there to end the broken sound: a ringing alarm keeps ringing (and
-    // replaying) the default sound until the user stops it.
-    if (wasRinging)
-        st.AlarmStopped = false;
-    ApplyDefaultSound();
+        line = 4;
+        TSlog(QStringLiteral("Corrupt music file = ") + slotPresetFile(slot) + QStringLiteral(" - ") + kind);
+        const bool wasRinging = st.AlarmState == 1 && !st.AlarmStopped;
+        if (SoundHooks::StopperAlarme) {
+            SoundHooks::StopperAlarme();
+        } else {
+            soundPlayer().close();
+            st.AlarmState = 0;
+            st.AlarmStopped = true;
+        }
+        // The stop is only there to end the broken sound: a ringing alarm keeps ringing (and
+        // replaying) the default sound until the user stops it.
+        if (wasRinging)
+            st.AlarmStopped = false;
+        line = 5;
+        ApplyDefaultSound();
+    });
 }
 
 void writeDdetest(const QString& text)

@@ -2,6 +2,8 @@
 // sets is read back with pactl from the daemon itself.
 #include "sound_monitor.h"
 
+#include <gtest/gtest.h>
+
 #include "core/app_state.h"
 #include "platform/alsa_mixer.h"
 #include "sound/volume.h"

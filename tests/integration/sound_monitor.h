@@ -11,8 +11,6 @@
 #include <QString>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 
@@ -111,8 +109,8 @@ public:
         return rms(m_data.mid(from, wanted - from));
     }
 
-    // Waits until a 100 ms stretch louder than `level` is heard; the time it took, or -1.
-    qint64 waitForSound(int timeoutMs, double level = 300)
+    // Waits until a stretch of windowMs louder than `level` is heard; the time it took, or -1.
+    qint64 waitForSound(int timeoutMs, double level = 300, int windowMs = 100)
     {
         QElapsedTimer t;
         t.start();
@@ -120,7 +118,7 @@ public:
         qsizetype at = m_data.size();
         while (t.elapsed() < timeoutMs) {
             pump();
-            const qsizetype window = kRate / 10 * 2;
+            const qsizetype window = qsizetype(kRate) * windowMs / 1000 * 2;
             while (m_data.size() - at >= window) {
                 if (rms(m_data.mid(at, window)) > level)
                     return t.elapsed();
@@ -148,6 +146,7 @@ private:
         m_parec.waitForReadyRead(10);
         m_data += m_parec.readAllStandardOutput();
     }
+public:
     // Throws away what is buffered so that measures start now.
     void drain()
     {

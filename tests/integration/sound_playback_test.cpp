@@ -1,6 +1,8 @@
 // Real playback through QMediaPlayer to the private PulseAudio null sink, heard on its monitor.
 #include "sound_monitor.h"
 
+#include <gtest/gtest.h>
+
 #include "core/app_state.h"
 #include "platform/media_player.h"
 #include "sound/dispatcher.h"
@@ -13,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <cmath>
 #include <memory>
@@ -195,6 +199,62 @@ TEST_F(SoundPlaybackTest, SilenceReplacesTheRingingSound)
     JouerUnSilence();
     Monitor::waitFor([] { return false; }, 400);
     EXPECT_LT(monitor->rmsOver(1000), kQuiet);
+}
+
+// A radio station on 127.0.0.1: answers every request with an MP3 stream.
+class LocalRadio
+{
+public:
+    explicit LocalRadio(const QByteArray& mp3)
+        : m_mp3(mp3)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n") || s->property("answered").toBool())
+                        return;
+                    s->setProperty("answered", true);
+                    ++requests;
+                    s->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Test FM\r\n\r\n");
+                    s->write(m_mp3);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/live").arg(m_server.serverPort()); }
+    int requests = 0;
+
+private:
+    QByteArray m_mp3;
+    QTcpServer m_server;
+};
+
+TEST_F(SoundPlaybackTest, RadioStreamIsHeard)
+{
+    LocalRadio radio(folder.read(QStringLiteral("SND-Smooth - Airport.mp3")));
+    st().record.radioAddress[1] = radio.address();
+    ring(1, SoundKind::Radio);
+    EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Playing Radio (allow buffer time)")));
+    EXPECT_GE(monitor->waitForSound(15000), 0) << "the stream was not heard";
+    EXPECT_GE(radio.requests, 1);
+    EXPECT_EQ(slotKind(1), SoundKind::Radio);
+}
+
+TEST_F(SoundPlaybackTest, UnreachableRadioFallsBackToTheDefaultSound)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close(); // nothing listens there now
+    st().record.radioAddress[1] = QStringLiteral("http://127.0.0.1:%1/live").arg(port);
+    ring(1, SoundKind::Radio);
+    ASSERT_TRUE(Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 20000))
+        << "no fallback from the unreachable station";
+    EXPECT_GE(monitor->waitForSound(10000), 0);
+    EXPECT_EQ(st().AlarmState, 1);
 }
 
 TEST_F(SoundPlaybackTest, ClickSoundIsHeard)
