@@ -169,8 +169,12 @@ void JouerMP3(const QString& input)
                 JouerWMA(a);
                 return;
             }
-            if (st.record.externalPlayOn != 1)
+            if (st.record.externalPlayOn != 1) {
+                // Neither player chosen (a damaged setting): the built-in one, so the alarm rings.
+                TSlog(QStringLiteral("Unknown player choice ") + QString::number(st.record.externalPlayOn));
+                JouerWMA(a);
                 return;
+            }
             if (program.isEmpty() || !QFileInfo(program).isFile()) {
                 // The player program is gone: the built-in player from now on.
                 st.record.externalPlayOn = 0;
@@ -304,6 +308,16 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
         line = 5;
         ApplyDefaultSound();
     });
+}
+
+void closeMediaPlayer()
+{
+    soundPlayer().close();
+}
+
+int mediaPlayerState()
+{
+    return soundPlayer().playState();
 }
 
 void writeDdetest(const QString& text)

@@ -20,6 +20,11 @@ QString JustName(const QString& path);
 // Every NUL character turned into a blank, trimmed; the argument is changed too.
 QString BlankNuls(QString& text);
 
+// The built-in player's close (what a stop does) and its play state as the program logs it
+// (0 undefined, 1 stopped, 2 paused, 3 playing, 6 buffering, 8 media ended, 10 ready).
+void closeMediaPlayer();
+int mediaPlayerState();
+
 // The player's events (wired by sound_output.cpp).
 void WindowsMediaPlayer1_PlayStateChange(int newState);
 void WindowsMediaPlayer1_EndOfStream();

@@ -149,6 +149,18 @@ TEST_F(OutsidePlayerTest, MissingOrEmptyProgramFallsBackToTheBuiltInPlayerForGoo
     }
 }
 
+TEST_F(OutsidePlayerTest, AnUnknownPlayerChoiceStillRingsInTheBuiltInPlayer)
+{
+    for (qint16 choice : {qint16(-1), qint16(2)}) {
+        st().record.externalPlayOn = choice;
+        player.started.clear();
+        const QString song = write(QStringLiteral("a.wav"));
+        JouerMP3(song);
+        EXPECT_EQ(player.started, QStringList {song}) << choice;
+        EXPECT_EQ(st().record.externalPlayOn, choice);
+    }
+}
+
 TEST_F(OutsidePlayerTest, ProgramThatCannotStartIsSaidAndTheBuiltInPlayerPlays)
 {
     const QString notExecutable = write(QStringLiteral("player.txt"));
@@ -198,7 +210,9 @@ TEST_F(FilePlayerTest, EndOfMediaReplaysOnlyWhileTheAlarmRings)
 TEST_F(FilePlayerTest, FinishedInThePlayStateTextEndsThePlayback)
 {
     st().AlarmState = 1;
-    writeDdetest(QStringLiteral("3"));
+    JouerMP3(write(QStringLiteral("a.wav")));
+    writeDdetest(QString::number(mediaPlayerState()));
+    EXPECT_EQ(st().ddetest, QStringLiteral("3"));
     EXPECT_FALSE(st().ReplayRequested);
     writeDdetest(QStringLiteral("finished"));
     EXPECT_TRUE(st().ReplayRequested);
