@@ -189,6 +189,8 @@ struct AppState
     QStringList CorruptFileList;
     QVariant NextTrackSwitch;
     int ReplayCountdown = 0;
+    QString ddetest;             // the player's play state, written each second; "finished" ends it
+    bool NoMixerNoticeShown = false; // "No mixer found!" is shown once per run, then only logged
 
     // Shared lists, with list-box order and count.
     QStringList AlSetRem;

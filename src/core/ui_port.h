@@ -39,6 +39,10 @@ public:
     virtual void unloadAllAndEnd() {}
     // Ends the process at once, saving nothing.
     virtual void endAtOnce(int exitCode) { (void)exitCode; }
+    // The system beep.
+    virtual void beep() {}
+    // Takes the hover and pressed pictures of the skin buttons off the buttons.
+    virtual void removeButs() {}
 
     static UiPort& instance();
     static void install(UiPort* port); // nullptr restores the quiet default

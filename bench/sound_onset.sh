@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Measures how long a sound takes from JouerMP3 to the sound server (median of several), on
+# the private PulseAudio daemon of the tests; includes parec's ~20 ms capture latency.
+# A measure, not a test: nothing passes or fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+[ -d "$BUILD_DIR" ] || bash scripts/build.sh
+cmake --build "$BUILD_DIR" --target sound_onset_bench >/dev/null
+# shellcheck source=scripts/test-env.sh
+source scripts/test-env.sh
+trap solvane_test_env_stop EXIT
+export QT_QPA_PLATFORM=offscreen
+export QT_MEDIA_BACKEND=${QT_MEDIA_BACKEND:-gstreamer}
+export HOME="$SOLVANE_TEST_RUNTIME/home"
+mkdir -p "$HOME"
+cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"
+"$BUILD_DIR/bench/sound_onset_bench" "$@"

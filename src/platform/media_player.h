@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The one player of files and streams. Play states carry the numbers the program logs:
+// 0 undefined, 1 stopped, 2 paused, 3 playing, 6 buffering, 8 media ended, 10 ready.
+class MediaPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~MediaPlayer() override = default;
+
+    // Whether anything can play at all (a backend is present).
+    virtual bool isAvailable() const = 0;
+    // Starts a local file path or a stream address ("http://..."); an empty address closes.
+    // Starting the same address again plays it again from the start.
+    virtual void setUrl(const QString& address) = 0;
+    // The address last given to setUrl, as given.
+    virtual QString url() const = 0;
+    virtual int playState() const = 0;
+    // Stops and lets go of the media.
+    virtual void close() = 0;
+
+signals:
+    void playStateChange(int newState);
+    // The media played to its end.
+    void endOfStream();
+    // The media could not be opened or decoded; errorText says why.
+    void error(const QString& errorText);
+};
+
+// QMediaPlayer with a QAudioOutput on the default output device (GStreamer backend).
+class QtMediaPlayer final : public MediaPlayer
+{
+    Q_OBJECT
+public:
+    explicit QtMediaPlayer(QObject* parent = nullptr);
+    ~QtMediaPlayer() override;
+
+    bool isAvailable() const override;
+    void setUrl(const QString& address) override;
+    QString url() const override { return m_url; }
+    int playState() const override { return m_state; }
+    void close() override;
+    // Plays to the output device with this id (a sink name) instead of the system's default.
+    bool setOutputDevice(const QByteArray& id);
+
+private:
+    void setState(int state);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_url;
+    int m_state = 0;
+};
+
+// Plays a short WAV file without waiting for it; a new click replaces one still playing.
+class WavPlayer
+{
+public:
+    virtual ~WavPlayer() = default;
+    virtual void playAsync(const QString& path) = 0;
+};
+
+class QtWavPlayer final : public WavPlayer
+{
+public:
+    QtWavPlayer();
+    ~QtWavPlayer() override;
+    void playAsync(const QString& path) override;
+    bool setOutputDevice(const QByteArray& id);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Chooses the GStreamer media backend unless the user chose another. Call before the first
+// QMediaPlayer. (MIDI files decode through GStreamer's fluidsynth element, which loads the
+// General MIDI sound font from /usr/share/sounds/sf2.)
+void prepareMediaBackend();

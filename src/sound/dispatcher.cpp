@@ -1,0 +1,153 @@
+#include "sound/dispatcher.h"
+
+#include "core/app_state.h"
+#include "core/logging.h"
+#include "core/settings_store.h"
+#include "core/trap.h"
+#include "core/ui_port.h"
+#include "sound/file_player.h"
+#include "sound/sound_hooks.h"
+#include "sound/sound_slots.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kDefaultSoundAlert = QStringLiteral(
+    "The alarm you specified was corrupt or unavailable so Solvane is playing the default alarm to "
+    "MAKE SURE you wake up.\r\n\r\nWe appologize for that last minute change but that was made to "
+    "make sure you wake up. You will need to review your sound settings for that alarm.");
+
+// Set while ApplyDefaultSound plays the default preset: a default preset that cannot be
+// found then goes to the file player's own fallback instead of round again.
+int g_applyingDefault = 0;
+
+bool isCDPresent()
+{
+    return SoundHooks::IsCDPresent && SoundHooks::IsCDPresent();
+}
+
+void post(const QString& text)
+{
+    UiPort::instance().addLabMess(text, QStringLiteral("music"));
+}
+
+} // namespace
+
+void Jouer()
+{
+    trapped(QStringLiteral("Jouer"), [&](int& line) {
+        AppState& st = AppState::instance();
+        line = 1;
+        const int slot = slotIndex(st.CurrentSlot);
+        const QString kind = slotKind(slot);
+        if (kind.isEmpty()) {
+            ApplyDefaultSound();
+            return;
+        }
+
+        line = 2;
+        if (kind != SoundKind::SingleFile && kind != SoundKind::FolderPlaylist && kind != SoundKind::Radio
+            && kind != SoundKind::MusicCD && kind != SoundKind::RandomCD) {
+            const QString preset = slotPresetFile(slot);
+            if (preset.isEmpty() || !QFileInfo(preset).isFile()) {
+                if (g_applyingDefault > 0) {
+                    JouerMP3(preset);
+                    st.AlarmState = 1;
+                } else {
+                    ApplyDefaultSound();
+                }
+                return;
+            }
+            JouerMP3(preset);
+            st.AlarmState = 1;
+            return;
+        }
+
+        line = 3;
+        if (kind == SoundKind::SingleFile) {
+            const QString file = slotSingleFile(slot);
+            if (!CheckFile(file)) {
+                ApplyDefaultSound();
+                return;
+            }
+            JouerMP3(file);
+            st.AlarmState = 1;
+            return;
+        }
+
+        line = 4;
+        if (kind == SoundKind::FolderPlaylist) {
+            if (!SoundHooks::playFolderPlaylist) {
+                // No folder playlist to pick from: it stays empty, so the default sound.
+                ApplyDefaultSound();
+                return;
+            }
+            SoundHooks::playFolderPlaylist();
+            return;
+        }
+
+        line = 5;
+        if (kind == SoundKind::Radio) {
+            const QString address = slotRadioAddress(slot);
+            if (address.isEmpty()) {
+                // An empty address would ring nothing while saying it plays.
+                ApplyDefaultSound();
+                return;
+            }
+            JouerWMA(address);
+            post(QStringLiteral("Playing Radio (allow buffer time)"));
+            if (st.settings.FirstTimer < 5)
+                post(QStringLiteral("Press Spacebar To Snooze"));
+            st.AlarmState = 1;
+            return;
+        }
+
+        line = 6;
+        if (kind == SoundKind::MusicCD) {
+            if (!isCDPresent()) {
+                ApplyDefaultSound();
+                return;
+            }
+            st.CDPlaying = true;
+            post(QStringLiteral("Currently playing CD"));
+            if (SoundHooks::mciSendString)
+                SoundHooks::mciSendString(QStringLiteral("play cdaudio"));
+            st.AlarmState = 1;
+            return;
+        }
+
+        line = 7;
+        if (!isCDPresent()) {
+            ApplyDefaultSound();
+            return;
+        }
+        st.CDPlaying = true;
+        post(QStringLiteral("Currently playing Random CD"));
+        if (SoundHooks::CDRandomInit)
+            SoundHooks::CDRandomInit();
+        st.AlarmState = 1;
+    });
+}
+
+void ApplyDefaultSound()
+{
+    trapped(QStringLiteral("ApplyDefaultSound"), [&](int& line) {
+        AppState& st = AppState::instance();
+        line = 1;
+        UiPort::instance().addLabMess(kDefaultSoundAlert, QStringLiteral("alert"));
+        line = 2;
+        const int slot = slotIndex(st.CurrentSlot);
+        st.record.soundKind[slot] = SoundKind::Preset;
+        st.record.presetFile[slot] = defaultSoundPath();
+        line = 3;
+        TSlog(QStringLiteral("Applied default sound"));
+        line = 4;
+        for (int i = 0; i < 3; ++i)
+            UiPort::instance().beep();
+        line = 5;
+        ++g_applyingDefault;
+        struct Leave { ~Leave() { --g_applyingDefault; } } leave;
+        Jouer();
+    });
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Starts the sound of AppState::CurrentSlot according to its kind; sets AlarmState to 1 for
+// every sound it starts. A sound that cannot be played is replaced by the default sound.
+void Jouer();
+// Tells the user, switches the current slot to the default preset for good (saved with the
+// settings) and plays it.
+void ApplyDefaultSound();

@@ -1,0 +1,267 @@
+// Real playback through QMediaPlayer to the private PulseAudio null sink, heard on its monitor.
+#include "sound_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "platform/media_player.h"
+#include "sound/dispatcher.h"
+#include "sound/file_player.h"
+#include "sound/sound_hooks.h"
+#include "sound/sound_output.h"
+#include "sound/sound_slots.h"
+#include "support/fake_sound_services.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using sound_test::Monitor;
+using sound_test::PrivateSink;
+
+// This program's own sink, and players that play to it.
+PrivateSink* g_sink = nullptr;
+QtMediaPlayer* g_player = nullptr;
+QtWavPlayer* g_wav = nullptr;
+
+class PlaybackSinkEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        QString why;
+        if (!sound_test::privateSoundServer(&why))
+            return; // each test fails with the reason
+        prepareMediaBackend();
+        g_sink = new PrivateSink(QStringLiteral("solvane_playback"));
+        if (!g_sink->loaded())
+            return;
+        g_player = new QtMediaPlayer;
+        g_wav = new QtWavPlayer;
+        if (!g_player->setOutputDevice(g_sink->name().toUtf8()) || !g_wav->setOutputDevice(g_sink->name().toUtf8())) {
+            delete g_player;
+            delete g_wav;
+            g_player = nullptr;
+            g_wav = nullptr;
+        }
+    }
+    void TearDown() override
+    {
+        installSoundPlayer(nullptr);
+        installWavPlayer(nullptr);
+        delete g_player;
+        delete g_wav;
+        delete g_sink;
+        g_sink = nullptr;
+    }
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PlaybackSinkEnvironment);
+
+// Silence on the monitor: the null sink's floor is exact zeros; allow some dither.
+constexpr double kQuiet = 30;
+
+class SoundPlaybackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!sound_test::privateSoundServer(&why))
+            FAIL() << why.toStdString();
+        ASSERT_TRUE(g_sink && g_sink->loaded()) << "could not add a null sink to the private sound server";
+        ASSERT_TRUE(g_player) << "the players do not list the test sink " << g_sink->name().toStdString();
+        monitor = std::make_unique<Monitor>(g_sink->name());
+        ASSERT_TRUE(monitor->started()) << "parec did not start";
+        folder.installSupplied();
+        ASSERT_TRUE(folder.exists(QStringLiteral("SND-Extreme - tada.mp3"))) << "supplied sounds missing";
+        installSoundPlayer(g_player);
+        installWavPlayer(g_wav);
+        SoundHooks::reset();
+        AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
+        AppState::instance().settings.FirstTimer = 10;
+    }
+    void TearDown() override
+    {
+        soundPlayer().close();
+        SoundHooks::reset();
+    }
+    static AppState& st() { return AppState::instance(); }
+    void ring(int slot, const QString& kind, const QString& preset = {}, const QString& single = {})
+    {
+        st().record.soundKind[slot] = kind;
+        st().record.presetFile[slot] = preset;
+        st().record.singleFile[slot] = single;
+        st().CurrentSlot = slot;
+        st().AlarmState = 1;
+        Jouer();
+    }
+    // A short WAV tone written by the test (16-bit mono PCM).
+    QString writeTone(const QString& name, double seconds, double hz = 660)
+    {
+        const int rate = 22050;
+        const int n = int(seconds * rate);
+        QByteArray pcm;
+        pcm.resize(n * 2);
+        auto* s = reinterpret_cast<qint16*>(pcm.data());
+        for (int i = 0; i < n; ++i)
+            s[i] = qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
+        QByteArray wav;
+        auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
+        auto le16 = [&](quint16 v) { wav.append(char(v & 0xFF)); wav.append(char(v >> 8)); };
+        wav.append("RIFF");
+        le32(36 + pcm.size());
+        wav.append("WAVEfmt ");
+        le32(16); le16(1); le16(1); le32(rate); le32(rate * 2); le16(2); le16(16);
+        wav.append("data");
+        le32(pcm.size());
+        wav.append(pcm);
+        folder.write(name, wav);
+        return folder.file(name);
+    }
+
+    std::unique_ptr<Monitor> monitor;
+    TempProgramFolder folder;
+    SoundUiPort ui;
+};
+
+TEST_F(SoundPlaybackTest, EveryPresetIsHeardAndStopLeavesSilence)
+{
+    const QStringList presets = QDir(folder.path()).entryList({QStringLiteral("SND-*.mp3")}, QDir::Files);
+    ASSERT_GE(presets.size(), 7);
+    for (const QString& name : presets) {
+        SCOPED_TRACE(name.toStdString());
+        ring(1, SoundKind::Preset, folder.file(name));
+        EXPECT_EQ(soundPlayer().url(), folder.file(name));
+        EXPECT_GE(monitor->waitForSound(10000), 0) << "nothing heard";
+        soundPlayer().close();
+        Monitor::waitFor([] { return false; }, 300);
+        EXPECT_LT(monitor->rmsOver(800), kQuiet) << "still playing after close";
+    }
+}
+
+TEST_F(SoundPlaybackTest, InvalidFileRingsTheMidiFallback)
+{
+    const QString notSound = folder.file(QStringLiteral("notes.txt"));
+    folder.write(QStringLiteral("notes.txt"), "not a sound");
+    JouerMP3(notSound);
+    EXPECT_EQ(soundPlayer().url(), folder.file(QStringLiteral("SND-Extreme - tada.mid")));
+    EXPECT_GE(monitor->waitForSound(15000), 0) << "the MIDI fallback did not sound (fluidsynth and a GM sound font "
+                                                 "in /usr/share/sounds/sf2 are needed)";
+}
+
+TEST_F(SoundPlaybackTest, TheEndOfASoundReplaysItWhileTheAlarmRings)
+{
+    const QString tone = writeTone(QStringLiteral("short.wav"), 0.6);
+    ring(1, SoundKind::SingleFile, {}, tone);
+    EXPECT_GE(monitor->waitForSound(10000), 0);
+    ASSERT_TRUE(Monitor::waitFor([] { return AppState::instance().ReplayRequested; }, 10000))
+        << "no end of media reported";
+    // What the scheduler's tick does with the request: the same file again, heard again.
+    st().ReplayRequested = false;
+    Monitor::waitFor([] { return false; }, 300);
+    ASSERT_LT(monitor->rmsOver(300), kQuiet);
+    Jouer();
+    EXPECT_GE(monitor->waitForSound(10000), 0) << "the same file did not play a second time";
+}
+
+TEST_F(SoundPlaybackTest, DamagedFileFallsBackToTheDefaultSoundThatIsHeard)
+{
+    int stops = 0;
+    SoundHooks::StopperAlarme = [&] {
+        ++stops;
+        soundPlayer().close();
+        st().AlarmStopped = true;
+        st().AlarmState = 0;
+    };
+    folder.write(QStringLiteral("broken.mp3"), QByteArray(20000, '\x5a'));
+    ring(1, SoundKind::SingleFile, {}, folder.file(QStringLiteral("broken.mp3")));
+    ASSERT_TRUE(Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 15000))
+        << "no fallback after the player's error; playing " << soundPlayer().url().toStdString();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(st().AlarmState, 1);
+    EXPECT_FALSE(st().AlarmStopped);
+    EXPECT_EQ(slotKind(1), SoundKind::Preset);
+    EXPECT_GE(monitor->waitForSound(10000), 0);
+    EXPECT_EQ(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).size(), 1);
+}
+
+TEST_F(SoundPlaybackTest, SilenceReplacesTheRingingSound)
+{
+    ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Energetic - Rise And Shine.mp3")));
+    ASSERT_GE(monitor->waitForSound(10000), 0);
+    JouerUnSilence();
+    Monitor::waitFor([] { return false; }, 400);
+    EXPECT_LT(monitor->rmsOver(1000), kQuiet);
+}
+
+// A radio station on 127.0.0.1: answers every request with an MP3 stream.
+class LocalRadio
+{
+public:
+    explicit LocalRadio(const QByteArray& mp3)
+        : m_mp3(mp3)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n") || s->property("answered").toBool())
+                        return;
+                    s->setProperty("answered", true);
+                    ++requests;
+                    s->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Test FM\r\n\r\n");
+                    s->write(m_mp3);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/live").arg(m_server.serverPort()); }
+    int requests = 0;
+
+private:
+    QByteArray m_mp3;
+    QTcpServer m_server;
+};
+
+TEST_F(SoundPlaybackTest, RadioStreamIsHeard)
+{
+    LocalRadio radio(folder.read(QStringLiteral("SND-Smooth - Airport.mp3")));
+    st().record.radioAddress[1] = radio.address();
+    ring(1, SoundKind::Radio);
+    EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Playing Radio (allow buffer time)")));
+    EXPECT_GE(monitor->waitForSound(15000), 0) << "the stream was not heard";
+    EXPECT_GE(radio.requests, 1);
+    EXPECT_EQ(slotKind(1), SoundKind::Radio);
+}
+
+TEST_F(SoundPlaybackTest, UnreachableRadioFallsBackToTheDefaultSound)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close(); // nothing listens there now
+    st().record.radioAddress[1] = QStringLiteral("http://127.0.0.1:%1/live").arg(port);
+    ring(1, SoundKind::Radio);
+    ASSERT_TRUE(Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 20000))
+        << "no fallback from the unreachable station";
+    EXPECT_GE(monitor->waitForSound(10000), 0);
+    EXPECT_EQ(st().AlarmState, 1);
+}
+
+TEST_F(SoundPlaybackTest, ClickSoundIsHeard)
+{
+    const QString click = writeTone(QStringLiteral("click.wav"), 0.3, 1000);
+    PlayWav(click);
+    EXPECT_GE(monitor->waitForSound(5000, 200), 0);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "sound/sound_hooks.h"
+#include "sound/sound_output.h"
+#include "support/fake_sound_services.h"
+#include "support/temp_program_folder.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+// A fresh program folder holding the supplied sound names (dummy bytes), a recording main
+// window and a player that plays nothing.
+class SoundFixture : public ::testing::Test
+{
+protected:
+    SoundFixture()
+    {
+        for (const char* name : {"SND-Extreme - tada.mp3", "SND-Extreme - tada.mid", "silence.mp3",
+                                 "SND-Smooth - Airport.mp3", "button.wav"})
+            folder.write(QString::fromLatin1(name), QByteArray(4000, 'x'));
+        installSoundPlayer(&player);
+        installWavPlayer(&wav);
+        SoundHooks::reset();
+        st().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
+        st().settings.FirstTimer = 10;
+    }
+    ~SoundFixture() override
+    {
+        installSoundPlayer(nullptr);
+        installWavPlayer(nullptr);
+        SoundHooks::reset();
+    }
+    static AppState& st() { return AppState::instance(); }
+    // Delivers the player's queued events.
+    static void deliver() { QCoreApplication::processEvents(); }
+    QStringList alerts() const { return ui.scroller.filter(QStringLiteral("alert: ")); }
+
+    TempProgramFolder folder;
+    SoundUiPort ui;
+    FakeMediaPlayer player;
+    FakeWavPlayer wav;
+};
