@@ -128,7 +128,7 @@ void AlarmEngine::Timer1_Timer()
     trapped(QStringLiteral("Timer1_Timer"), [this](int& line) {
         AppState& s = state();
         line = 1;
-        s.ddetest = m_sound.playState();
+        m_sound.writeDdetest(QString::number(m_sound.playState()));
         line = 2;
         if (s.ReplayRequested && !s.AlarmStopped)
             m_sound.Jouer();

@@ -21,6 +21,8 @@ public:
     virtual void UnMute() = 0;
     // The built-in player's play state as a whole number (the media player's numbering).
     virtual int playState() const = 0;
+    // The play state's text box: written every second; the text "finished" ends the playback.
+    virtual void writeDdetest(const QString& text) = 0;
     // A command of the audio-CD interpreter: "pause cdaudio", "resume cdaudio", "stop cdaudio".
     virtual void mciCommand(const QString& command) = 0;
     // Plays another random CD track and sets NextTrackSwitch.
@@ -39,6 +41,7 @@ public:
     void AjusterVolume(qint32) override {}
     void UnMute() override {}
     int playState() const override { return 0; }
+    void writeDdetest(const QString&) override {}
     void mciCommand(const QString&) override {}
     void CDRandomJouer() override {}
     void beep() override {}

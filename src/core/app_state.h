@@ -163,7 +163,6 @@ struct AppState
     // the sleep-music fade are kept as full local date-times so that a window across midnight ends.
     QDateTime LastTickTime;      // wall-clock time of the last handled scheduler minute
     bool JustFiredPhase = false;
-    int ddetest = 0;             // the player's play state, written every second
     int FadeVolume = 0;
     bool FadeInStopped = false;
     bool SecurityBeepArmed = false;

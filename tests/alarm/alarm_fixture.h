@@ -82,6 +82,7 @@ public:
     void AjusterVolume(qint32 level) override { volumes.append(level); }
     void UnMute() override { ++unmutes; }
     int playState() const override { return 3; }
+    void writeDdetest(const QString& text) override { AppState::instance().ddetest = text; }
     void mciCommand(const QString& command) override { log.append(command); }
     void CDRandomJouer() override { log.append(QStringLiteral("CDRandomJouer")); }
     void beep() override { ++beeps; }
