@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -38,10 +39,18 @@ extern "C" void quitSignalHandler(int)
     errno = saved;
 }
 
+// Ends every running event loop; a quit before the loop has started ends it as soon as it runs,
+// so that an early quit never leaves a hidden process behind.
+void leaveEventLoop(int code)
+{
+    QCoreApplication::exit(code);
+    QTimer::singleShot(0, QCoreApplication::instance(), [code] { QCoreApplication::exit(code); });
+}
+
 } // namespace
 
 QuitSequence::QuitSequence(QWidget* mainWindow, const MainWindowActions& actions, QObject* parent)
-    : QObject(parent), m_window(mainWindow), m_actions(actions), m_end([](int code) { QCoreApplication::exit(code); })
+    : QObject(parent), m_window(mainWindow), m_actions(actions), m_end(&leaveEventLoop)
 {
     if (m_window)
         m_window->installEventFilter(this);

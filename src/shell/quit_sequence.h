@@ -40,7 +40,7 @@ public:
     bool underWay() const { return m_underWay; }
 
     // What ends the process once the windows are unloaded; by default the event loop is left
-    // with exit code 0 (every nested loop too).
+    // with exit code 0 (every nested loop too, and a loop not yet started as soon as it runs).
     void setEnd(std::function<void(int exitCode)> end) { m_end = std::move(end); }
 
     // SIGTERM, SIGHUP and SIGINT run the quit sequence from the event loop (a self-pipe

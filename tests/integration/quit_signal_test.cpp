@@ -54,9 +54,16 @@ TEST(QuitChild, DISABLED_RunsUntilItIsEnded)
     QuitSequence quit(&window, actions);
     ASSERT_TRUE(quit.installSignalHandlers());
 
-    QTimer::singleShot(0, [&] {
+    if (mode == "beforeloop") {
         std::printf("%s\n", kReady.constData());
         std::fflush(stdout);
+        quit.QuitDefinitively(); // an early quit, before the event loop runs
+    }
+    QTimer::singleShot(0, [&] {
+        if (mode != "beforeloop") {
+            std::printf("%s\n", kReady.constData());
+            std::fflush(stdout);
+        }
         if (mode == "modal") {
             QMessageBox box(QMessageBox::Information, QStringLiteral("Solvane"), QStringLiteral("Time to wake up"));
             box.exec();
@@ -131,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, QuitInSecondProcess,
                                            Case {"sigint", "idle", SIGINT},
                                            Case {"sigterm_twice", "idle", SIGTERM, 2},
                                            Case {"sigterm_in_modal_box", "modal", SIGTERM},
-                                           Case {"loop_ended_elsewhere", "loopquit", 0}),
+                                           Case {"loop_ended_elsewhere", "loopquit", 0},
+                                           Case {"quit_before_the_loop", "beforeloop", 0}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
