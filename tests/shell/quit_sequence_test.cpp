@@ -1,5 +1,7 @@
 #include "shell/main_window_actions.h"
 #include "shell/quit_sequence.h"
+#include "shell/skin_buttons.h"
+#include "shell/tray_icon.h"
 
 #include "core/app_error.h"
 #include "core/app_state.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTest>
 #include <QWidget>
 
@@ -154,6 +157,49 @@ TEST_F(QuitSequenceFixture, QuitSignalRunsTheSequenceFromTheEventLoop)
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
     EXPECT_TRUE(quit.installSignalHandlers());
+}
+
+
+// The controllers wired to each other: the skin's quit button, the tray and the quit sequence.
+TEST(ShellControlsWired, QuitButtonAndTrayCloseEndThroughTheQuitSequence)
+{
+    struct Case
+    {
+        QVariant xferme;
+        bool viaTrayMenu;
+    };
+    for (const Case& c : {Case {1, false}, Case {-1, false}, Case {0, true}}) {
+        SCOPED_TRACE(c.xferme.toString().toStdString() + (c.viaTrayMenu ? " tray menu" : " quit button"));
+        TempProgramFolder folder;
+        AppState::instance().settings.Xferme = c.xferme;
+        AppState::instance().AlarmState = 1;
+        MainWindowActions actions;
+        QStringList calls;
+        actions.SaveChanges = [&] { calls << QStringLiteral("SaveChanges"); };
+        actions.StopperAlarme = [&] {
+            calls << QStringLiteral("StopperAlarme");
+            AppState::instance().AlarmState = 0;
+        };
+        QWidget window;
+        SkinButtons buttons(actions, 594);
+        TrayIcon tray(&window, actions);
+        QuitSequence quit(&window, actions);
+        QList<int> ends;
+        quit.setEnd([&](int code) { ends << code; });
+        wireShellControls(actions, &buttons, &tray, &quit);
+        window.show();
+
+        if (c.viaTrayMenu)
+            tray.closeAction()->trigger();
+        else
+            runSmallButtonAction(actions, 2);
+        // Saved by the close itself, then by the quit sequence after the alarm stopped.
+        EXPECT_EQ(calls, (QStringList {QStringLiteral("SaveChanges"), QStringLiteral("StopperAlarme"),
+                                       QStringLiteral("SaveChanges")}));
+        EXPECT_EQ(ends, QList<int> {0});
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(AppState::instance().settings.FirstTimer, 1);
+    }
 }
 
 } // namespace
