@@ -26,17 +26,17 @@ KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers)
     const int shift = shiftState(modifiers);
     switch (key) {
     case Qt::Key_F4:
-        return shift == 4 ? KeyCommand {KeyCommand::CloseButton} : KeyCommand {};
+        return shift == 4 ? KeyCommand { KeyCommand::CloseButton } : KeyCommand {};
     case Qt::Key_Space:
-        return KeyCommand {KeyCommand::Snooze};
+        return KeyCommand { KeyCommand::Snooze };
     case Qt::Key_Up:
-        return KeyCommand {KeyCommand::ChangeWakeUpTime, 1, shift};
+        return KeyCommand { KeyCommand::ChangeWakeUpTime, 1, shift };
     case Qt::Key_Down:
-        return KeyCommand {KeyCommand::ChangeWakeUpTime, -1, shift};
+        return KeyCommand { KeyCommand::ChangeWakeUpTime, -1, shift };
     case Qt::Key_PageUp:
-        return KeyCommand {KeyCommand::ChangeWakeUpTime, 10, shift};
+        return KeyCommand { KeyCommand::ChangeWakeUpTime, 10, shift };
     case Qt::Key_PageDown:
-        return KeyCommand {KeyCommand::ChangeWakeUpTime, -10, shift};
+        return KeyCommand { KeyCommand::ChangeWakeUpTime, -10, shift };
     default:
         return {};
     }
@@ -74,32 +74,50 @@ bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActi
 
 void SelNews_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("SelNews_Click"), [&](int& line) { line = 1; call(a.MontrerSetup); });
+    trapped(QStringLiteral("SelNews_Click"), [&](int& line) {
+        line = 1;
+        call(a.MontrerSetup);
+    });
 }
 
 void AlSet_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("AlSet_Click"), [&](int& line) { line = 1; call(a.SnoozerAlarme); });
+    trapped(QStringLiteral("AlSet_Click"), [&](int& line) {
+        line = 1;
+        call(a.SnoozerAlarme);
+    });
 }
 
 void ShortcutTimer_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("ShortcutTimer_Click"), [&](int& line) { line = 1; call(a.SetterTimer); });
+    trapped(QStringLiteral("ShortcutTimer_Click"), [&](int& line) {
+        line = 1;
+        call(a.SetterTimer);
+    });
 }
 
 void ShortcutPlay_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("ShortcutPlay_Click"), [&](int& line) { line = 1; call(a.DoPlayButton); });
+    trapped(QStringLiteral("ShortcutPlay_Click"), [&](int& line) {
+        line = 1;
+        call(a.DoPlayButton);
+    });
 }
 
 void ShortcutStop_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("ShortcutStop_Click"), [&](int& line) { line = 1; call(a.StopperAlarme); });
+    trapped(QStringLiteral("ShortcutStop_Click"), [&](int& line) {
+        line = 1;
+        call(a.StopperAlarme);
+    });
 }
 
 void ShortcutMinimize_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("ShortcutMinimize_Click"), [&](int& line) { line = 1; call(a.CreateIcon); });
+    trapped(QStringLiteral("ShortcutMinimize_Click"), [&](int& line) {
+        line = 1;
+        call(a.CreateIcon);
+    });
 }
 
 void ShortcutHalfMoon_Click(const MainWindowActions& a)
@@ -113,32 +131,42 @@ void ShortcutHalfMoon_Click(const MainWindowActions& a)
 
 void ShortcutNewRem_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("ShortcutNewRem_Click"), [&](int& line) { line = 1; call(a.newReminder); });
+    trapped(QStringLiteral("ShortcutNewRem_Click"), [&](int& line) {
+        line = 1;
+        call(a.newReminder);
+    });
 }
 
 void SnoozeBar_Click(const MainWindowActions& a)
 {
-    trapped(QStringLiteral("SnoozeBar_Click"), [&](int& line) { line = 1; call(a.SnoozerAlarme); });
+    trapped(QStringLiteral("SnoozeBar_Click"), [&](int& line) {
+        line = 1;
+        call(a.SnoozerAlarme);
+    });
 }
 
 const std::array<HiddenShortcut, 9>& hiddenShortcuts()
 {
-    static const std::array<HiddenShortcut, 9> table {{
-        {QStringLiteral("SelNews_Click"), QStringLiteral("Shortcut - &Set"), &SelNews_Click},
-        {QStringLiteral("AlSet_Click"), QStringLiteral("Shortcut - Snoo&zer"), &AlSet_Click},
-        {QStringLiteral("ShortcutTimer_Click"), QStringLiteral("Shortcut - &Timer"), &ShortcutTimer_Click},
-        {QStringLiteral("ShortcutPlay_Click"), QStringLiteral("Shortcut - Pla&y"), &ShortcutPlay_Click},
-        {QStringLiteral("ShortcutStop_Click"), QStringLiteral("Shortcut - Sto&p"), &ShortcutStop_Click},
-        {QStringLiteral("ShortcutMinimize_Click"), QStringLiteral("Shortcut - &Minimize"), &ShortcutMinimize_Click},
-        {QStringLiteral("ShortcutHalfMoon_Click"), QStringLiteral("Shortcut - &Half-moon"), &ShortcutHalfMoon_Click},
-        {QStringLiteral("ShortcutNewRem_Click"), QStringLiteral("&New reminder"), &ShortcutNewRem_Click},
-        {QStringLiteral("SnoozeBar_Click"), QStringLiteral("SnoozeBar"), &SnoozeBar_Click},
-    }};
+    static const std::array<HiddenShortcut, 9> table { {
+        { QStringLiteral("SelNews_Click"), QStringLiteral("Shortcut - &Set"), &SelNews_Click },
+        { QStringLiteral("AlSet_Click"), QStringLiteral("Shortcut - Snoo&zer"), &AlSet_Click },
+        { QStringLiteral("ShortcutTimer_Click"), QStringLiteral("Shortcut - &Timer"), &ShortcutTimer_Click },
+        { QStringLiteral("ShortcutPlay_Click"), QStringLiteral("Shortcut - Pla&y"), &ShortcutPlay_Click },
+        { QStringLiteral("ShortcutStop_Click"), QStringLiteral("Shortcut - Sto&p"), &ShortcutStop_Click },
+        { QStringLiteral("ShortcutMinimize_Click"), QStringLiteral("Shortcut - &Minimize"),
+            &ShortcutMinimize_Click },
+        { QStringLiteral("ShortcutHalfMoon_Click"), QStringLiteral("Shortcut - &Half-moon"),
+            &ShortcutHalfMoon_Click },
+        { QStringLiteral("ShortcutNewRem_Click"), QStringLiteral("&New reminder"), &ShortcutNewRem_Click },
+        { QStringLiteral("SnoozeBar_Click"), QStringLiteral("SnoozeBar"), &SnoozeBar_Click },
+    } };
     return table;
 }
 
 MainKeys::MainKeys(QWidget* window, const MainWindowActions& actions)
-    : QObject(window), m_window(window), m_actions(actions)
+    : QObject(window)
+    , m_window(window)
+    , m_actions(actions)
 {
     // Key preview: the window sees every key before the control that has the focus.
     qApp->installEventFilter(this);

@@ -15,12 +15,11 @@ struct MainWindowActions;
 // The shift state the key table counts: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int shiftState(Qt::KeyboardModifiers modifiers);
 
-struct KeyCommand
-{
+struct KeyCommand {
     enum Kind { Nothing, CloseButton, Snooze, ChangeWakeUpTime };
     Kind kind = Nothing;
-    int increment = 0;  // ChangeWakeUpTime: +1, -1, +10, -10
-    int shiftCode = 0;  // ChangeWakeUpTime: handed to ChangeAlarm
+    int increment = 0; // ChangeWakeUpTime: +1, -1, +10, -10
+    int shiftCode = 0; // ChangeWakeUpTime: handed to ChangeAlarm
 };
 
 // What a key of the main window asks for.
@@ -29,9 +28,8 @@ KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers);
 bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActions& actions);
 
 // The hidden shortcut buttons; their captions' access keys are the shortcuts.
-struct HiddenShortcut
-{
-    QString name;    // the click handler's name
+struct HiddenShortcut {
+    QString name; // the click handler's name
     QString caption;
     void (*click)(const MainWindowActions&);
 };
@@ -49,8 +47,7 @@ void SnoozeBar_Click(const MainWindowActions& actions);
 
 // Gives the main window its keys: every key press for the window or its controls goes through
 // Form_KeyDown first, and Alt plus each hidden button's access key clicks that button.
-class MainKeys final : public QObject
-{
+class MainKeys final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(MainKeys)
 

@@ -10,13 +10,12 @@
 // What the main window's buttons, keys, tray icon and quit sequence call in other subsystems.
 // One instance belongs to the main window; every member is empty until it is wired, and an
 // empty member does nothing when called (see call()).
-struct MainWindowActions
-{
+struct MainWindowActions {
     // Alarm engine
     std::function<void()> StopperAlarme;
     std::function<void()> SnoozerAlarme;
     std::function<void()> DoPlayButton;
-    std::function<void()> UnclogWaitableTimer;            // re-arms the resume timer
+    std::function<void()> UnclogWaitableTimer; // re-arms the resume timer
     std::function<void(bool, bool)> PrepareStandBy;
     // Gives fromtime (a record Date) plus increment hours (shift code 2) or minutes (4); any
     // other shift code gives no value.
@@ -29,13 +28,13 @@ struct MainWindowActions
 
     // Preferences, help, reminders
     std::function<void()> MontrerSetup;
-    std::function<void()> showHelp;            // loads the "Quick reference" window
+    std::function<void()> showHelp; // loads the "Quick reference" window
     // Shows the preferences, presses the reminders tab's "&Add New", lets pending events run,
     // then shows the set-a-reminder window.
     std::function<void()> newReminder;
 
     // Scroller and sound
-    std::function<void()> ResetDisplay;        // the message line shows its default message
+    std::function<void()> ResetDisplay; // the message line shows its default message
     std::function<void(const QString& path)> playWav;
 
     // Settings store; wireShellControls puts the real SaveChanges here when it is empty.
@@ -46,7 +45,7 @@ struct MainWindowActions
     std::function<void()> CreateIcon;
     std::function<void()> FaireFermer;
     std::function<void()> QuitDefinitively;
-    std::function<void()> Close_Click;         // the tray menu's "Close"
+    std::function<void()> Close_Click; // the tray menu's "Close"
     std::function<void()> removeTrayIcon;
 };
 
@@ -59,8 +58,7 @@ class QuitSequence;
 void wireShellControls(MainWindowActions& actions, SkinButtons* buttons, TrayIcon* tray, QuitSequence* quit);
 
 // Calls f when it is wired.
-template <typename F, typename... Args>
-void call(const F& f, Args&&... args)
+template <typename F, typename... Args> void call(const F& f, Args&&... args)
 {
     if (f)
         f(std::forward<Args>(args)...);

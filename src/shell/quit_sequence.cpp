@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr std::array<int, 3> kQuitSignals {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 3> kQuitSignals { SIGTERM, SIGHUP, SIGINT };
 
 // The self-pipe: the handler writes one byte into [0], the event loop reads [1].
-int g_signalFds[2] = {-1, -1};
+int g_signalFds[2] = { -1, -1 };
 std::array<struct sigaction, kQuitSignals.size()> g_previous {};
 QuitSequence* g_signalOwner = nullptr;
 
@@ -50,12 +50,16 @@ void leaveEventLoop(int code)
 } // namespace
 
 QuitSequence::QuitSequence(QWidget* mainWindow, const MainWindowActions& actions, QObject* parent)
-    : QObject(parent), m_window(mainWindow), m_actions(actions), m_end(&leaveEventLoop)
+    : QObject(parent)
+    , m_window(mainWindow)
+    , m_actions(actions)
+    , m_end(&leaveEventLoop)
 {
     if (m_window)
         m_window->installEventFilter(this);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, &QuitSequence::commitData, Qt::DirectConnection);
+        connect(
+            app, &QGuiApplication::commitDataRequest, this, &QuitSequence::commitData, Qt::DirectConnection);
         connect(app, &QCoreApplication::aboutToQuit, this, &QuitSequence::aboutToQuit);
     }
 }
@@ -194,7 +198,7 @@ bool QuitSequence::installSignalHandlers(QString* error)
     m_signalNotifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, this);
     connect(m_signalNotifier, &QSocketNotifier::activated, this, &QuitSequence::signalArrived);
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = quitSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -222,7 +226,6 @@ void QuitSequence::removeSignalHandlers()
 void QuitSequence::signalArrived()
 {
     char bytes[16];
-    while (::read(g_signalFds[1], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(g_signalFds[1], bytes, sizeof bytes) > 0) { }
     QuitDefinitively();
 }

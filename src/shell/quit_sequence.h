@@ -17,8 +17,7 @@ struct MainWindowActions;
 // main window (the window manager, a logout) quits, and so do SIGTERM, SIGHUP and SIGINT.
 // Once the sequence has begun, a second request (the main window's own close event while the
 // windows are unloaded, a second signal) is let go: the first run has saved already.
-class QuitSequence final : public QObject
-{
+class QuitSequence final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(QuitSequence)
 

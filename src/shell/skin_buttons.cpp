@@ -69,27 +69,28 @@ void dressTip(QWidget* tip, const SkinButtonTip& spec, const QColor& colour)
 
 const std::array<SkinButtonTip, kBigButtonCount>& bigButtonTips()
 {
-    static const std::array<SkinButtonTip, kBigButtonCount> tips {{
-        {QRect(147, 100, 135, 43),
-         QStringLiteral("This is a countdown timer... To setup wake up alarms, use the setup button below.")},
-        {QRect(381, 116, 71, 17), QStringLiteral("Cancels timer")},
-        {QRect(95, 198, 176, 17), QStringLiteral("Sets alarms, reminders, preferences")},
-        {QRect(128, 282, 32, 20), QStringLiteral("Stop")},
-        {QRect(202, 300, 47, 19), QStringLiteral("Snooze")},
-        {QRect(266, 280, 61, 19), QStringLiteral("Play Alarm")},
-    }};
+    static const std::array<SkinButtonTip, kBigButtonCount> tips { {
+        { QRect(147, 100, 135, 43),
+            QStringLiteral(
+                "This is a countdown timer... To setup wake up alarms, use the setup button below.") },
+        { QRect(381, 116, 71, 17), QStringLiteral("Cancels timer") },
+        { QRect(95, 198, 176, 17), QStringLiteral("Sets alarms, reminders, preferences") },
+        { QRect(128, 282, 32, 20), QStringLiteral("Stop") },
+        { QRect(202, 300, 47, 19), QStringLiteral("Snooze") },
+        { QRect(266, 280, 61, 19), QStringLiteral("Play Alarm") },
+    } };
     return tips;
 }
 
 const std::array<SkinButtonTip, kSmallButtonCount>& smallButtonTips()
 {
-    static const std::array<SkinButtonTip, kSmallButtonCount> tips {{
-        {QRect(193, 17, 31, 18), QStringLiteral("Help")},
-        {QRect(261, 51, 48, 18), QStringLiteral("Minimize")},
-        {QRect(323, 111, 27, 18), QStringLiteral("Quit")},
-        {QRect(29, 143, 176, 31),
-         QStringLiteral("Use this if you want to put computer in stand-by when you go to sleep")},
-    }};
+    static const std::array<SkinButtonTip, kSmallButtonCount> tips { {
+        { QRect(193, 17, 31, 18), QStringLiteral("Help") },
+        { QRect(261, 51, 48, 18), QStringLiteral("Minimize") },
+        { QRect(323, 111, 27, 18), QStringLiteral("Quit") },
+        { QRect(29, 143, 176, 31),
+            QStringLiteral("Use this if you want to put computer in stand-by when you go to sleep") },
+    } };
     return tips;
 }
 
@@ -143,7 +144,9 @@ void runSmallButtonAction(const MainWindowActions& a, int i)
 }
 
 SkinButtons::SkinButtons(const MainWindowActions& actions, int parkingLeft, QObject* parent)
-    : QObject(parent), m_actions(actions), m_parkingLeft(parkingLeft)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_parkingLeft(parkingLeft)
 {
 }
 
@@ -162,7 +165,7 @@ void SkinButtons::setSmallButton(int i, const SkinButtonPictures& pictures)
 void SkinButtons::addBackground(QWidget* surface)
 {
     if (surface)
-        watch(surface, Watched {true, -1, Role::Background});
+        watch(surface, Watched { true, -1, Role::Background });
 }
 
 void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, const SkinButtonTip& tip)
@@ -176,21 +179,21 @@ void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, 
     if (b.hover) {
         b.hover->raise();
         park(b.hover);
-        watch(b.hover, Watched {big, i, Role::Hover});
+        watch(b.hover, Watched { big, i, Role::Hover });
     }
     if (b.pressed) {
         b.pressed->raise();
         park(b.pressed);
-        watch(b.pressed, Watched {big, i, Role::Pressed});
+        watch(b.pressed, Watched { big, i, Role::Pressed });
     }
     if (b.normal)
-        watch(b.normal, Watched {big, i, Role::Normal});
+        watch(b.normal, Watched { big, i, Role::Normal });
     if (b.tip) {
         dressTip(b.tip, tip, big ? kBigTipColour : kSmallTipColour);
         b.tip->raise();
-        watch(b.tip, Watched {big, i, Role::Tip});
+        watch(b.tip, Watched { big, i, Role::Tip });
         for (QWidget* child : b.tip->findChildren<QWidget*>())
-            watch(child, Watched {big, i, Role::Tip});
+            watch(child, Watched { big, i, Role::Tip });
     }
 }
 

@@ -14,16 +14,14 @@ struct MainWindowActions;
 
 // The three pictures and the tip box of one skin button. The hover and pressed pictures stand at
 // the parking left when not in use; which button is hovered or pressed is only where they stand.
-struct SkinButtonPictures
-{
+struct SkinButtonPictures {
     QLabel* normal = nullptr;
     QLabel* hover = nullptr;
     QLabel* pressed = nullptr;
     QWidget* tip = nullptr; // a tip box; its label is the box itself when it is a QLabel
 };
 
-struct SkinButtonTip
-{
+struct SkinButtonTip {
     QRect geometry; // in the tip box's parent, pixels
     QString text;
 };
@@ -45,8 +43,7 @@ void runSmallButtonAction(const MainWindowActions& actions, int i);
 //   mouse move on the normal picture -> hover (hover picture over the button, tip shown),
 //   press on the hover picture       -> click sound, pressed picture over the button,
 //   release after that press (wherever the mouse is let go) -> the button's action, parking.
-class SkinButtons final : public QObject
-{
+class SkinButtons final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(SkinButtons)
 
@@ -75,16 +72,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Button
-    {
+    struct Button {
         QPointer<QLabel> normal;
         QPointer<QLabel> hover;
         QPointer<QLabel> pressed;
         QPointer<QWidget> tip;
     };
     enum class Role { Normal, Hover, Pressed, Tip, Background };
-    struct Watched
-    {
+    struct Watched {
         bool big = true;
         int index = -1;
         Role role = Role::Background;

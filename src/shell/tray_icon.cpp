@@ -15,7 +15,10 @@
 #include <new>
 
 TrayIcon::TrayIcon(QWidget* window, const MainWindowActions& actions, QObject* parent)
-    : QObject(parent), m_window(window), m_actions(actions), m_menu(std::make_unique<QMenu>())
+    : QObject(parent)
+    , m_window(window)
+    , m_actions(actions)
+    , m_menu(std::make_unique<QMenu>())
 {
     m_menu->setObjectName(QStringLiteral("mnuSystemTray"));
     m_display = m_menu->addAction(QStringLiteral("Display"));
@@ -38,7 +41,7 @@ QString TrayIcon::tipText()
 QIcon TrayIcon::clockIcon()
 {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64}) {
+    for (const int size : { 16, 22, 24, 32, 48, 64 }) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
@@ -103,8 +106,9 @@ void TrayIcon::CreateIcon()
         errn = ErrorNumber::OutOfMemory;
     }
     UiPort::instance().showMessage(
-        QStringLiteral("An error occured. PLEASE notify me of that error and the circumstances in which it has "
-                       "occured at '")
+        QStringLiteral(
+            "An error occured. PLEASE notify me of that error and the circumstances in which it has "
+            "occured at '")
         + m_supportAddress
         + QStringLiteral("' and please mention the following error code in your message:\n\nError Code = ")
         + QString::number(errn) + QStringLiteral("\n\nThe program will now terminate."));

@@ -17,8 +17,7 @@ struct MainWindowActions;
 // behaviour. There is at most one icon; adding it again while it shows changes nothing.
 // Where the desktop has no tray, going to the tray minimizes the window instead, so that it
 // can always be reached again.
-class TrayIcon final : public QObject
-{
+class TrayIcon final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(TrayIcon)
 

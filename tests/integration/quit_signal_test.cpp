@@ -47,7 +47,8 @@ TEST(QuitChild, DISABLED_RunsUntilItIsEnded)
         s.AlarmState = 0;
     };
     actions.SaveChanges = [&] {
-        report(QStringLiteral("saved FirstTimer=%1 AlarmState=%2").arg(s.settings.FirstTimer).arg(s.AlarmState));
+        report(
+            QStringLiteral("saved FirstTimer=%1 AlarmState=%2").arg(s.settings.FirstTimer).arg(s.AlarmState));
     };
     QWidget window;
     window.show();
@@ -65,7 +66,8 @@ TEST(QuitChild, DISABLED_RunsUntilItIsEnded)
             std::fflush(stdout);
         }
         if (mode == "modal") {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("Solvane"), QStringLiteral("Time to wake up"));
+            QMessageBox box(
+                QMessageBox::Information, QStringLiteral("Solvane"), QStringLiteral("Time to wake up"));
             box.exec();
         } else if (mode == "loopquit") {
             QCoreApplication::quit();
@@ -75,11 +77,10 @@ TEST(QuitChild, DISABLED_RunsUntilItIsEnded)
     EXPECT_TRUE(quit.underWay());
 }
 
-struct Case
-{
+struct Case {
     const char* name;
     const char* mode;
-    int signal;      // 0: none sent
+    int signal; // 0: none sent
     int times = 1;
 };
 
@@ -88,9 +89,7 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-class QuitInSecondProcess : public ::testing::TestWithParam<Case>
-{
-};
+class QuitInSecondProcess : public ::testing::TestWithParam<Case> { };
 
 TEST_P(QuitInSecondProcess, SavesOnceAndExitsWithZero)
 {
@@ -105,7 +104,7 @@ TEST_P(QuitInSecondProcess, SavesOnceAndExitsWithZero)
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=QuitChild.*")});
+        { QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=QuitChild.*") });
     ASSERT_TRUE(child.waitForStarted(30000));
 
     QByteArray out;
@@ -129,17 +128,16 @@ TEST_P(QuitInSecondProcess, SavesOnceAndExitsWithZero)
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], "stopped");
     EXPECT_EQ(lines[1], "saved FirstTimer=2 AlarmState=0");
-    EXPECT_EQ(lines.count("saved FirstTimer=2 AlarmState=0") + lines.count("saved FirstTimer=3 AlarmState=0"), 1)
+    EXPECT_EQ(
+        lines.count("saved FirstTimer=2 AlarmState=0") + lines.count("saved FirstTimer=3 AlarmState=0"), 1)
         << "saved more than once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, QuitInSecondProcess,
-                         ::testing::Values(Case {"sigterm", "idle", SIGTERM}, Case {"sighup", "idle", SIGHUP},
-                                           Case {"sigint", "idle", SIGINT},
-                                           Case {"sigterm_twice", "idle", SIGTERM, 2},
-                                           Case {"sigterm_in_modal_box", "modal", SIGTERM},
-                                           Case {"loop_ended_elsewhere", "loopquit", 0},
-                                           Case {"quit_before_the_loop", "beforeloop", 0}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    ::testing::Values(Case { "sigterm", "idle", SIGTERM }, Case { "sighup", "idle", SIGHUP },
+        Case { "sigint", "idle", SIGINT }, Case { "sigterm_twice", "idle", SIGTERM, 2 },
+        Case { "sigterm_in_modal_box", "modal", SIGTERM }, Case { "loop_ended_elsewhere", "loopquit", 0 },
+        Case { "quit_before_the_loop", "beforeloop", 0 }),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,8 +16,7 @@ namespace {
 
 TEST(MainKeysTable, KeysAndShiftStates)
 {
-    struct Case
-    {
+    struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
         KeyCommand::Kind kind;
@@ -26,23 +25,23 @@ TEST(MainKeysTable, KeysAndShiftStates)
     };
     const Qt::KeyboardModifiers none;
     const Case cases[] = {
-        {Qt::Key_Up, Qt::ControlModifier, KeyCommand::ChangeWakeUpTime, 1, 2},
-        {Qt::Key_Up, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, 1, 4},
-        {Qt::Key_Up, none, KeyCommand::ChangeWakeUpTime, 1, 0},
-        {Qt::Key_Up, Qt::ShiftModifier, KeyCommand::ChangeWakeUpTime, 1, 1},
-        {Qt::Key_Down, Qt::ControlModifier, KeyCommand::ChangeWakeUpTime, -1, 2},
-        {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, KeyCommand::ChangeWakeUpTime, -1, 6},
-        {Qt::Key_PageUp, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, 10, 4},
-        {Qt::Key_PageDown, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, -10, 4},
-        {Qt::Key_PageDown, Qt::AltModifier | Qt::KeypadModifier, KeyCommand::ChangeWakeUpTime, -10, 4},
-        {Qt::Key_Space, none, KeyCommand::Snooze, 0, 0},
-        {Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier, KeyCommand::Snooze, 0, 0},
-        {Qt::Key_F4, Qt::AltModifier, KeyCommand::CloseButton, 0, 0},
-        {Qt::Key_F4, none, KeyCommand::Nothing, 0, 0},
-        {Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier, KeyCommand::Nothing, 0, 0},
-        {Qt::Key_F4, Qt::ControlModifier, KeyCommand::Nothing, 0, 0},
-        {Qt::Key_Left, Qt::ControlModifier, KeyCommand::Nothing, 0, 0},
-        {Qt::Key_S, Qt::AltModifier, KeyCommand::Nothing, 0, 0},
+        { Qt::Key_Up, Qt::ControlModifier, KeyCommand::ChangeWakeUpTime, 1, 2 },
+        { Qt::Key_Up, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, 1, 4 },
+        { Qt::Key_Up, none, KeyCommand::ChangeWakeUpTime, 1, 0 },
+        { Qt::Key_Up, Qt::ShiftModifier, KeyCommand::ChangeWakeUpTime, 1, 1 },
+        { Qt::Key_Down, Qt::ControlModifier, KeyCommand::ChangeWakeUpTime, -1, 2 },
+        { Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, KeyCommand::ChangeWakeUpTime, -1, 6 },
+        { Qt::Key_PageUp, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, 10, 4 },
+        { Qt::Key_PageDown, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, -10, 4 },
+        { Qt::Key_PageDown, Qt::AltModifier | Qt::KeypadModifier, KeyCommand::ChangeWakeUpTime, -10, 4 },
+        { Qt::Key_Space, none, KeyCommand::Snooze, 0, 0 },
+        { Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier, KeyCommand::Snooze, 0, 0 },
+        { Qt::Key_F4, Qt::AltModifier, KeyCommand::CloseButton, 0, 0 },
+        { Qt::Key_F4, none, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_F4, Qt::ControlModifier, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_Left, Qt::ControlModifier, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_S, Qt::AltModifier, KeyCommand::Nothing, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.modifiers.toInt()).toString().toStdString());
@@ -56,8 +55,7 @@ TEST(MainKeysTable, KeysAndShiftStates)
 }
 
 // A main window with the keys installed and every hook recording its call.
-class MainKeysFixture : public ::testing::Test
-{
+class MainKeysFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -70,9 +68,8 @@ protected:
         actions.StopperAlarme = [this] { calls << QStringLiteral("StopperAlarme"); };
         actions.CreateIcon = [this] { calls << QStringLiteral("CreateIcon"); };
         actions.UnclogWaitableTimer = [this] { calls << QStringLiteral("UnclogWaitableTimer"); };
-        actions.PrepareStandBy = [this](bool a, bool b) {
-            calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b);
-        };
+        actions.PrepareStandBy
+            = [this](bool a, bool b) { calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b); };
         actions.newReminder = [this] { calls << QStringLiteral("newReminder"); };
         actions.DisplayWUPTime = [this] {
             calls << QStringLiteral("DisplayWUPTime %1").arg(AppState::instance().record.dailyWakeTime);
@@ -101,15 +98,18 @@ protected:
 TEST_F(MainKeysFixture, ArrowKeysChangeTheDailyTimeOnlyWhenTheScheduleGivesOne)
 {
     QTest::keyClick(&window, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("ChangeAlarm(1,0.25,2)"), QStringLiteral("DisplayWUPTime 1")}));
+    EXPECT_EQ(
+        calls, (QStringList { QStringLiteral("ChangeAlarm(1,0.25,2)"), QStringLiteral("DisplayWUPTime 1") }));
 
     calls.clear();
     AppState::instance().record.dailyWakeTime = 0.25;
     QTest::keyClick(&window, Qt::Key_PageDown, Qt::AltModifier);
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("ChangeAlarm(-10,0.25,4)"), QStringLiteral("DisplayWUPTime 1")}));
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("ChangeAlarm(-10,0.25,4)"), QStringLiteral("DisplayWUPTime 1") }));
 
     // No modifier, or Shift: no time comes back, the wake-up time stays and is shown again.
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
         calls.clear();
         AppState::instance().record.dailyWakeTime = 0.25;
         QTest::keyClick(&window, Qt::Key_Up, modifiers);
@@ -124,7 +124,7 @@ TEST_F(MainKeysFixture, AltF4IsTheCloseButtonAndF4AloneNothing)
     QTest::keyClick(&window, Qt::Key_F4);
     EXPECT_TRUE(calls.isEmpty());
     QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
-    EXPECT_EQ(calls, QStringList {QStringLiteral("FaireFermer")});
+    EXPECT_EQ(calls, QStringList { QStringLiteral("FaireFermer") });
     EXPECT_TRUE(window.isVisible()); // the key does not also close the window
 }
 
@@ -134,7 +134,7 @@ TEST_F(MainKeysFixture, WindowSeesKeysBeforeTheFocusedControl)
     edit->show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Space);
-    EXPECT_EQ(calls, QStringList {QStringLiteral("SnoozerAlarme")});
+    EXPECT_EQ(calls, QStringList { QStringLiteral("SnoozerAlarme") });
     EXPECT_TRUE(edit->text().isEmpty());
     QTest::keyClick(edit, Qt::Key_A);
     EXPECT_EQ(edit->text(), QStringLiteral("a"));
@@ -143,21 +143,20 @@ TEST_F(MainKeysFixture, WindowSeesKeysBeforeTheFocusedControl)
 
 TEST_F(MainKeysFixture, HiddenShortcutsClickTheirButtons)
 {
-    struct Case
-    {
+    struct Case {
         char letter;
         QStringList expected;
     };
     const Case cases[] = {
-        {'s', {QStringLiteral("MontrerSetup")}},
-        {'z', {QStringLiteral("SnoozerAlarme")}},
-        {'t', {QStringLiteral("SetterTimer")}},
-        {'y', {QStringLiteral("DoPlayButton")}},
-        {'p', {QStringLiteral("StopperAlarme")}},
-        {'m', {QStringLiteral("CreateIcon")}},
+        { 's', { QStringLiteral("MontrerSetup") } },
+        { 'z', { QStringLiteral("SnoozerAlarme") } },
+        { 't', { QStringLiteral("SetterTimer") } },
+        { 'y', { QStringLiteral("DoPlayButton") } },
+        { 'p', { QStringLiteral("StopperAlarme") } },
+        { 'm', { QStringLiteral("CreateIcon") } },
         // Straight to standby, without re-arming the resume timer first.
-        {'h', {QStringLiteral("PrepareStandBy(0,0)")}},
-        {'n', {QStringLiteral("newReminder")}},
+        { 'h', { QStringLiteral("PrepareStandBy(0,0)") } },
+        { 'n', { QStringLiteral("newReminder") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("Alt+") + c.letter);
@@ -168,7 +167,7 @@ TEST_F(MainKeysFixture, HiddenShortcutsClickTheirButtons)
     EXPECT_EQ(keys->shortcuts().size(), 8); // SnoozeBar has no access key
     calls.clear();
     SnoozeBar_Click(actions);
-    EXPECT_EQ(calls, QStringList {QStringLiteral("SnoozerAlarme")});
+    EXPECT_EQ(calls, QStringList { QStringLiteral("SnoozerAlarme") });
 }
 
 TEST(MainKeysUnwired, UnwiredHooksDoNothing)

@@ -19,8 +19,7 @@
 namespace {
 
 // A main window, another window, and a quit sequence whose hooks record the state they see.
-class QuitSequenceFixture : public ::testing::Test
-{
+class QuitSequenceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -31,7 +30,9 @@ protected:
         };
         actions.removeTrayIcon = [this] { calls << QStringLiteral("removeTrayIcon"); };
         actions.SaveChanges = [this, &s] {
-            calls << QStringLiteral("SaveChanges FirstTimer=%1 AlarmState=%2").arg(s.settings.FirstTimer).arg(s.AlarmState);
+            calls << QStringLiteral("SaveChanges FirstTimer=%1 AlarmState=%2")
+                         .arg(s.settings.FirstTimer)
+                         .arg(s.AlarmState);
         };
         quit.setEnd([this](int code) { ends << code; });
         window.show();
@@ -44,7 +45,7 @@ protected:
     MainWindowActions actions;
     QWidget window;
     QWidget other;
-    QuitSequence quit {&window, actions};
+    QuitSequence quit { &window, actions };
     QStringList calls;
     QList<int> ends;
 };
@@ -54,24 +55,24 @@ TEST_F(QuitSequenceFixture, RingingAlarmStopsBeforeTheSave)
     AppState::instance().AlarmState = 1;
     AppState::instance().settings.FirstTimer = 7;
     quit.QuitDefinitively();
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("StopperAlarme hidden=1"), QStringLiteral("removeTrayIcon"),
-                                   QStringLiteral("SaveChanges FirstTimer=8 AlarmState=0")}));
-    EXPECT_EQ(ends, QList<int> {0});
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("StopperAlarme hidden=1"), QStringLiteral("removeTrayIcon"),
+            QStringLiteral("SaveChanges FirstTimer=8 AlarmState=0") }));
+    EXPECT_EQ(ends, QList<int> { 0 });
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(other.isVisible()); // every window unloaded
 }
 
 TEST(QuitSequenceCounter, EveryQuitCountsOneMoreUse)
 {
-    struct Case
-    {
+    struct Case {
         int alarmState;
         int firstTimer;
         int saved;
         bool stops;
     };
-    for (const Case& c : {Case {0, 0, 1, false}, Case {2, 7, 8, false}, Case {0, 100, 101, false},
-                          Case {1, 250, 251, true}}) {
+    for (const Case& c : { Case { 0, 0, 1, false }, Case { 2, 7, 8, false }, Case { 0, 100, 101, false },
+             Case { 1, 250, 251, true } }) {
         SCOPED_TRACE(c.firstTimer);
         TempProgramFolder folder;
         MainWindowActions actions;
@@ -94,7 +95,7 @@ TEST_F(QuitSequenceFixture, ClosingTheMainWindowQuitsOnceAndNeverOnlyHides)
 {
     window.close(); // the window manager's close, a logout
     EXPECT_EQ(calls.filter(QStringLiteral("SaveChanges")).size(), 1);
-    EXPECT_EQ(ends, QList<int> {0});
+    EXPECT_EQ(ends, QList<int> { 0 });
     EXPECT_TRUE(quit.underWay());
     EXPECT_FALSE(other.isVisible());
 
@@ -111,9 +112,10 @@ TEST_F(QuitSequenceFixture, ClosingTheMainWindowQuitsOnceAndNeverOnlyHides)
 TEST_F(QuitSequenceFixture, TrayCloseSavesThenQuits)
 {
     quit.Close_Click();
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("SaveChanges FirstTimer=0 AlarmState=0"), QStringLiteral("removeTrayIcon"),
-                                   QStringLiteral("SaveChanges FirstTimer=1 AlarmState=0")}));
-    EXPECT_EQ(ends, QList<int> {0});
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("SaveChanges FirstTimer=0 AlarmState=0"),
+            QStringLiteral("removeTrayIcon"), QStringLiteral("SaveChanges FirstTimer=1 AlarmState=0") }));
+    EXPECT_EQ(ends, QList<int> { 0 });
 }
 
 TEST_F(QuitSequenceFixture, AFailingStepStillLeavesTheSettingsSaved)
@@ -124,12 +126,12 @@ TEST_F(QuitSequenceFixture, AFailingStepStillLeavesTheSettingsSaved)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("QuitDefinitively - line #2")));
     EXPECT_EQ(calls.filter(QStringLiteral("SaveChanges")).size(), 1);
-    EXPECT_EQ(ends, QList<int> {0});
+    EXPECT_EQ(ends, QList<int> { 0 });
 }
 
 TEST_F(QuitSequenceFixture, QuitSignalRunsTheSequenceFromTheEventLoop)
 {
-    struct sigaction before {};
+    struct sigaction before { };
     ::sigaction(SIGTERM, nullptr, &before);
     {
         MainWindowActions a;
@@ -150,25 +152,23 @@ TEST_F(QuitSequenceFixture, QuitSignalRunsTheSequenceFromTheEventLoop)
         ASSERT_TRUE(QTest::qWaitFor([&] { return q.underWay(); }, 10000));
         QTest::qWait(50);
         EXPECT_EQ(saves, 1);
-        EXPECT_EQ(qEnds, QList<int> {0});
+        EXPECT_EQ(qEnds, QList<int> { 0 });
     }
     // The handlers in place before come back.
-    struct sigaction after {};
+    struct sigaction after { };
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
     EXPECT_TRUE(quit.installSignalHandlers());
 }
 
-
 // The controllers wired to each other: the skin's quit button, the tray and the quit sequence.
 TEST(ShellControlsWired, QuitButtonAndTrayCloseEndThroughTheQuitSequence)
 {
-    struct Case
-    {
+    struct Case {
         QVariant xferme;
         bool viaTrayMenu;
     };
-    for (const Case& c : {Case {1, false}, Case {-1, false}, Case {0, true}}) {
+    for (const Case& c : { Case { 1, false }, Case { -1, false }, Case { 0, true } }) {
         SCOPED_TRACE(c.xferme.toString().toStdString() + (c.viaTrayMenu ? " tray menu" : " quit button"));
         TempProgramFolder folder;
         AppState::instance().settings.Xferme = c.xferme;
@@ -194,9 +194,10 @@ TEST(ShellControlsWired, QuitButtonAndTrayCloseEndThroughTheQuitSequence)
         else
             runSmallButtonAction(actions, 2);
         // Saved by the close itself, then by the quit sequence after the alarm stopped.
-        EXPECT_EQ(calls, (QStringList {QStringLiteral("SaveChanges"), QStringLiteral("StopperAlarme"),
-                                       QStringLiteral("SaveChanges")}));
-        EXPECT_EQ(ends, QList<int> {0});
+        EXPECT_EQ(calls,
+            (QStringList { QStringLiteral("SaveChanges"), QStringLiteral("StopperAlarme"),
+                QStringLiteral("SaveChanges") }));
+        EXPECT_EQ(ends, QList<int> { 0 });
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(AppState::instance().settings.FirstTimer, 1);
     }

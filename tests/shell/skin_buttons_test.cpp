@@ -18,27 +18,31 @@ namespace {
 
 constexpr int kParkingLeft = 594;
 
-struct ButtonPlace
-{
+struct ButtonPlace {
     QRect rect;
     bool onWindow = false;
 };
 
 // Button places on the skin background (the standby button on the window), as the face has them.
-const std::array<ButtonPlace, kBigButtonCount> kBigPlaces {{
-    {{108, 61, 53, 53}}, {{758, 89, 3, 3}}, {{240, 136, 76, 75}},
-    {{90, 239, 55, 57}}, {{148, 245, 76, 76}}, {{228, 243, 52, 52}},
-}};
-const std::array<ButtonPlace, kSmallButtonCount> kSmallPlaces {{
-    {{176, 9, 20, 20}}, {{254, 27, 29, 29}}, {{314, 88, 29, 28}}, {{8, 174, 20, 20}, true},
-}};
+const std::array<ButtonPlace, kBigButtonCount> kBigPlaces { {
+    { { 108, 61, 53, 53 } },
+    { { 758, 89, 3, 3 } },
+    { { 240, 136, 76, 75 } },
+    { { 90, 239, 55, 57 } },
+    { { 148, 245, 76, 76 } },
+    { { 228, 243, 52, 52 } },
+} };
+const std::array<ButtonPlace, kSmallButtonCount> kSmallPlaces { {
+    { { 176, 9, 20, 20 } },
+    { { 254, 27, 29, 29 } },
+    { { 314, 88, 29, 28 } },
+    { { 8, 174, 20, 20 }, true },
+} };
 
 // A small stand-in for the main window: a skin background with the button pictures and tips.
-class SkinButtonsFixture : public ::testing::Test
-{
+class SkinButtonsFixture : public ::testing::Test {
 protected:
-    struct Pictures
-    {
+    struct Pictures {
         QLabel* normal;
         QLabel* hover;
         QLabel* pressed;
@@ -57,21 +61,20 @@ protected:
         for (int i = 0; i < kSmallButtonCount; ++i)
             small[i] = makeButton(kSmallPlaces[i], QStringLiteral("small%1").arg(i));
 
-        for (const char* name : {"SetterTimer", "ResetTimer", "MontrerSetup", "UnclogWaitableTimer",
-                                 "StopperAlarme", "SnoozerAlarme", "DoPlayButton", "showHelp",
-                                 "CreateIcon", "FaireFermer", "ResetDisplay"}) {
+        for (const char* name :
+            { "SetterTimer", "ResetTimer", "MontrerSetup", "UnclogWaitableTimer", "StopperAlarme",
+                "SnoozerAlarme", "DoPlayButton", "showHelp", "CreateIcon", "FaireFermer", "ResetDisplay" }) {
             hook(name) = [this, name] { calls << QString::fromLatin1(name); };
         }
-        actions.PrepareStandBy = [this](bool a, bool b) {
-            calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b);
-        };
+        actions.PrepareStandBy
+            = [this](bool a, bool b) { calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b); };
         actions.playWav = [this](const QString& path) { sounds << path; };
 
         buttons = std::make_unique<SkinButtons>(actions, kParkingLeft);
         for (int i = 0; i < kBigButtonCount; ++i)
-            buttons->setBigButton(i, {big[i].normal, big[i].hover, big[i].pressed, big[i].tip});
+            buttons->setBigButton(i, { big[i].normal, big[i].hover, big[i].pressed, big[i].tip });
         for (int i = 0; i < kSmallButtonCount; ++i)
-            buttons->setSmallButton(i, {small[i].normal, small[i].hover, small[i].pressed, small[i].tip});
+            buttons->setSmallButton(i, { small[i].normal, small[i].hover, small[i].pressed, small[i].tip });
         buttons->addBackground(fonds);
         buttons->addBackground(&window);
 
@@ -85,16 +88,26 @@ protected:
     std::function<void()>& hook(const char* name)
     {
         const QString n = QString::fromLatin1(name);
-        if (n == u"SetterTimer") return actions.SetterTimer;
-        if (n == u"ResetTimer") return actions.ResetTimer;
-        if (n == u"MontrerSetup") return actions.MontrerSetup;
-        if (n == u"UnclogWaitableTimer") return actions.UnclogWaitableTimer;
-        if (n == u"StopperAlarme") return actions.StopperAlarme;
-        if (n == u"SnoozerAlarme") return actions.SnoozerAlarme;
-        if (n == u"DoPlayButton") return actions.DoPlayButton;
-        if (n == u"showHelp") return actions.showHelp;
-        if (n == u"CreateIcon") return actions.CreateIcon;
-        if (n == u"FaireFermer") return actions.FaireFermer;
+        if (n == u"SetterTimer")
+            return actions.SetterTimer;
+        if (n == u"ResetTimer")
+            return actions.ResetTimer;
+        if (n == u"MontrerSetup")
+            return actions.MontrerSetup;
+        if (n == u"UnclogWaitableTimer")
+            return actions.UnclogWaitableTimer;
+        if (n == u"StopperAlarme")
+            return actions.StopperAlarme;
+        if (n == u"SnoozerAlarme")
+            return actions.SnoozerAlarme;
+        if (n == u"DoPlayButton")
+            return actions.DoPlayButton;
+        if (n == u"showHelp")
+            return actions.showHelp;
+        if (n == u"CreateIcon")
+            return actions.CreateIcon;
+        if (n == u"FaireFermer")
+            return actions.FaireFermer;
         return actions.ResetDisplay;
     }
 
@@ -193,30 +206,30 @@ TEST_F(SkinButtonsFixture, TakingOverParksPicturesAndDressesTips)
     }
     EXPECT_EQ(bigButtonTips()[2].text, QStringLiteral("Sets alarms, reminders, preferences"));
     EXPECT_EQ(smallButtonTips()[3].text,
-              QStringLiteral("Use this if you want to put computer in stand-by when you go to sleep"));
+        QStringLiteral("Use this if you want to put computer in stand-by when you go to sleep"));
 }
 
 TEST_F(SkinButtonsFixture, HoveringOneButtonThenAnotherLeavesOnlyTheSecond)
 {
     moveTo(inside(big[2].normal));
-    EXPECT_EQ(hovered(), QStringList {QStringLiteral("big2")});
-    EXPECT_EQ(tipsShown(), QStringList {QStringLiteral("big2")});
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("big2") });
+    EXPECT_EQ(tipsShown(), QStringList { QStringLiteral("big2") });
     EXPECT_TRUE(onButton(big[2], big[2].hover));
 
     // Moving on over the hover picture keeps the hover.
     moveTo(inside(big[2].normal) + QPoint(3, 3));
-    EXPECT_EQ(hovered(), QStringList {QStringLiteral("big2")});
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("big2") });
 
     moveTo(inside(big[4].normal));
-    EXPECT_EQ(hovered(), QStringList {QStringLiteral("big4")});
-    EXPECT_EQ(tipsShown(), QStringList {QStringLiteral("big4")});
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("big4") });
+    EXPECT_EQ(tipsShown(), QStringList { QStringLiteral("big4") });
 
     // From a big button to a small one, then the standby button on the window itself.
     moveTo(inside(small[1].normal));
-    EXPECT_EQ(hovered(), QStringList {QStringLiteral("small1")});
-    EXPECT_EQ(tipsShown(), QStringList {QStringLiteral("small1")});
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("small1") });
+    EXPECT_EQ(tipsShown(), QStringList { QStringLiteral("small1") });
     moveTo(inside(small[3].normal));
-    EXPECT_EQ(hovered(), QStringList {QStringLiteral("small3")});
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("small3") });
     EXPECT_TRUE(small[3].hover->isVisible());
 
     // The skin background ends every hover.
@@ -226,14 +239,18 @@ TEST_F(SkinButtonsFixture, HoveringOneButtonThenAnotherLeavesOnlyTheSecond)
 
 TEST_F(SkinButtonsFixture, TipsShowOnlyWhenTipsOnIsOne)
 {
-    struct Case
-    {
+    struct Case {
         QVariant tipsOn;
         bool shown;
     };
     const Case cases[] = {
-        {1, true}, {QStringLiteral("1"), true}, {0, false}, {QVariant(), false},
-        {true, false}, {QStringLiteral("yes"), false}, {2, false},
+        { 1, true },
+        { QStringLiteral("1"), true },
+        { 0, false },
+        { QVariant(), false },
+        { true, false },
+        { QStringLiteral("yes"), false },
+        { 2, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tipsOn.toString().toStdString());
@@ -255,12 +272,12 @@ TEST_F(SkinButtonsFixture, TipsShowOnlyWhenTipsOnIsOne)
 
 TEST_F(SkinButtonsFixture, PressPlaysTheClickSoundOnlyWhenClickSoundIsOne)
 {
-    struct Case
-    {
+    struct Case {
         QVariant clickSound;
         int sounds;
     };
-    for (const Case& c : {Case {1, 1}, Case {QStringLiteral("1"), 1}, Case {0, 0}, Case {QVariant(), 0}}) {
+    for (const Case& c :
+        { Case { 1, 1 }, Case { QStringLiteral("1"), 1 }, Case { 0, 0 }, Case { QVariant(), 0 } }) {
         SCOPED_TRACE(c.clickSound.toString().toStdString());
         sounds.clear();
         AppState::instance().settings.ClickSound = c.clickSound;
@@ -281,11 +298,11 @@ TEST_F(SkinButtonsFixture, ReleaseAwayFromThePressedButtonStillRunsItsAction)
     moveTo(inside(big[5].normal));
     press(inside(big[5].normal));
     EXPECT_TRUE(onButton(big[5], big[5].pressed));
-    moveTo(QPoint(30, 340));          // off the play button, onto the background
-    moveTo(inside(big[3].normal));    // and over another button
+    moveTo(QPoint(30, 340)); // off the play button, onto the background
+    moveTo(inside(big[3].normal)); // and over another button
     EXPECT_TRUE(calls.isEmpty());
     release(inside(big[3].normal));
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("ResetDisplay"), QStringLiteral("DoPlayButton")}));
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("ResetDisplay"), QStringLiteral("DoPlayButton") }));
     EXPECT_TRUE(allParked());
 }
 
@@ -315,23 +332,22 @@ TEST_F(SkinButtonsFixture, SmallReleaseParksBeforeTheAction)
 
 TEST_F(SkinButtonsFixture, EachButtonRunsItsAction)
 {
-    struct Case
-    {
+    struct Case {
         bool big;
         int index;
         QStringList expected;
     };
     const QString reset = QStringLiteral("ResetDisplay");
     const Case cases[] = {
-        {true, 0, {reset, QStringLiteral("SetterTimer")}},
-        {true, 2, {reset, QStringLiteral("MontrerSetup"), QStringLiteral("UnclogWaitableTimer")}},
-        {true, 3, {reset, QStringLiteral("StopperAlarme")}},
-        {true, 4, {reset, QStringLiteral("SnoozerAlarme")}},
-        {true, 5, {reset, QStringLiteral("DoPlayButton")}},
-        {false, 0, {QStringLiteral("showHelp")}},
-        {false, 1, {QStringLiteral("CreateIcon")}},
-        {false, 2, {QStringLiteral("FaireFermer")}},
-        {false, 3, {QStringLiteral("UnclogWaitableTimer"), QStringLiteral("PrepareStandBy(0,0)")}},
+        { true, 0, { reset, QStringLiteral("SetterTimer") } },
+        { true, 2, { reset, QStringLiteral("MontrerSetup"), QStringLiteral("UnclogWaitableTimer") } },
+        { true, 3, { reset, QStringLiteral("StopperAlarme") } },
+        { true, 4, { reset, QStringLiteral("SnoozerAlarme") } },
+        { true, 5, { reset, QStringLiteral("DoPlayButton") } },
+        { false, 0, { QStringLiteral("showHelp") } },
+        { false, 1, { QStringLiteral("CreateIcon") } },
+        { false, 2, { QStringLiteral("FaireFermer") } },
+        { false, 3, { QStringLiteral("UnclogWaitableTimer"), QStringLiteral("PrepareStandBy(0,0)") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.big ? "big " : "small ") + std::to_string(c.index));
@@ -343,14 +359,14 @@ TEST_F(SkinButtonsFixture, EachButtonRunsItsAction)
     // The cancel-timer button lies outside the face; its action is the table's.
     calls.clear();
     runBigButtonAction(actions, 1);
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("ResetTimer"), QStringLiteral("StopperAlarme")}));
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("ResetTimer"), QStringLiteral("StopperAlarme") }));
 }
 
 TEST_F(SkinButtonsFixture, UnwiredActionsAndMissingPicturesDoNothing)
 {
     MainWindowActions none;
     SkinButtons bare(none, kParkingLeft);
-    bare.setBigButton(4, {big[4].normal, nullptr, nullptr, nullptr});
+    bare.setBigButton(4, { big[4].normal, nullptr, nullptr, nullptr });
     bare.SkinBut_MouseMove(4);
     bare.SkinButRollover_MouseDown(4);
     bare.SkinButRollover_MouseUp(4);

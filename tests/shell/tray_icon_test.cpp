@@ -18,8 +18,7 @@
 namespace {
 
 // A main window and a tray icon whose hooks record what they were asked.
-class TrayIconFixture : public ::testing::Test
-{
+class TrayIconFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,7 +39,7 @@ protected:
     RecordingUiPort ui;
     MainWindowActions actions;
     QWidget window;
-    TrayIcon tray {&window, actions};
+    TrayIcon tray { &window, actions };
     QStringList calls;
 };
 
@@ -56,28 +55,27 @@ TEST_F(TrayIconFixture, WithoutATrayTheWindowIsMinimizedNotHidden)
 
 TEST_F(TrayIconFixture, CloseButtonGoesToTheTrayUnlessXfermeIsSet)
 {
-    struct Case
-    {
+    struct Case {
         QVariant xferme;
         int alarmState;
         QStringList expected;
         bool toTray;
     };
-    const QStringList quit {QStringLiteral("SaveChanges"), QStringLiteral("QuitDefinitively")};
+    const QStringList quit { QStringLiteral("SaveChanges"), QStringLiteral("QuitDefinitively") };
     const Case cases[] = {
-        {0, 1, {QStringLiteral("StopperAlarme")}, true},
-        {0, 0, {}, true},
-        {0, 2, {}, true}, // snoozed is not ringing
-        {QVariant(), 1, {QStringLiteral("StopperAlarme")}, true},
-        {false, 0, {}, true},
-        {QStringLiteral("False"), 0, {}, true},
-        {2, 0, {}, true},
-        {1, 1, quit, false},
-        {1, 0, quit, false},
-        {-1, 1, quit, false},
-        {true, 0, quit, false},
-        {QStringLiteral("1"), 0, quit, false},
-        {QStringLiteral("True"), 0, quit, false},
+        { 0, 1, { QStringLiteral("StopperAlarme") }, true },
+        { 0, 0, {}, true },
+        { 0, 2, {}, true }, // snoozed is not ringing
+        { QVariant(), 1, { QStringLiteral("StopperAlarme") }, true },
+        { false, 0, {}, true },
+        { QStringLiteral("False"), 0, {}, true },
+        { 2, 0, {}, true },
+        { 1, 1, quit, false },
+        { 1, 0, quit, false },
+        { -1, 1, quit, false },
+        { true, 0, quit, false },
+        { QStringLiteral("1"), 0, quit, false },
+        { QStringLiteral("True"), 0, quit, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xferme.toString().toStdString() + " state " + std::to_string(c.alarmState));
@@ -109,7 +107,7 @@ TEST_F(TrayIconFixture, ActivationsAndMenu)
 
     calls.clear();
     tray.closeAction()->trigger();
-    EXPECT_EQ(calls, QStringList {QStringLiteral("Close_Click")});
+    EXPECT_EQ(calls, QStringList { QStringLiteral("Close_Click") });
 
     window.hide();
     tray.displayAction()->trigger();
@@ -121,11 +119,11 @@ TEST(TrayIconPicture, ClockIconHasTheTraySizes)
 {
     const QIcon icon = TrayIcon::clockIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 22, 32}) {
+    for (const int size : { 16, 22, 32 }) {
         const QImage image = icon.pixmap(size, size).toImage();
         EXPECT_EQ(image.size(), QSize(size, size));
-        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);                // round: corners clear
-        EXPECT_GT(image.pixelColor(size / 2, size / 2).alpha(), 0);   // face in the middle
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // round: corners clear
+        EXPECT_GT(image.pixelColor(size / 2, size / 2).alpha(), 0); // face in the middle
     }
 }
 
@@ -143,7 +141,8 @@ TEST(TrayIconOnTrayHost, HidesToTrayAndComesBack)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=TrayHostChild.*")});
+        { QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=TrayHostChild.*") });
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
@@ -164,7 +163,8 @@ QWidget* trayIconWidget()
 bool embeddedInTrayHost(WId id)
 {
     QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("-tree")});
+    info.start(
+        QStringLiteral("xwininfo"), { QStringLiteral("-id"), QString::number(id), QStringLiteral("-tree") });
     if (!info.waitForFinished(10000))
         return false;
     const QString out = QString::fromLocal8Bit(info.readAll());
