@@ -41,9 +41,9 @@ QLabel* tipLabel(QWidget* tip)
     return new QLabel(tip);
 }
 
-void dressTip(QWidget* tip, const SkinButtonTip& spec, const QColor& colour)
+void dressTip(QWidget* tip, const SkinButtonTip& wanted, const QColor& colour)
 {
-    tip->setGeometry(spec.geometry);
+    tip->setGeometry(wanted.geometry);
     tip->setAutoFillBackground(true);
     QPalette palette = tip->palette();
     palette.setColor(QPalette::Window, colour);
@@ -54,12 +54,12 @@ void dressTip(QWidget* tip, const SkinButtonTip& spec, const QColor& colour)
         frame->setLineWidth(1);
     }
     QLabel* label = tipLabel(tip);
-    label->setText(spec.text);
+    label->setText(wanted.text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (label != tip) {
         // The box clips its label.
-        label->setGeometry(1, 1, spec.geometry.width() - 2, spec.geometry.height() - 2);
+        label->setGeometry(1, 1, wanted.geometry.width() - 2, wanted.geometry.height() - 2);
         label->setPalette(palette);
     }
     tip->hide();
