@@ -1,0 +1,373 @@
+#include "shell/skin_buttons.h"
+
+#include "core/app_state.h"
+#include "core/program_folder.h"
+#include "core/trap.h"
+#include "shell/main_window_actions.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace {
+
+const QColor kBigTipColour(192, 255, 192);
+const QColor kSmallTipColour(224, 224, 224);
+
+// The point of `from`'s top left in the coordinates of `to`'s parent.
+QPoint topLeftFor(const QWidget* to, const QWidget* from)
+{
+    QWidget* toParent = to->parentWidget();
+    QWidget* fromParent = from->parentWidget();
+    if (toParent == fromParent || !toParent || !fromParent)
+        return from->pos();
+    QWidget* window = from->window();
+    const QPoint inWindow = from->mapTo(window, QPoint(0, 0));
+    if (toParent == window)
+        return inWindow;
+    if (toParent->window() != window)
+        return toParent->mapFromGlobal(from->mapToGlobal(QPoint(0, 0)));
+    return toParent->mapFrom(window, inWindow);
+}
+
+QLabel* tipLabel(QWidget* tip)
+{
+    if (auto* label = qobject_cast<QLabel*>(tip))
+        return label;
+    if (auto* label = tip->findChild<QLabel*>())
+        return label;
+    return new QLabel(tip);
+}
+
+void dressTip(QWidget* tip, const SkinButtonTip& wanted, const QColor& colour)
+{
+    tip->setGeometry(wanted.geometry);
+    tip->setAutoFillBackground(true);
+    QPalette palette = tip->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    tip->setPalette(palette);
+    if (auto* frame = qobject_cast<QFrame*>(tip)) {
+        frame->setFrameShape(QFrame::Box);
+        frame->setLineWidth(1);
+    }
+    QLabel* label = tipLabel(tip);
+    label->setText(wanted.text);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (label != tip) {
+        // The box clips its label.
+        label->setGeometry(1, 1, wanted.geometry.width() - 2, wanted.geometry.height() - 2);
+        label->setPalette(palette);
+    }
+    tip->hide();
+}
+
+} // namespace
+
+const std::array<SkinButtonTip, kBigButtonCount>& bigButtonTips()
+{
+    static const std::array<SkinButtonTip, kBigButtonCount> tips { {
+        { QRect(147, 100, 135, 43),
+            QStringLiteral(
+                "This is a countdown timer... To setup wake up alarms, use the setup button below.") },
+        { QRect(381, 116, 71, 17), QStringLiteral("Cancels timer") },
+        { QRect(95, 198, 176, 17), QStringLiteral("Sets alarms, reminders, preferences") },
+        { QRect(128, 282, 32, 20), QStringLiteral("Stop") },
+        { QRect(202, 300, 47, 19), QStringLiteral("Snooze") },
+        { QRect(266, 280, 61, 19), QStringLiteral("Play Alarm") },
+    } };
+    return tips;
+}
+
+const std::array<SkinButtonTip, kSmallButtonCount>& smallButtonTips()
+{
+    static const std::array<SkinButtonTip, kSmallButtonCount> tips { {
+        { QRect(193, 17, 31, 18), QStringLiteral("Help") },
+        { QRect(261, 51, 48, 18), QStringLiteral("Minimize") },
+        { QRect(323, 111, 27, 18), QStringLiteral("Quit") },
+        { QRect(29, 143, 176, 31),
+            QStringLiteral("Use this if you want to put computer in stand-by when you go to sleep") },
+    } };
+    return tips;
+}
+
+void runBigButtonAction(const MainWindowActions& a, int i)
+{
+    switch (i) {
+    case 0:
+        call(a.SetterTimer);
+        break;
+    case 1:
+        call(a.ResetTimer);
+        call(a.StopperAlarme);
+        break;
+    case 2:
+        call(a.MontrerSetup);
+        call(a.UnclogWaitableTimer);
+        break;
+    case 3:
+        call(a.StopperAlarme);
+        break;
+    case 4:
+        call(a.SnoozerAlarme);
+        break;
+    case 5:
+        call(a.DoPlayButton);
+        break;
+    default:
+        break;
+    }
+}
+
+void runSmallButtonAction(const MainWindowActions& a, int i)
+{
+    switch (i) {
+    case 0:
+        call(a.showHelp);
+        break;
+    case 1:
+        call(a.CreateIcon);
+        break;
+    case 2:
+        call(a.FaireFermer);
+        break;
+    case 3:
+        call(a.UnclogWaitableTimer);
+        call(a.PrepareStandBy, false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+SkinButtons::SkinButtons(const MainWindowActions& actions, int parkingLeft, QObject* parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_parkingLeft(parkingLeft)
+{
+}
+
+void SkinButtons::setBigButton(int i, const SkinButtonPictures& pictures)
+{
+    if (i >= 0 && i < kBigButtonCount)
+        takeOver(true, i, pictures, bigButtonTips()[i]);
+}
+
+void SkinButtons::setSmallButton(int i, const SkinButtonPictures& pictures)
+{
+    if (i >= 0 && i < kSmallButtonCount)
+        takeOver(false, i, pictures, smallButtonTips()[i]);
+}
+
+void SkinButtons::addBackground(QWidget* surface)
+{
+    if (surface)
+        watch(surface, Watched { true, -1, Role::Background });
+}
+
+void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, const SkinButtonTip& tip)
+{
+    Button& b = big ? m_big[i] : m_small[i];
+    b.normal = pictures.normal;
+    b.hover = pictures.hover;
+    b.pressed = pictures.pressed;
+    b.tip = pictures.tip;
+    // Hover above the button, pressed above the hover, the tip above them all.
+    if (b.hover) {
+        b.hover->raise();
+        park(b.hover);
+        watch(b.hover, Watched { big, i, Role::Hover });
+    }
+    if (b.pressed) {
+        b.pressed->raise();
+        park(b.pressed);
+        watch(b.pressed, Watched { big, i, Role::Pressed });
+    }
+    if (b.normal)
+        watch(b.normal, Watched { big, i, Role::Normal });
+    if (b.tip) {
+        dressTip(b.tip, tip, big ? kBigTipColour : kSmallTipColour);
+        b.tip->raise();
+        watch(b.tip, Watched { big, i, Role::Tip });
+        for (QWidget* child : b.tip->findChildren<QWidget*>())
+            watch(child, Watched { big, i, Role::Tip });
+    }
+}
+
+void SkinButtons::watch(QWidget* w, const Watched& what)
+{
+    // Moves with no button held reach only widgets that track the mouse.
+    w->setMouseTracking(true);
+    if (!m_watched.contains(w)) {
+        w->installEventFilter(this);
+        connect(w, &QObject::destroyed, this, [this](QObject* gone) { m_watched.remove(gone); });
+    }
+    m_watched.insert(w, what);
+}
+
+void SkinButtons::park(QLabel* picture) const
+{
+    if (picture)
+        picture->move(m_parkingLeft, picture->y());
+}
+
+bool SkinButtons::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto it = m_watched.constFind(watched);
+    if (it == m_watched.constEnd())
+        return false;
+    const Watched what = *it;
+    const QEvent::Type type = event->type();
+
+    switch (what.role) {
+    case Role::Background:
+        if (type == QEvent::MouseMove)
+            RemoveButs();
+        return false;
+    case Role::Normal:
+        if (type == QEvent::MouseMove) {
+            what.big ? SkinBut_MouseMove(what.index) : SkinCerBut_MouseMove(what.index);
+            return true; // the surface below must not end the hover just begun
+        }
+        return false;
+    case Role::Tip:
+    case Role::Pressed:
+        return type == QEvent::MouseMove;
+    case Role::Hover:
+        if (type == QEvent::MouseMove)
+            return true;
+        // A quick second click arrives as a double click; it is a press like any other.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            what.big ? SkinButRollover_MouseDown(what.index) : SkinCerButRoll_MouseDown(what.index);
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            // The pictures' owner sends the release to the picture that took the press,
+            // wherever the mouse is let go.
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                what.big ? SkinButRollover_MouseUp(what.index) : SkinCerButRoll_MouseUp(what.index);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void SkinButtons::hoverOn(Button& b, bool showHover)
+{
+    if (!b.normal || !b.hover)
+        return;
+    b.hover->move(topLeftFor(b.hover, b.normal));
+    if (showHover)
+        b.hover->show();
+}
+
+void SkinButtons::SkinBut_MouseMove(int i)
+{
+    trapped(QStringLiteral("SkinBut_MouseMove"), [&](int& line) {
+        line = 1;
+        RemoveButs();
+        line = 2;
+        hoverOn(m_big[i], false);
+        line = 3;
+        if (valueEquals(AppState::instance().settings.TipsOn, 1) && m_big[i].tip)
+            m_big[i].tip->show();
+    });
+}
+
+void SkinButtons::SkinCerBut_MouseMove(int i)
+{
+    trapped(QStringLiteral("SkinCerBut_MouseMove"), [&](int& line) {
+        line = 1;
+        RemoveButs();
+        line = 2;
+        hoverOn(m_small[i], true);
+        line = 3;
+        if (valueEquals(AppState::instance().settings.TipsOn, 1) && m_small[i].tip)
+            m_small[i].tip->show();
+    });
+}
+
+void SkinButtons::SkinButRollover_MouseDown(int i)
+{
+    trapped(QStringLiteral("SkinButRollover_MouseDown"), [&](int& line) {
+        line = 1;
+        PlayClickSound();
+        line = 2;
+        Button& b = m_big[i];
+        if (b.normal && b.pressed)
+            b.pressed->move(topLeftFor(b.pressed, b.normal));
+    });
+}
+
+void SkinButtons::SkinCerButRoll_MouseDown(int i)
+{
+    trapped(QStringLiteral("SkinCerButRoll_MouseDown"), [&](int& line) {
+        line = 1;
+        PlayClickSound();
+        line = 2;
+        Button& b = m_small[i];
+        if (b.normal && b.pressed)
+            b.pressed->move(topLeftFor(b.pressed, b.normal));
+    });
+}
+
+void SkinButtons::SkinButRollover_MouseUp(int i)
+{
+    trapped(QStringLiteral("SkinButRollover_MouseUp"), [&](int& line) {
+        // The default message goes first, so that a message the action posts stays on the line.
+        line = 1;
+        call(m_actions.ResetDisplay);
+        line = 2;
+        QPointer<SkinButtons> alive(this);
+        runBigButtonAction(m_actions, i);
+        line = 3;
+        if (alive)
+            RemoveButs();
+    });
+}
+
+void SkinButtons::SkinCerButRoll_MouseUp(int i)
+{
+    trapped(QStringLiteral("SkinCerButRoll_MouseUp"), [&](int& line) {
+        line = 1;
+        RemoveButs();
+        line = 2;
+        runSmallButtonAction(m_actions, i);
+    });
+}
+
+void SkinButtons::RemoveButs()
+{
+    trapped(
+        QStringLiteral("RemoveButs"),
+        [&](int& line) {
+            line = 1;
+            for (Button& b : m_big) {
+                park(b.hover);
+                park(b.pressed);
+                if (b.tip)
+                    b.tip->hide();
+            }
+            line = 2;
+            for (Button& b : m_small) {
+                park(b.hover);
+                park(b.pressed);
+                if (b.tip)
+                    b.tip->hide();
+            }
+        },
+        TrapPolicy::Always);
+}
+
+void SkinButtons::PlayClickSound()
+{
+    trapped(QStringLiteral("PlayClickSound"), [&](int& line) {
+        line = 1;
+        if (valueEquals(AppState::instance().settings.ClickSound, 1))
+            call(m_actions.playWav, ProgramFolder::path() + QStringLiteral("/button.wav"));
+    });
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QWidget;
+struct MainWindowActions;
+
+// The three pictures and the tip box of one skin button. The hover and pressed pictures stand at
+// the parking left when not in use; which button is hovered or pressed is only where they stand.
+struct SkinButtonPictures {
+    QLabel* normal = nullptr;
+    QLabel* hover = nullptr;
+    QLabel* pressed = nullptr;
+    QWidget* tip = nullptr; // a tip box; its label is the box itself when it is a QLabel
+};
+
+struct SkinButtonTip {
+    QRect geometry; // in the tip box's parent, pixels
+    QString text;
+};
+
+// The six big buttons: countdown timer, cancel timer, SET, stop, snooze, play.
+constexpr int kBigButtonCount = 6;
+// The four small ones on the bezel: help, minimize, quit, standby.
+constexpr int kSmallButtonCount = 4;
+
+const std::array<SkinButtonTip, kBigButtonCount>& bigButtonTips();
+const std::array<SkinButtonTip, kSmallButtonCount>& smallButtonTips();
+
+// What the release of a button runs.
+void runBigButtonAction(const MainWindowActions& actions, int i);
+void runSmallButtonAction(const MainWindowActions& actions, int i);
+
+// Hover, press and release handling of the skin's picture buttons. The main window hands over
+// the pictures of each button; the controller watches them with event filters:
+//   mouse move on the normal picture -> hover (hover picture over the button, tip shown),
+//   press on the hover picture       -> click sound, pressed picture over the button,
+//   release after that press (wherever the mouse is let go) -> the button's action, parking.
+class SkinButtons final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(SkinButtons)
+
+public:
+    // actions must outlive the controller; parkingLeft is the left every parked picture takes.
+    SkinButtons(const MainWindowActions& actions, int parkingLeft, QObject* parent = nullptr);
+
+    // Takes over the pictures of big button i (0..5) or small button i (0..3): parks the hover
+    // and pressed pictures, places the tip box, gives it its colours and text, and hides it.
+    void setBigButton(int i, const SkinButtonPictures& pictures);
+    void setSmallButton(int i, const SkinButtonPictures& pictures);
+    // A surface (the skin background, the window) whose mouse moves end every hover.
+    void addBackground(QWidget* surface);
+
+    void SkinBut_MouseMove(int i);
+    void SkinButRollover_MouseDown(int i);
+    void SkinButRollover_MouseUp(int i);
+    void SkinCerBut_MouseMove(int i);
+    void SkinCerButRoll_MouseDown(int i);
+    void SkinCerButRoll_MouseUp(int i);
+    // Parks every hover and pressed picture and hides every tip.
+    void RemoveButs();
+    void PlayClickSound();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Button {
+        QPointer<QLabel> normal;
+        QPointer<QLabel> hover;
+        QPointer<QLabel> pressed;
+        QPointer<QWidget> tip;
+    };
+    enum class Role { Normal, Hover, Pressed, Tip, Background };
+    struct Watched {
+        bool big = true;
+        int index = -1;
+        Role role = Role::Background;
+    };
+
+    void takeOver(bool big, int i, const SkinButtonPictures& pictures, const SkinButtonTip& tip);
+    void watch(QWidget* w, const Watched& what);
+    void park(QLabel* picture) const;
+    void hoverOn(Button& b, bool showHover);
+
+    const MainWindowActions& m_actions;
+    int m_parkingLeft;
+    std::array<Button, kBigButtonCount> m_big;
+    std::array<Button, kSmallButtonCount> m_small;
+    QHash<QObject*, Watched> m_watched;
+};

@@ -1,0 +1,185 @@
+#include "shell/main_keys.h"
+#include "shell/main_window_actions.h"
+
+#include "core/app_state.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+TEST(MainKeysTable, KeysAndShiftStates)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        KeyCommand::Kind kind;
+        int increment;
+        int shiftCode;
+    };
+    const Qt::KeyboardModifiers none;
+    const Case cases[] = {
+        { Qt::Key_Up, Qt::ControlModifier, KeyCommand::ChangeWakeUpTime, 1, 2 },
+        { Qt::Key_Up, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, 1, 4 },
+        { Qt::Key_Up, none, KeyCommand::ChangeWakeUpTime, 1, 0 },
+        { Qt::Key_Up, Qt::ShiftModifier, KeyCommand::ChangeWakeUpTime, 1, 1 },
+        { Qt::Key_Down, Qt::ControlModifier, KeyCommand::ChangeWakeUpTime, -1, 2 },
+        { Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, KeyCommand::ChangeWakeUpTime, -1, 6 },
+        { Qt::Key_PageUp, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, 10, 4 },
+        { Qt::Key_PageDown, Qt::AltModifier, KeyCommand::ChangeWakeUpTime, -10, 4 },
+        { Qt::Key_PageDown, Qt::AltModifier | Qt::KeypadModifier, KeyCommand::ChangeWakeUpTime, -10, 4 },
+        { Qt::Key_Space, none, KeyCommand::Snooze, 0, 0 },
+        { Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier, KeyCommand::Snooze, 0, 0 },
+        { Qt::Key_F4, Qt::AltModifier, KeyCommand::CloseButton, 0, 0 },
+        { Qt::Key_F4, none, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_F4, Qt::AltModifier | Qt::ShiftModifier, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_F4, Qt::ControlModifier, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_Left, Qt::ControlModifier, KeyCommand::Nothing, 0, 0 },
+        { Qt::Key_S, Qt::AltModifier, KeyCommand::Nothing, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers.toInt()).toString().toStdString());
+        const KeyCommand command = keyCommand(c.key, c.modifiers);
+        EXPECT_EQ(command.kind, c.kind);
+        if (c.kind == KeyCommand::ChangeWakeUpTime) {
+            EXPECT_EQ(command.increment, c.increment);
+            EXPECT_EQ(command.shiftCode, c.shiftCode);
+        }
+    }
+}
+
+// A main window with the keys installed and every hook recording its call.
+class MainKeysFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppState::instance().record.dailyWakeTime = 0.25; // 6:00 AM
+        actions.FaireFermer = [this] { calls << QStringLiteral("FaireFermer"); };
+        actions.SnoozerAlarme = [this] { calls << QStringLiteral("SnoozerAlarme"); };
+        actions.MontrerSetup = [this] { calls << QStringLiteral("MontrerSetup"); };
+        actions.SetterTimer = [this] { calls << QStringLiteral("SetterTimer"); };
+        actions.DoPlayButton = [this] { calls << QStringLiteral("DoPlayButton"); };
+        actions.StopperAlarme = [this] { calls << QStringLiteral("StopperAlarme"); };
+        actions.CreateIcon = [this] { calls << QStringLiteral("CreateIcon"); };
+        actions.UnclogWaitableTimer = [this] { calls << QStringLiteral("UnclogWaitableTimer"); };
+        actions.PrepareStandBy
+            = [this](bool a, bool b) { calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b); };
+        actions.newReminder = [this] { calls << QStringLiteral("newReminder"); };
+        actions.DisplayWUPTime = [this] {
+            calls << QStringLiteral("DisplayWUPTime %1").arg(AppState::instance().record.dailyWakeTime);
+        };
+        // Answers only for Ctrl and Alt, as the wake-up schedule does; 1.0 marks "changed".
+        actions.ChangeAlarm = [this](int increment, double from, int shift) -> std::optional<double> {
+            calls << QStringLiteral("ChangeAlarm(%1,%2,%3)").arg(increment).arg(from).arg(shift);
+            if (shift == 2 || shift == 4)
+                return 1.0;
+            return std::nullopt;
+        };
+        window.resize(392, 398);
+        keys = new MainKeys(&window, actions);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    TempProgramFolder folder;
+    MainWindowActions actions;
+    QWidget window;
+    MainKeys* keys = nullptr;
+    QStringList calls;
+};
+
+TEST_F(MainKeysFixture, ArrowKeysChangeTheDailyTimeOnlyWhenTheScheduleGivesOne)
+{
+    QTest::keyClick(&window, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(
+        calls, (QStringList { QStringLiteral("ChangeAlarm(1,0.25,2)"), QStringLiteral("DisplayWUPTime 1") }));
+
+    calls.clear();
+    AppState::instance().record.dailyWakeTime = 0.25;
+    QTest::keyClick(&window, Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("ChangeAlarm(-10,0.25,4)"), QStringLiteral("DisplayWUPTime 1") }));
+
+    // No modifier, or Shift: no time comes back, the wake-up time stays and is shown again.
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
+        calls.clear();
+        AppState::instance().record.dailyWakeTime = 0.25;
+        QTest::keyClick(&window, Qt::Key_Up, modifiers);
+        EXPECT_EQ(AppState::instance().record.dailyWakeTime, 0.25);
+        ASSERT_EQ(calls.size(), 2);
+        EXPECT_EQ(calls[1], QStringLiteral("DisplayWUPTime 0.25"));
+    }
+}
+
+TEST_F(MainKeysFixture, AltF4IsTheCloseButtonAndF4AloneNothing)
+{
+    QTest::keyClick(&window, Qt::Key_F4);
+    EXPECT_TRUE(calls.isEmpty());
+    QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(calls, QStringList { QStringLiteral("FaireFermer") });
+    EXPECT_TRUE(window.isVisible()); // the key does not also close the window
+}
+
+TEST_F(MainKeysFixture, WindowSeesKeysBeforeTheFocusedControl)
+{
+    auto* edit = new QLineEdit(&window);
+    edit->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Space);
+    EXPECT_EQ(calls, QStringList { QStringLiteral("SnoozerAlarme") });
+    EXPECT_TRUE(edit->text().isEmpty());
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    EXPECT_EQ(calls.size(), 1);
+}
+
+TEST_F(MainKeysFixture, HiddenShortcutsClickTheirButtons)
+{
+    struct Case {
+        char letter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { 's', { QStringLiteral("MontrerSetup") } },
+        { 'z', { QStringLiteral("SnoozerAlarme") } },
+        { 't', { QStringLiteral("SetterTimer") } },
+        { 'y', { QStringLiteral("DoPlayButton") } },
+        { 'p', { QStringLiteral("StopperAlarme") } },
+        { 'm', { QStringLiteral("CreateIcon") } },
+        // Straight to standby, without re-arming the resume timer first.
+        { 'h', { QStringLiteral("PrepareStandBy(0,0)") } },
+        { 'n', { QStringLiteral("newReminder") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Alt+") + c.letter);
+        calls.clear();
+        QTest::keyClick(&window, c.letter, Qt::AltModifier);
+        EXPECT_EQ(calls, c.expected);
+    }
+    EXPECT_EQ(keys->shortcuts().size(), 8); // SnoozeBar has no access key
+    calls.clear();
+    SnoozeBar_Click(actions);
+    EXPECT_EQ(calls, QStringList { QStringLiteral("SnoozerAlarme") });
+}
+
+TEST(MainKeysUnwired, UnwiredHooksDoNothing)
+{
+    TempProgramFolder folder;
+    MainWindowActions none;
+    AppState::instance().record.dailyWakeTime = 0.3;
+    EXPECT_TRUE(Form_KeyDown(Qt::Key_Up, Qt::ControlModifier, none));
+    EXPECT_EQ(AppState::instance().record.dailyWakeTime, 0.3);
+    EXPECT_FALSE(Form_KeyDown(Qt::Key_X, Qt::ControlModifier, none));
+    for (const HiddenShortcut& hidden : hiddenShortcuts())
+        hidden.click(none);
+}
+
+} // namespace

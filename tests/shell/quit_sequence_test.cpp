@@ -1,0 +1,206 @@
+#include "shell/main_window_actions.h"
+#include "shell/quit_sequence.h"
+#include "shell/skin_buttons.h"
+#include "shell/tray_icon.h"
+
+#include "core/app_error.h"
+#include "core/app_state.h"
+#include "support/recording_ui_port.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+
+namespace {
+
+// A main window, another window, and a quit sequence whose hooks record the state they see.
+class QuitSequenceFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppState& s = AppState::instance();
+        actions.StopperAlarme = [this, &s] {
+            calls << QStringLiteral("StopperAlarme hidden=%1").arg(!window.isVisible());
+            s.AlarmState = 0;
+        };
+        actions.removeTrayIcon = [this] { calls << QStringLiteral("removeTrayIcon"); };
+        actions.SaveChanges = [this, &s] {
+            calls << QStringLiteral("SaveChanges FirstTimer=%1 AlarmState=%2")
+                         .arg(s.settings.FirstTimer)
+                         .arg(s.AlarmState);
+        };
+        quit.setEnd([this](int code) { ends << code; });
+        window.show();
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    TempProgramFolder folder;
+    RecordingUiPort ui;
+    MainWindowActions actions;
+    QWidget window;
+    QWidget other;
+    QuitSequence quit { &window, actions };
+    QStringList calls;
+    QList<int> ends;
+};
+
+TEST_F(QuitSequenceFixture, RingingAlarmStopsBeforeTheSave)
+{
+    AppState::instance().AlarmState = 1;
+    AppState::instance().settings.FirstTimer = 7;
+    quit.QuitDefinitively();
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("StopperAlarme hidden=1"), QStringLiteral("removeTrayIcon"),
+            QStringLiteral("SaveChanges FirstTimer=8 AlarmState=0") }));
+    EXPECT_EQ(ends, QList<int> { 0 });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(other.isVisible()); // every window unloaded
+}
+
+TEST(QuitSequenceCounter, EveryQuitCountsOneMoreUse)
+{
+    struct Case {
+        int alarmState;
+        int firstTimer;
+        int saved;
+        bool stops;
+    };
+    for (const Case& c : { Case { 0, 0, 1, false }, Case { 2, 7, 8, false }, Case { 0, 100, 101, false },
+             Case { 1, 250, 251, true } }) {
+        SCOPED_TRACE(c.firstTimer);
+        TempProgramFolder folder;
+        MainWindowActions actions;
+        int savedFirstTimer = -1;
+        bool stopped = false;
+        actions.SaveChanges = [&] { savedFirstTimer = AppState::instance().settings.FirstTimer; };
+        actions.StopperAlarme = [&] { stopped = true; };
+        QWidget window;
+        QuitSequence quit(&window, actions);
+        quit.setEnd([](int) {});
+        AppState::instance().AlarmState = c.alarmState;
+        AppState::instance().settings.FirstTimer = c.firstTimer;
+        quit.QuitDefinitively();
+        EXPECT_EQ(savedFirstTimer, c.saved);
+        EXPECT_EQ(stopped, c.stops);
+    }
+}
+
+TEST_F(QuitSequenceFixture, ClosingTheMainWindowQuitsOnceAndNeverOnlyHides)
+{
+    window.close(); // the window manager's close, a logout
+    EXPECT_EQ(calls.filter(QStringLiteral("SaveChanges")).size(), 1);
+    EXPECT_EQ(ends, QList<int> { 0 });
+    EXPECT_TRUE(quit.underWay());
+    EXPECT_FALSE(other.isVisible());
+
+    // Once under way, further requests are let go.
+    calls.clear();
+    quit.QuitDefinitively();
+    quit.Close_Click();
+    quit.Form_Unload();
+    window.close();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(ends.size(), 1);
+}
+
+TEST_F(QuitSequenceFixture, TrayCloseSavesThenQuits)
+{
+    quit.Close_Click();
+    EXPECT_EQ(calls,
+        (QStringList { QStringLiteral("SaveChanges FirstTimer=0 AlarmState=0"),
+            QStringLiteral("removeTrayIcon"), QStringLiteral("SaveChanges FirstTimer=1 AlarmState=0") }));
+    EXPECT_EQ(ends, QList<int> { 0 });
+}
+
+TEST_F(QuitSequenceFixture, AFailingStepStillLeavesTheSettingsSaved)
+{
+    AppState::instance().AlarmState = 1;
+    actions.StopperAlarme = [] { throw AppError(5, QStringLiteral("no sound device")); };
+    quit.QuitDefinitively();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("QuitDefinitively - line #2")));
+    EXPECT_EQ(calls.filter(QStringLiteral("SaveChanges")).size(), 1);
+    EXPECT_EQ(ends, QList<int> { 0 });
+}
+
+TEST_F(QuitSequenceFixture, QuitSignalRunsTheSequenceFromTheEventLoop)
+{
+    struct sigaction before { };
+    ::sigaction(SIGTERM, nullptr, &before);
+    {
+        MainWindowActions a;
+        int saves = 0;
+        a.SaveChanges = [&] { ++saves; };
+        QWidget w;
+        QuitSequence q(&w, a);
+        QList<int> qEnds;
+        q.setEnd([&](int code) { qEnds << code; });
+        // Only one sequence holds the signals at a time.
+        ASSERT_TRUE(q.installSignalHandlers());
+        QString why;
+        EXPECT_FALSE(quit.installSignalHandlers(&why));
+        EXPECT_FALSE(why.isEmpty());
+
+        ::raise(SIGTERM);
+        ::raise(SIGTERM); // a second one while the first is handled changes nothing
+        ASSERT_TRUE(QTest::qWaitFor([&] { return q.underWay(); }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(qEnds, QList<int> { 0 });
+    }
+    // The handlers in place before come back.
+    struct sigaction after { };
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    EXPECT_TRUE(quit.installSignalHandlers());
+}
+
+// The controllers wired to each other: the skin's quit button, the tray and the quit sequence.
+TEST(ShellControlsWired, QuitButtonAndTrayCloseEndThroughTheQuitSequence)
+{
+    struct Case {
+        QVariant xferme;
+        bool viaTrayMenu;
+    };
+    for (const Case& c : { Case { 1, false }, Case { -1, false }, Case { 0, true } }) {
+        SCOPED_TRACE(c.xferme.toString().toStdString() + (c.viaTrayMenu ? " tray menu" : " quit button"));
+        TempProgramFolder folder;
+        AppState::instance().settings.Xferme = c.xferme;
+        AppState::instance().AlarmState = 1;
+        MainWindowActions actions;
+        QStringList calls;
+        actions.SaveChanges = [&] { calls << QStringLiteral("SaveChanges"); };
+        actions.StopperAlarme = [&] {
+            calls << QStringLiteral("StopperAlarme");
+            AppState::instance().AlarmState = 0;
+        };
+        QWidget window;
+        SkinButtons buttons(actions, 594);
+        TrayIcon tray(&window, actions);
+        QuitSequence quit(&window, actions);
+        QList<int> ends;
+        quit.setEnd([&](int code) { ends << code; });
+        wireShellControls(actions, &buttons, &tray, &quit);
+        window.show();
+
+        if (c.viaTrayMenu)
+            tray.closeAction()->trigger();
+        else
+            runSmallButtonAction(actions, 2);
+        // Saved by the close itself, then by the quit sequence after the alarm stopped.
+        EXPECT_EQ(calls,
+            (QStringList { QStringLiteral("SaveChanges"), QStringLiteral("StopperAlarme"),
+                QStringLiteral("SaveChanges") }));
+        EXPECT_EQ(ends, QList<int> { 0 });
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(AppState::instance().settings.FirstTimer, 1);
+    }
+}
+
+} // namespace

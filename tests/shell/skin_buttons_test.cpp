@@ -1,0 +1,378 @@
+#include "shell/main_window_actions.h"
+#include "shell/skin_buttons.h"
+
+#include "core/app_state.h"
+#include "core/program_folder.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr int kParkingLeft = 594;
+
+struct ButtonPlace {
+    QRect rect;
+    bool onWindow = false;
+};
+
+// Button places on the skin background (the standby button on the window), as the face has them.
+const std::array<ButtonPlace, kBigButtonCount> kBigPlaces { {
+    { { 108, 61, 53, 53 } },
+    { { 758, 89, 3, 3 } },
+    { { 240, 136, 76, 75 } },
+    { { 90, 239, 55, 57 } },
+    { { 148, 245, 76, 76 } },
+    { { 228, 243, 52, 52 } },
+} };
+const std::array<ButtonPlace, kSmallButtonCount> kSmallPlaces { {
+    { { 176, 9, 20, 20 } },
+    { { 254, 27, 29, 29 } },
+    { { 314, 88, 29, 28 } },
+    { { 8, 174, 20, 20 }, true },
+} };
+
+// A small stand-in for the main window: a skin background with the button pictures and tips.
+class SkinButtonsFixture : public ::testing::Test {
+protected:
+    struct Pictures {
+        QLabel* normal;
+        QLabel* hover;
+        QLabel* pressed;
+        QFrame* tip;
+    };
+
+    void SetUp() override
+    {
+        AppState::instance().settings.TipsOn = 1;
+        AppState::instance().settings.ClickSound = 1;
+        window.resize(392, 398);
+        fonds = new QWidget(&window);
+        fonds->setGeometry(-1, -1, 371, 371);
+        for (int i = 0; i < kBigButtonCount; ++i)
+            big[i] = makeButton(kBigPlaces[i], QStringLiteral("big%1").arg(i));
+        for (int i = 0; i < kSmallButtonCount; ++i)
+            small[i] = makeButton(kSmallPlaces[i], QStringLiteral("small%1").arg(i));
+
+        for (const char* name :
+            { "SetterTimer", "ResetTimer", "MontrerSetup", "UnclogWaitableTimer", "StopperAlarme",
+                "SnoozerAlarme", "DoPlayButton", "showHelp", "CreateIcon", "FaireFermer", "ResetDisplay" }) {
+            hook(name) = [this, name] { calls << QString::fromLatin1(name); };
+        }
+        actions.PrepareStandBy
+            = [this](bool a, bool b) { calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b); };
+        actions.playWav = [this](const QString& path) { sounds << path; };
+
+        buttons = std::make_unique<SkinButtons>(actions, kParkingLeft);
+        for (int i = 0; i < kBigButtonCount; ++i)
+            buttons->setBigButton(i, { big[i].normal, big[i].hover, big[i].pressed, big[i].tip });
+        for (int i = 0; i < kSmallButtonCount; ++i)
+            buttons->setSmallButton(i, { small[i].normal, small[i].hover, small[i].pressed, small[i].tip });
+        buttons->addBackground(fonds);
+        buttons->addBackground(&window);
+
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Start every test from a corner no test moves to: a move to where the mouse already
+        // is would be no move.
+        moveTo(QPoint(385, 392));
+    }
+
+    std::function<void()>& hook(const char* name)
+    {
+        const QString n = QString::fromLatin1(name);
+        if (n == u"SetterTimer")
+            return actions.SetterTimer;
+        if (n == u"ResetTimer")
+            return actions.ResetTimer;
+        if (n == u"MontrerSetup")
+            return actions.MontrerSetup;
+        if (n == u"UnclogWaitableTimer")
+            return actions.UnclogWaitableTimer;
+        if (n == u"StopperAlarme")
+            return actions.StopperAlarme;
+        if (n == u"SnoozerAlarme")
+            return actions.SnoozerAlarme;
+        if (n == u"DoPlayButton")
+            return actions.DoPlayButton;
+        if (n == u"showHelp")
+            return actions.showHelp;
+        if (n == u"CreateIcon")
+            return actions.CreateIcon;
+        if (n == u"FaireFermer")
+            return actions.FaireFermer;
+        return actions.ResetDisplay;
+    }
+
+    Pictures makeButton(const ButtonPlace& place, const QString& name)
+    {
+        QWidget* parent = place.onWindow ? &window : fonds;
+        Pictures p {};
+        p.normal = new QLabel(parent);
+        p.normal->setObjectName(name);
+        p.normal->setGeometry(place.rect);
+        p.hover = new QLabel(parent);
+        p.hover->setObjectName(name + QStringLiteral("-hover"));
+        p.hover->setGeometry(QRect(QPoint(kParkingLeft, place.rect.top()), place.rect.size()));
+        p.pressed = new QLabel(parent);
+        p.pressed->setObjectName(name + QStringLiteral("-pressed"));
+        p.pressed->setGeometry(QRect(QPoint(kParkingLeft, place.rect.top()), place.rect.size()));
+        p.tip = new QFrame(parent);
+        new QLabel(p.tip);
+        return p;
+    }
+
+    // A point inside w, in window coordinates.
+    QPoint inside(QWidget* w) const { return w->mapTo(&window, w->rect().center()); }
+    void moveTo(QPoint p)
+    {
+        QTest::mouseMove(window.windowHandle(), p);
+        QCoreApplication::processEvents();
+    }
+    void press(QPoint p) { QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, p); }
+    void release(QPoint p) { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, p); }
+    void click(QLabel* normal)
+    {
+        moveTo(inside(normal));
+        press(inside(normal));
+        release(inside(normal));
+    }
+
+    bool onButton(const Pictures& p, QLabel* picture) const { return picture->pos() == p.normal->pos(); }
+    // The buttons whose hover picture stands on them, and the tips shown.
+    QStringList hovered() const
+    {
+        QStringList out;
+        for (int i = 0; i < kBigButtonCount; ++i)
+            if (big[i].hover->x() != kParkingLeft)
+                out << big[i].normal->objectName();
+        for (int i = 0; i < kSmallButtonCount; ++i)
+            if (small[i].hover->x() != kParkingLeft)
+                out << small[i].normal->objectName();
+        return out;
+    }
+    QStringList tipsShown() const
+    {
+        QStringList out;
+        for (int i = 0; i < kBigButtonCount; ++i)
+            if (big[i].tip->isVisible())
+                out << big[i].normal->objectName();
+        for (int i = 0; i < kSmallButtonCount; ++i)
+            if (small[i].tip->isVisible())
+                out << small[i].normal->objectName();
+        return out;
+    }
+    bool allParked() const
+    {
+        for (const auto& p : big)
+            if (p.hover->x() != kParkingLeft || p.pressed->x() != kParkingLeft || p.tip->isVisible())
+                return false;
+        for (const auto& p : small)
+            if (p.hover->x() != kParkingLeft || p.pressed->x() != kParkingLeft || p.tip->isVisible())
+                return false;
+        return true;
+    }
+
+    TempProgramFolder folder;
+    QWidget window;
+    QWidget* fonds = nullptr;
+    std::array<Pictures, kBigButtonCount> big {};
+    std::array<Pictures, kSmallButtonCount> small {};
+    MainWindowActions actions;
+    QStringList calls;
+    QStringList sounds;
+    std::unique_ptr<SkinButtons> buttons;
+};
+
+TEST_F(SkinButtonsFixture, TakingOverParksPicturesAndDressesTips)
+{
+    EXPECT_TRUE(allParked());
+    for (int i = 0; i < kBigButtonCount; ++i) {
+        EXPECT_EQ(big[i].tip->geometry(), bigButtonTips()[i].geometry);
+        EXPECT_EQ(big[i].tip->findChild<QLabel*>()->text(), bigButtonTips()[i].text);
+        EXPECT_EQ(big[i].tip->palette().color(QPalette::Window), QColor(192, 255, 192));
+        EXPECT_EQ(big[i].hover->y(), kBigPlaces[i].rect.y()); // tops stay
+    }
+    for (int i = 0; i < kSmallButtonCount; ++i) {
+        EXPECT_EQ(small[i].tip->geometry(), smallButtonTips()[i].geometry);
+        EXPECT_EQ(small[i].tip->palette().color(QPalette::Window), QColor(224, 224, 224));
+    }
+    EXPECT_EQ(bigButtonTips()[2].text, QStringLiteral("Sets alarms, reminders, preferences"));
+    EXPECT_EQ(smallButtonTips()[3].text,
+        QStringLiteral("Use this if you want to put computer in stand-by when you go to sleep"));
+}
+
+TEST_F(SkinButtonsFixture, HoveringOneButtonThenAnotherLeavesOnlyTheSecond)
+{
+    moveTo(inside(big[2].normal));
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("big2") });
+    EXPECT_EQ(tipsShown(), QStringList { QStringLiteral("big2") });
+    EXPECT_TRUE(onButton(big[2], big[2].hover));
+
+    // Moving on over the hover picture keeps the hover.
+    moveTo(inside(big[2].normal) + QPoint(3, 3));
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("big2") });
+
+    moveTo(inside(big[4].normal));
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("big4") });
+    EXPECT_EQ(tipsShown(), QStringList { QStringLiteral("big4") });
+
+    // From a big button to a small one, then the standby button on the window itself.
+    moveTo(inside(small[1].normal));
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("small1") });
+    EXPECT_EQ(tipsShown(), QStringList { QStringLiteral("small1") });
+    moveTo(inside(small[3].normal));
+    EXPECT_EQ(hovered(), QStringList { QStringLiteral("small3") });
+    EXPECT_TRUE(small[3].hover->isVisible());
+
+    // The skin background ends every hover.
+    moveTo(QPoint(60, 330));
+    EXPECT_TRUE(allParked());
+}
+
+TEST_F(SkinButtonsFixture, TipsShowOnlyWhenTipsOnIsOne)
+{
+    struct Case {
+        QVariant tipsOn;
+        bool shown;
+    };
+    const Case cases[] = {
+        { 1, true },
+        { QStringLiteral("1"), true },
+        { 0, false },
+        { QVariant(), false },
+        { true, false },
+        { QStringLiteral("yes"), false },
+        { 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tipsOn.toString().toStdString());
+        buttons->RemoveButs();
+        AppState::instance().settings.TipsOn = c.tipsOn;
+        buttons->SkinBut_MouseMove(5);
+        EXPECT_TRUE(onButton(big[5], big[5].hover));
+        EXPECT_EQ(big[5].tip->isVisible(), c.shown);
+        buttons->SkinCerBut_MouseMove(0);
+        EXPECT_TRUE(onButton(small[0], small[0].hover));
+        EXPECT_EQ(small[0].tip->isVisible(), c.shown);
+    }
+    // Switching tips off hides none that shows already.
+    AppState::instance().settings.TipsOn = 1;
+    buttons->SkinBut_MouseMove(3);
+    AppState::instance().settings.TipsOn = 0;
+    EXPECT_TRUE(big[3].tip->isVisible());
+}
+
+TEST_F(SkinButtonsFixture, PressPlaysTheClickSoundOnlyWhenClickSoundIsOne)
+{
+    struct Case {
+        QVariant clickSound;
+        int sounds;
+    };
+    for (const Case& c :
+        { Case { 1, 1 }, Case { QStringLiteral("1"), 1 }, Case { 0, 0 }, Case { QVariant(), 0 } }) {
+        SCOPED_TRACE(c.clickSound.toString().toStdString());
+        sounds.clear();
+        AppState::instance().settings.ClickSound = c.clickSound;
+        moveTo(QPoint(30, 340)); // a move to where the mouse already is would be no move
+        moveTo(inside(big[3].normal));
+        press(inside(big[3].normal));
+        EXPECT_TRUE(onButton(big[3], big[3].pressed));
+        ASSERT_EQ(sounds.size(), c.sounds);
+        if (c.sounds) {
+            EXPECT_EQ(sounds.front(), ProgramFolder::path() + QStringLiteral("/button.wav"));
+        }
+        release(inside(big[3].normal));
+    }
+}
+
+TEST_F(SkinButtonsFixture, ReleaseAwayFromThePressedButtonStillRunsItsAction)
+{
+    moveTo(inside(big[5].normal));
+    press(inside(big[5].normal));
+    EXPECT_TRUE(onButton(big[5], big[5].pressed));
+    moveTo(QPoint(30, 340)); // off the play button, onto the background
+    moveTo(inside(big[3].normal)); // and over another button
+    EXPECT_TRUE(calls.isEmpty());
+    release(inside(big[3].normal));
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("ResetDisplay"), QStringLiteral("DoPlayButton") }));
+    EXPECT_TRUE(allParked());
+}
+
+TEST_F(SkinButtonsFixture, BigReleasePostsTheDefaultMessageBeforeTheAction)
+{
+    QString line;
+    bool hoverStoodDuringAction = false;
+    actions.ResetDisplay = [&] { line = QStringLiteral("default"); };
+    actions.SnoozerAlarme = [&] {
+        line = QStringLiteral("snoozed");
+        hoverStoodDuringAction = onButton(big[4], big[4].hover) && onButton(big[4], big[4].pressed);
+    };
+    click(big[4].normal);
+    EXPECT_EQ(line, QStringLiteral("snoozed"));
+    EXPECT_TRUE(hoverStoodDuringAction); // parked only after the action
+    EXPECT_TRUE(allParked());
+}
+
+TEST_F(SkinButtonsFixture, SmallReleaseParksBeforeTheAction)
+{
+    bool parkedDuringAction = false;
+    actions.CreateIcon = [&] { parkedDuringAction = allParked(); };
+    click(small[1].normal);
+    EXPECT_TRUE(parkedDuringAction);
+    EXPECT_TRUE(calls.isEmpty()); // no default message for the small buttons
+}
+
+TEST_F(SkinButtonsFixture, EachButtonRunsItsAction)
+{
+    struct Case {
+        bool big;
+        int index;
+        QStringList expected;
+    };
+    const QString reset = QStringLiteral("ResetDisplay");
+    const Case cases[] = {
+        { true, 0, { reset, QStringLiteral("SetterTimer") } },
+        { true, 2, { reset, QStringLiteral("MontrerSetup"), QStringLiteral("UnclogWaitableTimer") } },
+        { true, 3, { reset, QStringLiteral("StopperAlarme") } },
+        { true, 4, { reset, QStringLiteral("SnoozerAlarme") } },
+        { true, 5, { reset, QStringLiteral("DoPlayButton") } },
+        { false, 0, { QStringLiteral("showHelp") } },
+        { false, 1, { QStringLiteral("CreateIcon") } },
+        { false, 2, { QStringLiteral("FaireFermer") } },
+        { false, 3, { QStringLiteral("UnclogWaitableTimer"), QStringLiteral("PrepareStandBy(0,0)") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.big ? "big " : "small ") + std::to_string(c.index));
+        calls.clear();
+        click(c.big ? big[c.index].normal : small[c.index].normal);
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_TRUE(allParked());
+    }
+    // The cancel-timer button lies outside the face; its action is the table's.
+    calls.clear();
+    runBigButtonAction(actions, 1);
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("ResetTimer"), QStringLiteral("StopperAlarme") }));
+}
+
+TEST_F(SkinButtonsFixture, UnwiredActionsAndMissingPicturesDoNothing)
+{
+    MainWindowActions none;
+    SkinButtons bare(none, kParkingLeft);
+    bare.setBigButton(4, { big[4].normal, nullptr, nullptr, nullptr });
+    bare.SkinBut_MouseMove(4);
+    bare.SkinButRollover_MouseDown(4);
+    bare.SkinButRollover_MouseUp(4);
+    bare.SkinCerButRoll_MouseUp(3);
+    bare.RemoveButs();
+    SUCCEED();
+}
+
+} // namespace
