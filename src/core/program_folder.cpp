@@ -51,6 +51,9 @@ QStringList installSuppliedFiles(QString* error)
     while (it.hasNext()) {
         const QString from = it.next();
         const QString relative = QDir(source).relativeFilePath(from);
+        // The skin is built into the program; only the files the user may keep belong here.
+        if (relative.startsWith(QLatin1String("skin/")))
+            continue;
         const QString to = target + QLatin1Char('/') + relative;
         if (QFileInfo::exists(to))
             continue;

@@ -11,11 +11,18 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+
+Q_LOGGING_CATEGORY(lcScroller, "solvane.scroller", QtWarningMsg)
+
+namespace {
+constexpr int kTickAfterSecondMs = 5;
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent* e)
 {
@@ -208,6 +215,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, [this] {
         if (onTimer1)
             onTimer1();
+        // Tick just after each full second of the clock, so a new minute is handled (and the
+        // alarm starts) within a few milliseconds of its first second rather than up to a
+        // second late.
+        const int msec = Clock::instance().now().time().msec();
+        const int next = (1000 - msec) % 1000 + kTickAfterSecondMs;
+        if (Timer1.isActive() && next != Timer1.interval())
+            Timer1.setInterval(next);
     });
 
     messageBox = [this](const QString& text) {
@@ -343,6 +357,7 @@ void MainWindow::applyScrollerLabel()
 
 void MainWindow::AddLabMess(const QString& m, const QString& level)
 {
+    qCInfo(lcScroller).noquote() << level << m;
     m_scroller.AddLabMess(m, level);
     applyScrollerLabel();
 }

@@ -2,6 +2,8 @@
 
 #include "core/ui_port.h"
 
+#include <functional>
+
 class MainWindow;
 
 // The main window as the rest of the program sees it.
@@ -12,6 +14,10 @@ public:
 
     void addLabMess(const QString& text, const QString& level) override;
     void showMessage(const QString& text) override;
+    void showOptOutMessage(const QString& text, std::function<void(int)> answered) override;
+    bool askOkCancel(const QString& text) override;
+    void beep() override;
+    void removeButs() override;
     void processEvents() override;
     void wakeUpDisplayChanged() override;
     void showMainWindow() override;
@@ -20,6 +26,10 @@ public:
     void unloadAllAndEnd() override;
     void endAtOnce(int exitCode) override;
 
+    // The quit sequence that unloadAllAndEnd runs; without one it saves and leaves the loop.
+    void setUnloadAll(std::function<void()> unloadAll) { m_unloadAll = std::move(unloadAll); }
+
 private:
     MainWindow* m_window;
+    std::function<void()> m_unloadAll;
 };

@@ -64,6 +64,9 @@ bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
             return;
         }
         line = 3;
+        // The first save stores the window's position too: centre it first, so that the next
+        // start does not put it in a corner.
+        sv.Centrer();
         finishFirstRunWithoutWizard();
     });
     return found;

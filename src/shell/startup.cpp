@@ -3,6 +3,8 @@
 #include "core/app_error.h"
 #include "core/app_state.h"
 #include "core/program_folder.h"
+#include "platform/media_player.h"
+#include "shell/alarm_clock.h"
 #include "shell/main_window.h"
 #include "shell/shell_ui_port.h"
 #include "shell/single_instance.h"
@@ -11,8 +13,33 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The caller's hooks, with the running program's where the caller left one empty.
+StartupHooks withDefaults(StartupHooks given, const StartupHooks& running)
+{
+    const auto fill = [](auto& mine, const auto& theirs) {
+        if (!mine)
+            mine = theirs;
+    };
+    fill(given.Setup, running.Setup);
+    fill(given.CreateIcon, running.CreateIcon);
+    fill(given.addDisplayTrayIcon, running.addDisplayTrayIcon);
+    fill(given.removeTrayIcon, running.removeTrayIcon);
+    fill(given.ResetTimer, running.ResetTimer);
+    fill(given.LoaderReminders, running.LoaderReminders);
+    fill(given.DisplayWUPTime, running.DisplayWUPTime);
+    fill(given.Timer1_Timer, running.Timer1_Timer);
+    fill(given.TestSSaver, running.TestSSaver);
+    fill(given.MontrerSetup, running.MontrerSetup);
+    return given;
+}
+
+}
+
 int runSolvane(int argc, char** argv, const StartupHooks& hooks)
 {
+    prepareMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solvane"));
     AppState& s = AppState::instance();
@@ -39,10 +66,13 @@ int runSolvane(int argc, char** argv, const StartupHooks& hooks)
         UiPort::install(&port);
         sv.MontrerSetup = hooks.MontrerSetup;
         sv.showPreferencesAgain = hooks.MontrerSetup;
+        AlarmClock alarmClock(sv);
+        port.setUnloadAll([&alarmClock] { alarmClock.quitSequence().UnloadAllAndEnd(); });
+        const StartupHooks running = withDefaults(hooks, alarmClock.startupHooks());
         const QStringList arguments = QCoreApplication::arguments().mid(1);
-        registerRunningProgram(&sv, &hooks, arguments);
+        registerRunningProgram(&sv, &running, arguments);
 
-        Form_Load(sv, hooks, arguments);
+        Form_Load(sv, running, arguments);
         const int code = QApplication::exec();
 
         registerRunningProgram(nullptr, nullptr, {});

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "alarm/alarm_engine.h"
+#include "alarm/alarm_sound.h"
+#include "alarm/key_latch.h"
+#include "alarm/standby.h"
+#include "platform/logind_power.h"
+#include "platform/resume_timer.h"
+#include "platform/x11_key_state.h"
+#include "shell/main_keys.h"
+#include "shell/main_window_actions.h"
+#include "shell/question_dialog.h"
+#include "shell/quit_sequence.h"
+#include "shell/skin_buttons.h"
+#include "shell/start_sequence.h"
+#include "shell/tray_icon.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class MainWindow;
+class QLabel;
+
+// The sound side as the alarm engine sees it.
+class SystemAlarmSound final : public AlarmSound
+{
+public:
+    void Jouer() override;
+    void JouerUnSilence() override;
+    void closePlayer() override;
+    void AjusterVolume(qint32 level) override;
+    void UnMute() override;
+    int playState() const override;
+    void writeDdetest(const QString& text) override;
+    void mciCommand(const QString& command) override;
+    void CDRandomJouer() override;
+    void beep() override;
+};
+
+// The running alarm clock: the engine, its sound, power and key services, the main window's
+// timers, buttons, keys, tray icon and quit sequence, wired to each other.
+class AlarmClock final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(AlarmClock)
+public:
+    explicit AlarmClock(MainWindow& sv, QObject* parent = nullptr);
+    ~AlarmClock() override;
+
+    // The start-up's calls into the engine, the tray and the schedule.
+    StartupHooks startupHooks() const;
+
+    AlarmEngine& engine() { return m_engine; }
+    QuitSequence& quitSequence() { return m_quit; }
+    TrayIcon& tray() { return m_tray; }
+    QuestionDialog& questionWindow() { return m_question; }
+
+private:
+    void wireActions();
+    void wireButtons();
+    void startTimers();
+
+    MainWindow& m_sv;
+    SystemAlarmSound m_sound;
+    X11KeyState m_keys;
+    SpaceKeyLatch m_spaceLatch;
+    LogindPower m_power;
+    SystemResumeTimer m_resumeTimer;
+    StandbyServices m_standby;
+    QuestionDialog m_question;
+    AlarmEngine m_engine;
+
+    MainWindowActions m_actions;
+    SkinButtons m_buttons;
+    TrayIcon m_tray;
+    QuitSequence m_quit;
+    std::unique_ptr<MainKeys> m_keysHandler;
+    std::array<QLabel*, 6> m_bigTips {};
+    std::array<QLabel*, 4> m_smallTips {};
+
+    // TimerAlarme and TimerSetTimer share the one-second tick; Timer1 is the window's own.
+    QTimer m_secondTimer;
+    QTimer m_minuteTimer;     // Timer2Minutes
+    QTimer m_stayAliveTimer;  // TimerStayingAlive
+};
