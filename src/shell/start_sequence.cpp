@@ -121,7 +121,8 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         line = 17;
         sv.DisplayCurTime();
         line = 18;
-        sv.show();
+        // Normal, not just shown: without a tray the icon step above minimizes the window.
+        sv.showNormal();
         line = 19;
         LoaderVar();
         line = 20;

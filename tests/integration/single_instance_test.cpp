@@ -99,7 +99,13 @@ TEST_F(TwoStarts, TheFirstShowsTheWindowAndTheSecondHandsOverAndEnds)
     ASSERT_TRUE(second.waitForFinished(20000)) << "the second start did not end";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
-    EXPECT_EQ(read(QStringLiteral("show.txt")), QByteArray("show\r\n"));
+    // The running program polls for the hand-off each second: it may have taken it already.
+    const QByteArray handOff = read(QStringLiteral("show.txt"));
+    EXPECT_TRUE(handOff == QByteArray("show\r\n") || !QFile::exists(programFile(QStringLiteral("show.txt"))))
+        << handOff.toStdString();
+    for (int i = 0; i < 60 && QFile::exists(programFile(QStringLiteral("show.txt"))); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt")))) << "the running program did not take the hand-off";
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(windowsOf(first.processId()).size(), 1);
 
