@@ -57,6 +57,7 @@ public:
     QuitSequence& quitSequence() { return m_quit; }
     TrayIcon& tray() { return m_tray; }
     QuestionDialog& questionWindow() { return m_question; }
+    const MainWindowActions& actions() const { return m_actions; }
 
 private:
     void wireActions();
