@@ -1,5 +1,7 @@
 #include "core/text_utils.h"
 
+#include "core/text_helpers.h"
+
 #include "core/app_error.h"
 #include "core/cp1252.h"
 #include "core/logging.h"
@@ -61,74 +63,20 @@ namespace {
         return fromCp1252(QByteArray(1, char(code)));
     }
 
-    // The shared replace and field rules: replacement ignores case, rounds run while an
-    // exact-case occurrence remains, bounded by the length ratio (or 2000).
-    QString replaceFirst(const QString& text, const QString& find, const QString& replacement)
-    {
-        const int p = instr(1, text.toLower(), find.toLower());
-        if (p <= 0)
-            return text;
-        return text.left(p - 1) + replacement + mid(text, p + int(find.size()));
-    }
-
+    // The shared replace and field rules of text_helpers, by value.
     QString replaceAll(QString text, const QString& find, const QString& replacement)
     {
-        int rounds = 2000;
-        if (!find.isEmpty() && !text.isEmpty())
-            rounds = int(text.size() / find.size());
-        for (int i = 0; i < rounds; ++i) {
-            if (instr(text, find) <= 0)
-                break;
-            text = replaceFirst(text, find, replacement);
-        }
-        return text;
+        return ReplaceAll(text, find, replacement);
     }
 
     QString getField(const QString& text, const QString& sep, int n)
     {
-        const QString w = QLatin1Char(' ') + text;
-        int prev = 0;
-        for (int k = 1;; ++k) {
-            if (k > 10000 || (k > 1 && prev == 0))
-                return {};
-            int next = int(w.size()) + 10;
-            if (!sep.isEmpty() && instr(std::max(prev + 1, 2), w, sep) > 0)
-                next = instr(prev + 2, w, sep);
-            if (k == n) {
-                if (next == 0)
-                    return mid(w, prev + 1).trimmed();
-                if (next > prev) {
-                    QString f = mid(w, prev + 1, next - prev - 1).trimmed();
-                    if (!sep.isEmpty() && f.startsWith(sep))
-                        f.remove(0, 1);
-                    return f;
-                }
-                return {};
-            }
-            prev = next;
-        }
+        return GetField(text, sep, n);
     }
 
     int findFromEnd(const QString& text, const QString& find, int n)
     {
-        if (n == 0)
-            n = 1;
-        if (instr(text, find) <= 0)
-            return 0;
-        const int len = int(text.size());
-        const int flen = int(find.size());
-        if (n > 1) {
-            int count = 0;
-            for (int i = len; i >= 1; --i) {
-                if (mid(text, i, flen) == find && i + flen <= len && ++count == n)
-                    return i;
-            }
-            return 0;
-        }
-        int last = 0;
-        for (int p = instr(1, text, find); p > 0; p = instr(p + 1, text, find))
-            last = p;
-        return last;
+        return FindFromEnd(text, find, n);
     }
 
     double val(const QString& text)

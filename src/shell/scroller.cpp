@@ -1,27 +1,12 @@
 #include "shell/scroller.h"
 
 #include "core/app_state.h"
+#include "core/text_helpers.h"
 #include "core/trap.h"
 
 namespace {
 
 const QString kLiveHelp = QStringLiteral("LIVE Human Help is online (click here)");
-
-// The text, or as many of its first characters as fit followed by "...". Estimates from the
-// average character width, keeping 26/30 of the room for the dots.
-bool fitToWidth(const QString& text, int textWidth, int width, QString* out)
-{
-    if (textWidth <= width) {
-        *out = text;
-        return true;
-    }
-    const int average = text.isEmpty() ? 0 : textWidth / int(text.size());
-    if (average <= 0)
-        return false; // leaves the line as it is
-    const int keep = static_cast<int>(0.8666667f * float(width) / float(average));
-    *out = text.left(keep) + QStringLiteral("...");
-    return true;
-}
 
 }
 
@@ -72,9 +57,7 @@ void Scroller::ScrollerScroll()
             colour = QColor(65, 187, 206);
         }
         line = 3;
-        QString fitted;
-        if (fitToWidth(t, textWidth(t), boxWidth, &fitted))
-            labelText = fitted;
+        labelText = FitToWidth(t, textWidth(t), boxWidth);
     });
 }
 
