@@ -2,49 +2,18 @@
 
 #include "core/app_error.h"
 #include "core/app_state.h"
-#include "core/cp1252.h"
 #include "core/number_text.h"
 #include "core/text_file.h"
 
-#include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 
 namespace ListFiles {
 
 QStringList readLinesLimited(const QString& path, qint64 maxBytes, bool* truncated)
 {
-    if (truncated)
-        *truncated = false;
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(errorNumberForErrno(errno), path + QStringLiteral(": ") + file.errorString());
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes) {
-        bytes.truncate(maxBytes);
-        const qsizetype end = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
-        bytes.truncate(end < 0 ? 0 : end + 1);
-        if (truncated)
-            *truncated = true;
-    }
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.append(fromCp1252(bytes.mid(start, i - start)));
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size())
-        lines.append(fromCp1252(bytes.mid(start)));
-    return lines;
+    return TextFile::readLines(path, nullptr, maxBytes, truncated);
 }
 
 bool isListEntry(const QString& entry)

@@ -39,8 +39,10 @@ namespace {
 }
 }
 
-QStringList readLines(const QString& path, bool* exists)
+QStringList readLines(const QString& path, bool* exists, qint64 maxBytes, bool* truncated)
 {
+    if (truncated)
+        *truncated = false;
     QFile file(path);
     if (!file.exists()) {
         if (exists)
@@ -52,7 +54,14 @@ QStringList readLines(const QString& path, bool* exists)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         fail(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        bytes.truncate(maxBytes);
+        const qsizetype end = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes.truncate(end < 0 ? 0 : end + 1);
+        if (truncated)
+            *truncated = true;
+    }
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {

@@ -10,8 +10,9 @@
 namespace TextFile {
 
 // Reads every line; a missing file reads as no lines. CR LF, LF and a lone CR all end a line;
-// a last line without an ending counts, an empty file has no lines.
-QStringList readLines(const QString& path, bool* exists = nullptr);
+// a last line without an ending counts, an empty file has no lines. With maxBytes, at most that
+// much is read: the partial last line of a longer file is dropped and *truncated is set.
+QStringList readLines(const QString& path, bool* exists = nullptr, qint64 maxBytes = -1, bool* truncated = nullptr);
 
 // Writes each line followed by CR LF.
 void writeLines(const QString& path, const QStringList& lines);
