@@ -5,7 +5,6 @@
 #include "core/number_text.h"
 #include "core/text_file.h"
 
-
 #include <algorithm>
 #include <limits>
 
