@@ -105,6 +105,9 @@ AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
     m_quit.installSignalHandlers();
     QApplication::setQuitOnLastWindowClosed(false);
     startTimers();
+    // The first playback of a run sets up the whole media pipeline, which takes a while: do it
+    // now with the silent file, not at the wake-up minute.
+    QTimer::singleShot(0, this, [] { JouerUnSilence(); });
 }
 
 AlarmClock::~AlarmClock()
