@@ -178,16 +178,16 @@ void AlarmClock::startTimers()
     m_stayAliveTimer.start();
 }
 
-StartupHooks AlarmClock::startupHooks() const
+StartupHooks AlarmClock::startupHooks()
 {
     StartupHooks hooks;
-    auto* self = const_cast<AlarmClock*>(this);
-    hooks.CreateIcon = [self] { self->m_tray.CreateIcon(); };
+    hooks.CreateIcon = [this] { m_tray.CreateIcon(); };
+    // The start's second tray record names the same icon, which CreateIcon has added already.
     hooks.addDisplayTrayIcon = [] {};
-    hooks.removeTrayIcon = [self] { self->m_tray.removeIcon(); };
+    hooks.removeTrayIcon = [this] { m_tray.removeIcon(); };
     hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
-    hooks.Timer1_Timer = [self] { self->m_engine.Timer1_Timer(); };
-    hooks.TestSSaver = [self] { self->m_engine.TestSSaver(); };
+    hooks.Timer1_Timer = [this] { m_engine.Timer1_Timer(); };
+    hooks.TestSSaver = [this] { m_engine.TestSSaver(); };
     hooks.MontrerSetup = m_sv.MontrerSetup;
     return hooks;
 }

@@ -51,7 +51,7 @@ public:
     ~AlarmClock() override;
 
     // The start-up's calls into the engine, the tray and the schedule.
-    StartupHooks startupHooks() const;
+    StartupHooks startupHooks();
 
     AlarmEngine& engine() { return m_engine; }
     QuitSequence& quitSequence() { return m_quit; }
