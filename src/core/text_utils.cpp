@@ -61,11 +61,21 @@ namespace {
         return fromCp1252(QByteArray(1, char(code)));
     }
 
+    // Lower case one character at a time, so that positions in the copy are those of the
+    // original ("\u0130" alone lowers to two characters).
+    QString lowerKeepingLength(const QString& text)
+    {
+        QString out = text;
+        for (QChar& ch : out)
+            ch = ch.toLower();
+        return out;
+    }
+
     // The shared replace and field rules: replacement ignores case, rounds run while an
     // exact-case occurrence remains, bounded by the length ratio (or 2000).
     QString replaceFirst(const QString& text, const QString& find, const QString& replacement)
     {
-        const int p = instr(1, text.toLower(), find.toLower());
+        const int p = instr(1, lowerKeepingLength(text), lowerKeepingLength(find));
         if (p <= 0)
             return text;
         return text.left(p - 1) + replacement + mid(text, p + int(find.size()));
@@ -414,8 +424,8 @@ QString WordAt(const QString& text, int pos)
 
 int ParagraphCut(const QString& text, const QString& setName, const QString& keywords)
 {
-    const QString lowerText = text.toLower();
-    const QString lowerKeywords = keywords.toLower();
+    const QString lowerText = lowerKeepingLength(text);
+    const QString lowerKeywords = lowerKeepingLength(keywords);
     int bestDistance = 1000000;
     int result = 0;
     for (int i = 1; i <= 1000; ++i) {
