@@ -34,8 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case 4: TimeOfDayText(text); break;
         case 5: KeepEnds(text, a); break;
-        case 6: ImageFileName(text); break;
-        case 7: UnderscoresToSpaces(text); break;
+        case 6:
+            Fuzz::check(!ImageFileName(text).contains(QLatin1Char(' ')), "ImageFileName leaves no blank",
+                Fuzz::show(text));
+            break;
+        case 7: {
+            const QString spaced = UnderscoresToSpaces(text);
+            Fuzz::check(!spaced.contains(QLatin1Char('_')) && !spaced.contains(QLatin1Char('+'))
+                    && spaced.size() == text.size(),
+                "UnderscoresToSpaces turns every \"_\" and \"+\" into a blank", Fuzz::show(text));
+            break;
+        }
         case 8: CountOccurrences(other, text); break;
         case 9: HasDigit(text); break;
         case 10: FirstNumber(text); break;
