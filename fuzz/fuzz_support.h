@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,7 +28,10 @@ inline QString& programFolder()
 
 inline void initialize(int* argc, char*** argv)
 {
-    static QTemporaryDir data;
+    // In memory where the system has it: every save syncs its files to disk.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isDir() && QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    static QTemporaryDir data(shm ? QStringLiteral("/dev/shm/solvane-fuzz-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/solvane-fuzz-XXXXXX"));
     if (!data.isValid()) {
         std::fprintf(stderr, "fuzz: no temporary folder\n");
         std::abort();
