@@ -62,7 +62,7 @@ namespace {
     }
 
     // Lower case one character at a time, so that positions in the copy are those of the
-    // original ("\u0130" alone lowers to two characters).
+    // original ("İ", U+0130, alone lowers to two characters).
     QString lowerKeepingLength(const QString& text)
     {
         QString out = text;
