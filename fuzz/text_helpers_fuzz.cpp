@@ -2,6 +2,7 @@
 #include "fuzz_support.h"
 
 #include "core/text_helpers.h"
+#include "core/text_utils.h"
 
 #include <cmath>
 
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString replaced = text;
     ReplaceAll(replaced, find, replacement);
     ReplaceFirst(text, find, replacement);
+    // The text library follows the same replace rules (it trims its result).
+    if (!find.contains(QLatin1Char(',')) && !find.contains(QLatin1Char(';')) && !replacement.contains(QLatin1Char(','))) {
+        const QString rule = QStringLiteral("replace|") + find + QLatin1Char(';') + replacement;
+        Fuzz::check(TextUtils::ApplyRules(text, rule) == replaced.trimmed(), "both libraries replace alike",
+            Fuzz::show(text) + QStringLiteral(" / ") + Fuzz::show(find) + QStringLiteral(" / ") + Fuzz::show(replacement));
+    }
 
     const QString field = GetField(text, find, n);
     Fuzz::check(field.size() <= text.size(), "a field lies within the text");
@@ -39,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::check(at >= 0 && at <= text.size(), "FindFromEnd gives a position within the text");
     if (at > 0 && !find.isEmpty())
         Fuzz::check(QStringView(text).mid(at - 1, find.size()) == find, "FindFromEnd points at an occurrence");
+
+    // ...and finds the last occurrence alike.
+    if (!find.isEmpty() && !find.contains(QLatin1Char('|'))) {
+        int one = 1;
+        const int last = FindFromEnd(text, find, one);
+        const QString expected = last > 0 ? QString::number(last) + QLatin1Char('|') + find : QStringLiteral("0|");
+        Fuzz::check(TextUtils::FindAnyToken(text, find, QStringLiteral(">"), -1) == expected,
+            "both libraries find the last occurrence alike", Fuzz::show(text) + QStringLiteral(" / ") + Fuzz::show(find));
+    }
 
     const QString two = TwoDigits(number);
     Fuzz::check(two.size() >= 2, "TwoDigits gives two digits or more");
