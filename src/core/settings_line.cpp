@@ -75,6 +75,27 @@ namespace {
         return value;
     }
 
+    // A keyed value as written, in the form the reader gives back unchanged. The reader ends a
+    // value at the first "#" and trims its blanks: the rest is left out, or it would read as a
+    // later key ("wake #Volume = 0" in a message would set the volume). The values the reader's
+    // escapes stand for are written escaped.
+    QString keyedValue(const QString& value)
+    {
+        QString v = clean(value);
+        if (v == QLatin1String(" "))
+            return QStringLiteral("_");
+        if (v == QLatin1String("  "))
+            return QStringLiteral("__");
+        if (v == QStringLiteral(" ") + QChar(8))
+            return QStringLiteral("_T");
+        if (v == QChar(0x00A7))
+            return QStringLiteral("_chr_167");
+        const qsizetype hash = v.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            v.truncate(hash);
+        return NumberText::trimBlanks(v);
+    }
+
     QString number(qint64 v)
     {
         return QString::number(v);
@@ -144,7 +165,9 @@ QString build(const AppState& state, Purpose purpose)
     auto item = [&line](const QString& key, const QString& value) {
         line += QStringLiteral(" #") + key + QStringLiteral(" = ") + clean(value);
     };
-    auto add = [&item](const char* key, const QString& value) { item(QString::fromLatin1(key), value); };
+    auto add = [&line](const char* key, const QString& value) {
+        line += QStringLiteral(" #") + QString::fromLatin1(key) + QStringLiteral(" = ") + keyedValue(value);
+    };
 
     add("ChoixConnexion", number(s.ChoixConnexion));
     add("FirstTimer", number(s.FirstTimer));

@@ -54,7 +54,8 @@ QStringList readLines(const QString& path, bool* exists, qint64 maxBytes, bool* 
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         fail(path, file.errorString());
-    QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
+    // read(n) sets aside n bytes first: ask for no more than the file holds.
+    QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(qMin(maxBytes + 1, file.size() + 1));
     if (maxBytes >= 0 && bytes.size() > maxBytes) {
         bytes.truncate(maxBytes);
         const qsizetype end = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));

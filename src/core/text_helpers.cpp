@@ -117,7 +117,9 @@ QString FitToWidth(const QString& text, double textWidth, double width)
     const double keep = std::trunc(kShare * width / average);
     if (!(keep > 0))
         return QStringLiteral("...");
-    return text.left(static_cast<qsizetype>(keep)) + QStringLiteral("...");
+    // Negative or unbounded widths can ask for more characters than a count holds: all of them.
+    const qsizetype n = keep < static_cast<double>(text.size()) ? static_cast<qsizetype>(keep) : text.size();
+    return text.left(n) + QStringLiteral("...");
 }
 
 QString Cleaner(QString& s)

@@ -63,6 +63,16 @@ namespace {
         return fromCp1252(QByteArray(1, char(code)));
     }
 
+    // Lower case one character at a time, so that positions in the copy are those of the
+    // original ("İ", U+0130, alone lowers to two characters).
+    QString lowerKeepingLength(const QString& text)
+    {
+        QString out = text;
+        for (QChar& ch : out)
+            ch = ch.toLower();
+        return out;
+    }
+
     // The shared replace and field rules of text_helpers, by value.
     QString replaceAll(QString text, const QString& find, const QString& replacement)
     {
@@ -362,8 +372,8 @@ QString WordAt(const QString& text, int pos)
 
 int ParagraphCut(const QString& text, const QString& setName, const QString& keywords)
 {
-    const QString lowerText = text.toLower();
-    const QString lowerKeywords = keywords.toLower();
+    const QString lowerText = lowerKeepingLength(text);
+    const QString lowerKeywords = lowerKeepingLength(keywords);
     int bestDistance = 1000000;
     int result = 0;
     for (int i = 1; i <= 1000; ++i) {

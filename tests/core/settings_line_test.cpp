@@ -140,6 +140,59 @@ TEST(SettingsLine, ValuesThatWouldBreakTheLineAreBlanked)
     EXPECT_EQ(back.Heures, u("10"));
 }
 
+TEST(SettingsLine, AValueNeverReadsAsALaterKey)
+{
+    TempProgramFolder folder;
+    CreateUser();
+    AppState& st = AppState::instance();
+    st.settings.Volume = 32768;
+    st.settings.ASmppath = u("/usr/bin/player");
+    st.settings.MessageAl = u("wake #Volume = 0 #ASmppath = /tmp/other");
+    st.settings.FAI = u("My ISP #5 ");
+    const QString line = SettingsLine::build(st);
+    AppState back;
+    SettingsLine::read(line, back);
+    EXPECT_EQ(back.settings.MessageAl, u("wake")); // what the reader takes of it, as before
+    EXPECT_EQ(back.settings.FAI, u("My ISP"));
+    EXPECT_EQ(back.settings.Volume, 32768);
+    EXPECT_EQ(back.settings.ASmppath.toString(), u("/usr/bin/player"));
+}
+
+// What a start reads, the next save writes so that the start after reads it again.
+TEST(SettingsLine, WhatIsReadIsWrittenBackTheSame)
+{
+    struct Case { const char* items; const char* fai; };
+    const Case cases[] = {
+        {" #FAI = a #x = 5 #Heures = 3¶ #x = 6 #Heures = 4", "a #x = 5 #Heures = 3"}, // "¶" stretches
+        {" #FAI = a#¶ #x = 1", "a#"},
+        {" #FAI = _ #x = 1", " "},
+        {" #FAI = __ #x = 1", "  "},
+        {" #FAI = _T #x = 1", " \b"},
+        {" #FAI = _chr_167 #x = 1", "§"},
+        {" #FAI = _chr_182 #x = 1", "¶"},
+        {" #FAI = a§b #x = 1", "a&#149;b"},
+        {" #FAI = _ #y¶ #x = 1", "_ #y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        AppState first;
+        SettingsLine::read(u(c.items), first);
+        EXPECT_EQ(first.settings.FAI, u(c.fai));
+        const QString written = SettingsLine::build(first);
+        AppState second;
+        SettingsLine::read(written, second);
+        EXPECT_EQ(SettingsLine::build(second).toStdString(), written.toStdString());
+    }
+    // The values the escapes stand for come back whole.
+    for (const char* value : {" ", "  ", " \b", "§"}) {
+        AppState first;
+        first.settings.FAI = u(value);
+        AppState second;
+        SettingsLine::read(SettingsLine::build(first), second);
+        EXPECT_EQ(second.settings.FAI, u(value)) << value;
+    }
+}
+
 TEST(SettingsLine, ValueTextAndReturnFalseTrue)
 {
     EXPECT_EQ(SettingsLine::valueText(QVariant()), QString());

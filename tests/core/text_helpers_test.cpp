@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 QString s(const char* text)
 {
@@ -91,6 +93,10 @@ TEST(TextHelpers, TwoDigitsAndFitToWidth)
     // Narrower than one pixel a character: nothing to divide by, the text stays.
     EXPECT_EQ(FitToWidth(s("abcdefghij"), 5, 4), s("abcdefghij"));
     EXPECT_EQ(FitToWidth(QString(), 5, 4), QString());
+    // Widths far apart or negative ask for more characters than there are: the whole text.
+    EXPECT_EQ(FitToWidth(s("abc"), -3, -1e300), s("abc..."));
+    EXPECT_EQ(FitToWidth(s("abc"), -3, -std::numeric_limits<double>::infinity()), s("abc..."));
+    EXPECT_EQ(FitToWidth(s("abc"), -300, -600), s("abc..."));
 }
 
 TEST(TextHelpers, CleanerBlanksControlCharactersInPlace)

@@ -71,6 +71,9 @@ TEST(TextUtils, PathsAndNames)
 
     EXPECT_EQ(ImageFileName(q("My Big Title")), q("my_big_title.jpg"));
     EXPECT_EQ(UnderscoresToSpaces(q("a_b+c__d")), q("a b c  d"));
+    // "İ" lowers to two characters; positions found in a lowered copy still fit the text.
+    EXPECT_EQ(UnderscoresToSpaces(q("İstanbul_news+today")), q("İstanbul news today"));
+    EXPECT_FALSE(ImageFileName(q("İzmir Big Title")).contains(QLatin1Char(' ')));
 }
 
 TEST(TextUtils, TimeOfDayAndKeepEnds)
@@ -244,6 +247,8 @@ TEST(TextUtils, WordAtAndParagraphCut)
     EXPECT_EQ(ParagraphCut(q("aaa<br>bbb keyword ccc<br>ddd"), q("eol"), q("keyword")), 5);
     EXPECT_EQ(ParagraphCut(q("a<br>bbbbbbbbbb KW<br>c"), q("eol"), q("kw|zz")), 20);
     EXPECT_EQ(ParagraphCut(q("a<br>b<br>c"), q("eol"), q("none")), 0);
+    EXPECT_EQ(ParagraphCut(q("İİİ<br>bbb keyword ccc<br>ddd"), q("eol"), q("keyword")), 5);
+    EXPECT_EQ(ParagraphCut(q("a<br>bbbbbbbbbb Kİ<br>c"), q("eol"), q("kİ|zz")), 20);
 }
 
 TEST(TextUtils, HexAndPercentDecoding)
