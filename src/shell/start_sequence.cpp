@@ -1,15 +1,14 @@
 #include "shell/start_sequence.h"
 
 #include "core/app_state.h"
+#include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
-#include "core/text_file.h"
 #include "core/trap.h"
 #include "platform/clock.h"
 #include "shell/main_window.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 
@@ -38,7 +37,7 @@ void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arg
         line = 1;
         sv.AddLabMess(QStringLiteral("Welcome To Solvane"), QStringLiteral("regular"));
         line = 2;
-        TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), {QString()});
+        resetAlarmTsFile();
         line = 3;
         if (!TesterFichier(sv, hooks)) {
             sv.hide();
@@ -85,9 +84,7 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         line = 1;
         s.StartTime = Clock::instance().now();
         line = 2;
-        const QString log = ProgramFolder::file(QStringLiteral("log.txt"));
-        if (QFile::exists(log))
-            QFile::remove(log);
+        deleteLogFile();
         line = 3;
         s.DifficultyNames = {QStringLiteral("1- Slow Motion Brain   "), QStringLiteral("2- Not too hard please "),
                              QStringLiteral("3- Com'on, bring it on!")};
