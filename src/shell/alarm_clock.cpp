@@ -5,10 +5,13 @@
 #include "core/settings_store.h"
 #include "core/support_contact.h"
 #include "core/ui_port.h"
+#include "platform/media_player.h"
 #include "platform/registry.h"
 #include "shell/main_window.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
+#include "sound/sound_output.h"
+#include "sound/sound_slots.h"
 #include "sound/sound_hooks.h"
 #include "sound/volume.h"
 
@@ -106,8 +109,9 @@ AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
     QApplication::setQuitOnLastWindowClosed(false);
     startTimers();
     // The first playback of a run sets up the whole media pipeline, which takes a while: do it
-    // now with the silent file, not at the wake-up minute.
-    QTimer::singleShot(0, this, [] { JouerUnSilence(); });
+    // now with the silent file, not at the wake-up minute. Straight to the player, so nothing
+    // is posted or logged for it.
+    QTimer::singleShot(0, this, [] { soundPlayer().setUrl(silenceSoundPath()); });
 }
 
 AlarmClock::~AlarmClock()
