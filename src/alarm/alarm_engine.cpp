@@ -438,6 +438,9 @@ void AlarmEngine::TimerAlarme_Timer()
             SaveLog(QStringLiteral("End of snooze detected"));
             s.AlarmState = 1;
             s.SnoozeActive = false;
+            // The time-out counts the ringing afresh after each snooze; counted on through the
+            // snooze it was long past its delay and never stopped the alarm again.
+            s.TSLS = 0;
             StartAS();
             ui().processEvents();
             ui().showMainWindow();

@@ -207,6 +207,30 @@ TEST_F(Ringing, TimeOutStopsAfterItsTicks)
     EXPECT_TRUE(s.AlarmStopped);
 }
 
+TEST_F(Ringing, TimeOutCountsAfreshAfterASnooze)
+{
+    s.record.timeoutOn[1] = 1;
+    s.record.timeoutDelay[1] = 30;
+    s.settings.SnoozeDelay = 5;
+    engine->StarterAlarme(1);
+    runSeconds(10);
+    engine->SnoozerAlarme();
+    ASSERT_EQ(s.AlarmState, 2);
+    // The snooze ends after five minutes and the alarm rings again...
+    int waited = 0;
+    while (s.AlarmState == 2 && waited < 400) {
+        runSeconds(1);
+        ++waited;
+    }
+    ASSERT_EQ(s.AlarmState, 1) << "the snooze did not end";
+    // ...and times out at its 30th ringing tick, the one that ended the snooze counting first.
+    runSeconds(28);
+    EXPECT_EQ(s.AlarmState, 1);
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 0);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("regular: Alarm timed out.")));
+}
+
 TEST_F(Ringing, FadeInRisesToTheTargetVolume)
 {
     s.record.fadeInOn[1] = 1;
