@@ -77,18 +77,6 @@ protected:
         }, timeoutMs);
     }
 
-    // Waits until the sink has been quiet for half a second.
-    bool fallsSilent(Monitor& monitor, int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs) {
-            if (monitor.rmsOver(500) < 100)
-                return true;
-        }
-        return false;
-    }
-
     const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
     QString display;
     // The program plays to the default device, the private server's sink "solvane_test"; the
@@ -146,12 +134,12 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
     // Space snoozes: the sink falls silent.
     press(window, QStringLiteral("space"));
     EXPECT_TRUE(scrollerSays(QStringLiteral("Snoozed. Alarm will restart later..."), 5000)) << log.toStdString();
-    EXPECT_TRUE(fallsSilent(monitor, 5000)) << "still ringing after the space bar";
+    EXPECT_TRUE(monitor.fallsQuiet(5000, 100, 500)) << "still ringing after the space bar";
 
     // Alt+P stops.
     press(window, QStringLiteral("alt+p"));
     EXPECT_TRUE(scrollerSays(QStringLiteral("The alarm has been stopped"), 5000)) << log.toStdString();
-    EXPECT_TRUE(fallsSilent(monitor, 3000));
+    EXPECT_TRUE(monitor.fallsQuiet(3000, 100, 500));
 
     // A logout's SIGTERM quits through the quit sequence, which saves.
     const QByteArray before = folder.read(QStringLiteral("news.ini"));

@@ -128,6 +128,19 @@ public:
         return -1;
     }
 
+    // Waits until a whole window of windowMs is quieter than `level`, for at most timeoutMs:
+    // what the sound server still holds in its buffers when a sound is stopped drains first.
+    bool fallsQuiet(int timeoutMs, double level, int windowMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (rmsOver(windowMs) < level)
+                return true;
+        }
+        return false;
+    }
+
     // Waits until `pred` holds, the event loop running.
     static bool waitFor(const std::function<bool()>& pred, int timeoutMs)
     {

@@ -141,8 +141,7 @@ TEST_F(SoundPlaybackTest, EveryPresetIsHeardAndStopLeavesSilence)
         EXPECT_EQ(soundPlayer().url(), folder.file(name));
         EXPECT_GE(monitor->waitForSound(10000), 0) << "nothing heard";
         soundPlayer().close();
-        Monitor::waitFor([] { return false; }, 300);
-        EXPECT_LT(monitor->rmsOver(800), kQuiet) << "still playing after close";
+        EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 800)) << "still playing after close";
     }
 }
 
@@ -165,8 +164,7 @@ TEST_F(SoundPlaybackTest, TheEndOfASoundReplaysItWhileTheAlarmRings)
         << "no end of media reported";
     // What the scheduler's tick does with the request: the same file again, heard again.
     st().ReplayRequested = false;
-    Monitor::waitFor([] { return false; }, 300);
-    ASSERT_LT(monitor->rmsOver(300), kQuiet);
+    ASSERT_TRUE(monitor->fallsQuiet(3000, kQuiet, 300));
     Jouer();
     EXPECT_GE(monitor->waitForSound(10000), 0) << "the same file did not play a second time";
 }
@@ -197,8 +195,7 @@ TEST_F(SoundPlaybackTest, SilenceReplacesTheRingingSound)
     ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Energetic - Rise And Shine.mp3")));
     ASSERT_GE(monitor->waitForSound(10000), 0);
     JouerUnSilence();
-    Monitor::waitFor([] { return false; }, 400);
-    EXPECT_LT(monitor->rmsOver(1000), kQuiet);
+    EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 1000)) << "the ringing sound went on under the silent file";
 }
 
 // A radio station on 127.0.0.1: answers every request with an MP3 stream.
