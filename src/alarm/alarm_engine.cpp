@@ -5,6 +5,7 @@
 #include "alarm/wake_time.h"
 #include "core/app_error.h"
 #include "core/app_state.h"
+#include "core/hooks.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/program_folder.h"
@@ -32,13 +33,6 @@ AppState& state()
 UiPort& ui()
 {
     return UiPort::instance();
-}
-
-template <typename F, typename... Args>
-void callHook(const F& f, Args&&... args)
-{
-    if (f)
-        f(std::forward<Args>(args)...);
 }
 
 // The slot whose per-slot settings apply; 7 (a silent reminder) rings slot 2.

@@ -51,10 +51,10 @@ bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActi
         case KeyCommand::Nothing:
             break;
         case KeyCommand::CloseButton:
-            call(actions.FaireFermer);
+            callHook(actions.FaireFermer);
             break;
         case KeyCommand::Snooze:
-            call(actions.SnoozerAlarme);
+            callHook(actions.SnoozerAlarme);
             break;
         case KeyCommand::ChangeWakeUpTime: {
             line = 2;
@@ -64,7 +64,7 @@ bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActi
                     daily = *changed;
             }
             line = 3;
-            call(actions.DisplayWUPTime);
+            callHook(actions.DisplayWUPTime);
             break;
         }
         }
@@ -76,7 +76,7 @@ void SelNews_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("SelNews_Click"), [&](int& line) {
         line = 1;
-        call(a.MontrerSetup);
+        callHook(a.MontrerSetup);
     });
 }
 
@@ -84,7 +84,7 @@ void AlSet_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("AlSet_Click"), [&](int& line) {
         line = 1;
-        call(a.SnoozerAlarme);
+        callHook(a.SnoozerAlarme);
     });
 }
 
@@ -92,7 +92,7 @@ void ShortcutTimer_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutTimer_Click"), [&](int& line) {
         line = 1;
-        call(a.SetterTimer);
+        callHook(a.SetterTimer);
     });
 }
 
@@ -100,7 +100,7 @@ void ShortcutPlay_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutPlay_Click"), [&](int& line) {
         line = 1;
-        call(a.DoPlayButton);
+        callHook(a.DoPlayButton);
     });
 }
 
@@ -108,7 +108,7 @@ void ShortcutStop_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutStop_Click"), [&](int& line) {
         line = 1;
-        call(a.StopperAlarme);
+        callHook(a.StopperAlarme);
     });
 }
 
@@ -116,7 +116,7 @@ void ShortcutMinimize_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutMinimize_Click"), [&](int& line) {
         line = 1;
-        call(a.CreateIcon);
+        callHook(a.CreateIcon);
     });
 }
 
@@ -125,7 +125,7 @@ void ShortcutHalfMoon_Click(const MainWindowActions& a)
     // Straight to standby: the resume timer is not re-armed first, unlike the standby button.
     trapped(QStringLiteral("ShortcutHalfMoon_Click"), [&](int& line) {
         line = 1;
-        call(a.PrepareStandBy, false, false);
+        callHook(a.PrepareStandBy, false, false);
     });
 }
 
@@ -133,7 +133,7 @@ void ShortcutNewRem_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutNewRem_Click"), [&](int& line) {
         line = 1;
-        call(a.newReminder);
+        callHook(a.newReminder);
     });
 }
 
@@ -141,7 +141,7 @@ void SnoozeBar_Click(const MainWindowActions& a)
 {
     trapped(QStringLiteral("SnoozeBar_Click"), [&](int& line) {
         line = 1;
-        call(a.SnoozerAlarme);
+        callHook(a.SnoozerAlarme);
     });
 }
 

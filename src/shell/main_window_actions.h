@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/hooks.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -9,7 +11,7 @@
 
 // What the main window's buttons, keys, tray icon and quit sequence call in other subsystems.
 // One instance belongs to the main window; every member is empty until it is wired, and an
-// empty member does nothing when called (see call()).
+// empty member does nothing when called (see callHook()).
 struct MainWindowActions {
     // Alarm engine
     std::function<void()> StopperAlarme;
@@ -57,12 +59,6 @@ class QuitSequence;
 // as they are.
 void wireShellControls(MainWindowActions& actions, SkinButtons* buttons, TrayIcon* tray, QuitSequence* quit);
 
-// Calls f when it is wired.
-template <typename F, typename... Args> void call(const F& f, Args&&... args)
-{
-    if (f)
-        f(std::forward<Args>(args)...);
-}
 
 // Whether a settings value equals the number n, as the settings compare: a truth value counts
 // -1 or 0, a text by its number ("True" and "False" as -1 and 0), empty as 0. A text that is no

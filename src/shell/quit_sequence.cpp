@@ -81,11 +81,11 @@ void QuitSequence::runQuitSteps()
     trapped(name, [&](int& line) {
         line = 2;
         if (AppState::instance().AlarmState == 1)
-            call(m_actions.StopperAlarme);
+            callHook(m_actions.StopperAlarme);
     });
     trapped(name, [&](int& line) {
         line = 3;
-        call(m_actions.removeTrayIcon);
+        callHook(m_actions.removeTrayIcon);
     });
     trapped(name, [&](int& line) {
         line = 4;
@@ -93,7 +93,7 @@ void QuitSequence::runQuitSteps()
     });
     trapped(name, [&](int& line) {
         line = 5;
-        call(m_actions.SaveChanges);
+        callHook(m_actions.SaveChanges);
     });
 }
 
@@ -134,7 +134,7 @@ void QuitSequence::Form_Unload()
         if (m_underWay)
             return;
         line = 1;
-        call(m_actions.SaveChanges);
+        callHook(m_actions.SaveChanges);
         line = 2;
         QuitDefinitively();
     });
@@ -146,7 +146,7 @@ void QuitSequence::Close_Click()
         if (m_underWay)
             return;
         line = 1;
-        call(m_actions.SaveChanges);
+        callHook(m_actions.SaveChanges);
         line = 2;
         QuitDefinitively();
     });
@@ -177,7 +177,7 @@ void QuitSequence::commitData(QSessionManager& manager)
     // The session may still be cancelled: save, but go on running.
     Q_UNUSED(manager);
     if (!m_underWay)
-        call(m_actions.SaveChanges);
+        callHook(m_actions.SaveChanges);
 }
 
 bool QuitSequence::installSignalHandlers(QString* error)

@@ -98,24 +98,24 @@ void runBigButtonAction(const MainWindowActions& a, int i)
 {
     switch (i) {
     case 0:
-        call(a.SetterTimer);
+        callHook(a.SetterTimer);
         break;
     case 1:
-        call(a.ResetTimer);
-        call(a.StopperAlarme);
+        callHook(a.ResetTimer);
+        callHook(a.StopperAlarme);
         break;
     case 2:
-        call(a.MontrerSetup);
-        call(a.UnclogWaitableTimer);
+        callHook(a.MontrerSetup);
+        callHook(a.UnclogWaitableTimer);
         break;
     case 3:
-        call(a.StopperAlarme);
+        callHook(a.StopperAlarme);
         break;
     case 4:
-        call(a.SnoozerAlarme);
+        callHook(a.SnoozerAlarme);
         break;
     case 5:
-        call(a.DoPlayButton);
+        callHook(a.DoPlayButton);
         break;
     default:
         break;
@@ -126,17 +126,17 @@ void runSmallButtonAction(const MainWindowActions& a, int i)
 {
     switch (i) {
     case 0:
-        call(a.showHelp);
+        callHook(a.showHelp);
         break;
     case 1:
-        call(a.CreateIcon);
+        callHook(a.CreateIcon);
         break;
     case 2:
-        call(a.FaireFermer);
+        callHook(a.FaireFermer);
         break;
     case 3:
-        call(a.UnclogWaitableTimer);
-        call(a.PrepareStandBy, false, false);
+        callHook(a.UnclogWaitableTimer);
+        callHook(a.PrepareStandBy, false, false);
         break;
     default:
         break;
@@ -320,7 +320,7 @@ void SkinButtons::SkinButRollover_MouseUp(int i)
     trapped(QStringLiteral("SkinButRollover_MouseUp"), [&](int& line) {
         // The default message goes first, so that a message the action posts stays on the line.
         line = 1;
-        call(m_actions.ResetDisplay);
+        callHook(m_actions.ResetDisplay);
         line = 2;
         QPointer<SkinButtons> alive(this);
         runBigButtonAction(m_actions, i);
@@ -368,6 +368,6 @@ void SkinButtons::PlayClickSound()
     trapped(QStringLiteral("PlayClickSound"), [&](int& line) {
         line = 1;
         if (valueEquals(AppState::instance().settings.ClickSound, 1))
-            call(m_actions.playWav, ProgramFolder::path() + QStringLiteral("/button.wav"));
+            callHook(m_actions.playWav, ProgramFolder::path() + QStringLiteral("/button.wav"));
     });
 }

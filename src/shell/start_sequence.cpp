@@ -1,6 +1,7 @@
 #include "shell/start_sequence.h"
 
 #include "core/app_state.h"
+#include "core/hooks.h"
 #include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
@@ -15,12 +16,6 @@ namespace {
 MainWindow* g_window = nullptr;
 const StartupHooks* g_hooks = nullptr;
 QStringList g_arguments;
-
-void call(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
-}
 
 }
 
@@ -98,9 +93,9 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         line = 7;
         sv.RepositionControls();
         line = 8;
-        call(hooks.CreateIcon);
+        callHook(hooks.CreateIcon);
         line = 9;
-        call(hooks.ResetTimer);
+        callHook(hooks.ResetTimer);
         line = 10;
         s.record.AlarmOn = 1;
         line = 11;
@@ -123,11 +118,11 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         line = 19;
         LoaderVar();
         line = 20;
-        call(hooks.LoaderReminders);
+        callHook(hooks.LoaderReminders);
         line = 21;
         sv.update();
         line = 22;
-        call(hooks.addDisplayTrayIcon);
+        callHook(hooks.addDisplayTrayIcon);
         line = 23;
         if (s.settings.FirstTimer < 100)
             ++s.settings.FirstTimer;
@@ -135,9 +130,9 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         if (s.FirstSetupRunning)
             s.FirstSetupRunning = false;
         line = 25;
-        call(hooks.removeTrayIcon);
+        callHook(hooks.removeTrayIcon);
         line = 26;
-        call(hooks.DisplayWUPTime);
+        callHook(hooks.DisplayWUPTime);
         sv.refreshWakeUpDisplay();
         line = 27;
         sv.onTimer1 = [&sv, &hooks] { runTimer1Tick(sv, hooks); };
@@ -145,12 +140,12 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         runTimer1Tick(sv, hooks);
         line = 28;
         if (s.settings.vDontShow.toInt() == 0)
-            call(hooks.TestSSaver);
+            callHook(hooks.TestSSaver);
         line = 29;
         const bool startupWord = arguments.join(QLatin1Char(' ')).contains(QLatin1String("startup"));
         if (startupWord && s.settings.OnStartup.toInt() == 2) {
             QCoreApplication::processEvents();
-            call(hooks.CreateIcon);
+            callHook(hooks.CreateIcon);
         }
     }, TrapPolicy::UnlessTestMode);
 }

@@ -26,7 +26,7 @@ TrayIcon::TrayIcon(QWidget* window, const MainWindowActions& actions, QObject* p
     m_close = m_menu->addAction(QStringLiteral("Close"));
     m_close->setObjectName(QStringLiteral("Close"));
     connect(m_display, &QAction::triggered, this, &TrayIcon::Display_Click);
-    connect(m_close, &QAction::triggered, this, [this] { call(m_actions.Close_Click); });
+    connect(m_close, &QAction::triggered, this, [this] { callHook(m_actions.Close_Click); });
     if (m_window && m_window->windowIcon().isNull())
         m_window->setWindowIcon(clockIcon());
 }
@@ -119,12 +119,12 @@ void TrayIcon::FaireFermer()
 {
     const QVariant& xferme = AppState::instance().settings.Xferme;
     if (valueEquals(xferme, 1) || valueEquals(xferme, -1)) {
-        call(m_actions.SaveChanges);
-        call(m_actions.QuitDefinitively);
+        callHook(m_actions.SaveChanges);
+        callHook(m_actions.QuitDefinitively);
         return;
     }
     if (AppState::instance().AlarmState == 1)
-        call(m_actions.StopperAlarme);
+        callHook(m_actions.StopperAlarme);
     CreateIcon();
 }
 
@@ -152,7 +152,7 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
                 bringToFront();
         }
         line = 4;
-        call(m_actions.RemoveButs);
+        callHook(m_actions.RemoveButs);
     });
 }
 
