@@ -11,11 +11,6 @@ bash scripts/build.sh >/dev/null
 # shellcheck source=scripts/test-env.sh
 source scripts/test-env.sh
 trap solvane_test_env_stop EXIT
-export QT_QPA_PLATFORM=offscreen
-export QT_MEDIA_BACKEND=${QT_MEDIA_BACKEND:-gstreamer}
-export HOME="$SOLVANE_TEST_RUNTIME/home"
-mkdir -p "$HOME"
-cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"
 
 samples=()
 for _ in $(seq 1 "$RUNS"); do

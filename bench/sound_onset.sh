@@ -10,9 +10,4 @@ cmake --build "$BUILD_DIR" --target sound_onset_bench >/dev/null
 # shellcheck source=scripts/test-env.sh
 source scripts/test-env.sh
 trap solvane_test_env_stop EXIT
-export QT_QPA_PLATFORM=offscreen
-export QT_MEDIA_BACKEND=${QT_MEDIA_BACKEND:-gstreamer}
-export HOME="$SOLVANE_TEST_RUNTIME/home"
-mkdir -p "$HOME"
-cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"
 "$BUILD_DIR/bench/sound_onset_bench" "$@"

@@ -46,16 +46,14 @@ bool loadAndSave()
 
 }
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::initialize(argc, argv);
-    // The supplied catalogue the loader needs beside the settings.
-    Fuzz::writeFile(Fuzz::file(QStringLiteral("data-cat.txt")), QByteArray("1 News\r\n2 Sports\r\n"));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The supplied catalogue the loader needs beside the settings.
+    static const bool catalogue = [] {
+        Fuzz::writeFile(Fuzz::file(QStringLiteral("data-cat.txt")), QByteArray("1 News\r\n2 Sports\r\n"));
+        return true;
+    }();
+    (void)catalogue;
     FuzzedDataProvider in(data, size);
     bool weeklyEmpty = false;
     for (size_t i = 0; i < 4; ++i) {

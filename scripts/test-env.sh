@@ -3,7 +3,7 @@
 #   - Xvfb on a free display, with a tray host (trayer)
 #   - a private D-Bus session bus, and a second private bus that stands in for the system bus
 #   - a private PulseAudio daemon with one null sink, "solvane_test"
-# solvane_test_env_stop ends them all.
+# It also sets the environment the test programs run with. solvane_test_env_stop ends them all.
 
 SOLVANE_TEST_RUNTIME=$(mktemp -d /tmp/solvane-test.XXXXXX)
 export SOLVANE_TEST_RUNTIME
@@ -73,3 +73,12 @@ ctl.!default { type pulse }
 ASOUND
 
 export SOLVANE_TEST_ASOUNDRC="$SOLVANE_TEST_RUNTIME/asoundrc"
+
+# What the test programs themselves run with: no real display unless a test asks for the test
+# display, the GStreamer media backend, and a home of their own whose ALSA settings reach the
+# private sound server (the mixer).
+export QT_QPA_PLATFORM=offscreen
+export QT_MEDIA_BACKEND=${QT_MEDIA_BACKEND:-gstreamer}
+export HOME="$SOLVANE_TEST_RUNTIME/home"
+mkdir -p "$HOME"
+cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"

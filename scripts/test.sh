@@ -10,11 +10,5 @@ BUILD_DIR=${BUILD_DIR:-build}
 source scripts/test-env.sh
 trap solvane_test_env_stop EXIT
 
-export QT_QPA_PLATFORM=offscreen
-export QT_MEDIA_BACKEND=gstreamer
-export HOME="$SOLVANE_TEST_RUNTIME/home"
-mkdir -p "$HOME"
-# ALSA clients (the mixer) in the tests reach the private sound server.
-cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" "$@"

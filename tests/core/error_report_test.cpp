@@ -10,6 +10,8 @@
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
+#include "support/recording_opener.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,22 +26,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-class RecordingOpener final : public ShellOpen::Opener {
-public:
-    RecordingOpener() { ShellOpen::install(this); }
-    ~RecordingOpener() override { ShellOpen::install(nullptr); }
-    bool open(const QUrl& url) override
-    {
-        urls.append(url);
-        if (onOpen)
-            onOpen();
-        return result;
-    }
-    QList<QUrl> urls;
-    bool result = true;
-    std::function<void()> onOpen;
-};
 
 QString queryValue(const QUrl& url, const QString& key)
 {

@@ -1,20 +1,8 @@
 #include "platform/shell_open.h"
 
+#include "support/recording_opener.h"
+
 #include <gtest/gtest.h>
-
-namespace {
-
-class RecordingOpener final : public ShellOpen::Opener {
-public:
-    RecordingOpener() { ShellOpen::install(this); }
-    ~RecordingOpener() override { ShellOpen::install(nullptr); }
-    bool open(const QUrl& url) override
-    {
-        urls.append(url);
-        return true;
-    }
-    QList<QUrl> urls;
-};
 
 TEST(ShellOpen, OnlyWebMailAndLocalFileAddressesAreOpened)
 {
@@ -43,6 +31,4 @@ TEST(ShellOpen, OnlyWebMailAndLocalFileAddressesAreOpened)
         EXPECT_EQ(ShellOpen::open(url), c.opened);
         EXPECT_EQ(opener.urls.size(), c.opened ? 1 : 0);
     }
-}
-
 }
