@@ -19,6 +19,8 @@ packages=(
   # cap_wake_alarm for the wake-up helper (setcap), and capsh for its tests
   libcap2-bin
   xvfb xauth x11-utils x11-xserver-utils xdotool trayer
+  # the accessibility bus the end-to-end tests drive the program through, and the menu entry's check
+  at-spi2-core python3-pyatspi desktop-file-utils
 )
 
 missing=()
