@@ -43,6 +43,11 @@ _solvane_pids+=($(cat "$SOLVANE_TEST_RUNTIME/system-bus.pid"))
 # Tests that talk to logind use this private bus as the system bus (python3-dbusmock).
 export SOLVANE_TEST_SYSTEM_BUS="unix:path=$SOLVANE_TEST_RUNTIME/system-bus"
 
+# Accessibility bus, so the end-to-end tests find and press controls as a screen reader does.
+DISPLAY=$SOLVANE_TEST_DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately \
+  >"$SOLVANE_TEST_RUNTIME/at-spi.log" 2>&1 &
+_solvane_pids+=($!)
+
 # Tray host on the test display
 if command -v trayer >/dev/null; then
   DISPLAY=$SOLVANE_TEST_DISPLAY trayer --SetDockType true --expand true >"$SOLVANE_TEST_RUNTIME/trayer.log" 2>&1 &

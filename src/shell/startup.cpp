@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_ui_port.h"
 #include "shell/single_instance.h"
+#include "shell/skin_accessibility.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ int runSolvane(int argc, char** argv, const StartupHooks& hooks)
 {
     prepareMediaBackend();
     QApplication app(argc, argv);
+    installSkinAccessibility();
     QApplication::setApplicationName(QStringLiteral("solvane"));
     AppState& s = AppState::instance();
 

@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the skin's picture buttons known to screen readers as push buttons, named by their tip,
+// whose press action runs the same hover, press and release a mouse click runs. Install once,
+// before the main window is shown.
+void installSkinAccessibility();

@@ -1,0 +1,154 @@
+"""Drives the built program through the accessibility bus, as a screen reader would.
+
+scripts/test.sh starts the test display, a private session bus and the accessibility bus on it;
+a test starts the program with a program folder of its own, finds controls by role and accessible
+name, presses them by their action and types into them.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+import pyatspi  # noqa: E402
+
+
+class SkipTest(Exception):
+    pass
+
+
+def wait_until(predicate, timeout=10.0, step=0.05):
+    """Polls predicate until it returns a true value or the time is up; returns the last value."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(step)
+
+
+class Program:
+    """The built program on the test display, with a program folder of its own."""
+
+    def __init__(self, build_dir, data_home=None):
+        display = os.environ.get("SOLVANE_TEST_DISPLAY")
+        if not display:
+            raise SkipTest("SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh")
+        self.binary = os.path.join(build_dir, "app", "solvane")
+        self.own_home = data_home is None
+        self.data_home = data_home or tempfile.mkdtemp(prefix="solvane-a11y-")
+        self.folder = os.path.join(self.data_home, "solvane")
+        env = dict(os.environ)
+        env.update({
+            "DISPLAY": display,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "XDG_DATA_HOME": self.data_home,
+            "QT_LOGGING_RULES": "solvane.scroller.info=true",
+        })
+        env.pop("SOLVANE_DATA_DIR", None)
+        self.log_path = os.path.join(self.data_home, "program.log")
+        self.log = open(self.log_path, "wb")
+        self.process = subprocess.Popen([self.binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.app = None
+
+    def said(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def find_app(self, timeout=20.0):
+        def lookup():
+            if self.process.poll() is not None:
+                raise AssertionError("the program ended early (%s): %s" % (self.process.returncode, self.said()))
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                try:
+                    if app is not None and app.get_process_id() == self.process.pid:
+                        return app
+                except Exception:
+                    continue
+            return None
+        self.app = wait_until(lookup, timeout, 0.2)
+        if not self.app:
+            raise AssertionError("the program never appeared on the accessibility bus: " + self.said())
+        return self.app
+
+    def find_all(self, role, name=None):
+        found = []
+
+        def walk(node, depth=0):
+            if node is None or depth > 40:
+                return
+            try:
+                if node.getRole() == role and (name is None or node.name == name):
+                    found.append(node)
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(self.app)
+        return found
+
+    def find(self, role, name, timeout=10.0):
+        node = wait_until(lambda: (self.find_all(role, name) or [None])[0], timeout, 0.2)
+        if node is None:
+            raise AssertionError("no %s named %r" % (role, name))
+        return node
+
+    @staticmethod
+    def press(node):
+        action = node.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i).lower() in ("press", "click"):
+                action.doAction(i)
+                return
+        raise AssertionError("%r has no press action" % node.name)
+
+    def wait_said(self, text, timeout=10.0):
+        return wait_until(lambda: text in self.said(), timeout, 0.1)
+
+    def stop(self, timeout=15.0):
+        """Asks the program to quit as a logout does; returns its exit code."""
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+                raise AssertionError("the program did not quit on SIGTERM")
+        return self.process.returncode
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+        if self.own_home:
+            shutil.rmtree(self.data_home, ignore_errors=True)
+
+
+def run(tests):
+    """Runs each test function with the build folder; prints one line each and a closing count."""
+    build_dir = sys.argv[1]
+    passed = failed = 0
+    for test in tests:
+        try:
+            test(build_dir)
+            print("PASS", test.__name__)
+            passed += 1
+        except SkipTest as e:
+            print("SKIP", test.__name__, e)
+            failed += 1  # the test script starts every service: a skip here is a fault of the set-up
+        except Exception as e:  # noqa: BLE001 — report every failure the same way
+            print("FAIL", test.__name__, e)
+            failed += 1
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)
