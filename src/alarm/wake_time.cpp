@@ -272,7 +272,9 @@ void DisplayWUPTime()
             expected = localAt(today, *meant);
         if (expected.isValid() && meant && wholeSecondsBetween(expected, now) > 0)
             expected = localAt(expected.date().addDays(1), *meant);
-        s.ExpectedAlarmTime = expected.isValid() ? QVariant(expected) : QVariant(QString());
+        // Only an alarm that will ring is expected: an unarmed one would bring a false missed-alarm
+        // notice a minute after its time.
+        s.ExpectedAlarmTime = expected.isValid() && s.AlarmArmed ? QVariant(expected) : QVariant(QString());
     });
 }
 
