@@ -582,6 +582,10 @@ void AlarmEngine::StopperAlarme()
         }
         line = 3;
         s.AlarmStopped = true;
+        // A stop ends sleep music with it: left running, its fade would go on lowering the mixer
+        // under whatever rings next, then stop that and ask for a standby.
+        const bool sleepFadeBegun = s.SleepMusicActive && s.SleepFadeState == QLatin1String("fadingout");
+        s.SleepMusicActive = false;
         callHook(m_services.ResetTimer);
         line = 4;
         for (int slot = 1; slot <= 6; ++slot) {
@@ -599,6 +603,8 @@ void AlarmEngine::StopperAlarme()
         }
         line = 5;
         s.AlarmState = 0;
+        if (sleepFadeBegun)
+            m_sound.AjusterVolume(s.record.volume[4]); // as the end of the fade leaves it
         ui().processEvents();
         line = 6;
         SaveLog(QStringLiteral("Passed in StopperAlarme"));

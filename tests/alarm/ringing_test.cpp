@@ -407,4 +407,42 @@ TEST_F(SleepMusic, FadeWindowAcrossMidnightEnds)
     EXPECT_TRUE(standbyCalls.isEmpty()); // standby after sleep music is off
 }
 
+TEST_F(SleepMusic, AStopByTheUserEndsTheFadeItsEndAndItsStandby)
+{
+    struct Case {
+        const char* name;
+        QDateTime stop;
+        QList<qint32> volumesAtStop; // from the play button on, the stop included
+    };
+    const Case cases[] = {
+        {"stopped at full volume", at(2026, 1, 12, 22, 10, 0), {64980}},
+        {"stopped inside the fade", at(2026, 1, 12, 22, 29, 50), {64980, 60648, 56316, 51984, 47652, 43320, 64980}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.volumes.clear();
+        standbyCalls.clear();
+        s.record.sleepStandbyAfter = 1;
+        startSleepMusicAt(at(2026, 1, 12, 22, 0, 0));
+        runUntil(c.stop);
+        engine->StopperAlarme();
+        EXPECT_FALSE(s.SleepMusicActive);
+        EXPECT_EQ(sound.volumes, c.volumesAtStop);
+
+        // A reminder rings across the end of the fade window: nothing lowers it, stops it or
+        // puts the computer to sleep under it.
+        runUntil(at(2026, 1, 12, 22, 29, 55));
+        s.record.volume[2] = 50000;
+        engine->StarterAlarme(2);
+        const int stops = ui.scrollerCount(QStringLiteral("The alarm has been stopped"));
+        runUntil(at(2026, 1, 12, 22, 31, 0));
+        EXPECT_EQ(sound.volumes.mid(c.volumesAtStop.size()), QList<qint32> {50000});
+        EXPECT_EQ(s.AlarmState, 1);
+        EXPECT_EQ(s.CurrentSlot, 2);
+        EXPECT_EQ(ui.scrollerCount(QStringLiteral("The alarm has been stopped")), stops);
+        EXPECT_TRUE(standbyCalls.isEmpty());
+        engine->StopperAlarme();
+    }
+}
+
 } // namespace
