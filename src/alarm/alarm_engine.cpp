@@ -58,7 +58,7 @@ QDateTime variantTime(const QVariant& v)
 } // namespace
 
 AlarmEngine::AlarmEngine(AlarmSound& sound, AlarmServices services, KeyState* keys, QuestionWindow* questionWindow)
-    : m_sound(sound), m_services(std::move(services)), m_keys(keys), m_question(questionWindow)
+    : m_sound(sound), m_services(std::move(services)), m_keys(keys), m_question(questionWindow), m_keySampler(keys)
 {
     g_current = this;
 }
@@ -84,6 +84,17 @@ void AlarmEngine::resetSchedulerForStart()
     s.RefireGuard = 0;
     s.SleepFadeEnd = -1;
     s.CountdownSeconds = -1;
+}
+
+void AlarmEngine::followRinging()
+{
+    m_keySampler.follow(state().AlarmState == 1);
+}
+
+// Whether the second t came in (after, upTo]: seen by this tick, not by the one before.
+static bool reachedSince(const QDateTime& t, const QDateTime& after, const QDateTime& upTo)
+{
+    return wholeSecondsBetween(after, t) > 0 && wholeSecondsBetween(t, upTo) >= 0;
 }
 
 bool AlarmEngine::slotIsCd(int slot) const
@@ -379,6 +390,7 @@ void AlarmEngine::StarterAlarme(int altype)
         ui().showMainWindow();
         ui().processEvents();
     });
+    followRinging();
 }
 
 void AlarmEngine::StartAS()
@@ -410,14 +422,17 @@ void AlarmEngine::TimerAlarme_Timer()
     trapped(QStringLiteral("TimerAlarme_Timer"), [this](int& line) {
         AppState& s = state();
         const QDateTime now = nowWholeSeconds();
+        const QDateTime previous = m_lastRingingTick.isValid() ? m_lastRingingTick : now.addSecs(-1);
+        m_lastRingingTick = now;
 
         line = 2;
-        if (SpaceKeyLatch::consume(m_keys) && s.AlarmState == 1)
+        // The key itself is read only while something rings.
+        if (SpaceKeyLatch::consume(s.AlarmState == 1 ? m_keys : nullptr) && s.AlarmState == 1)
             SnoozerAlarme();
 
         line = 3;
         if (s.record.autoSnoozeOn == 1 && s.AlarmState == 1 && !s.AlarmStopped && s.AutoSnoozeTime.isValid()
-            && wholeSecondsBetween(now, s.AutoSnoozeTime) == 0) {
+            && reachedSince(s.AutoSnoozeTime, previous, now)) {
             ui().addLabMess(QStringLiteral("Alarm was snoozed by the auto-snooze system because you selected that option. "
                                            "To change it, go in options under preferences and review your auto-snooze "
                                            "settings."),
@@ -507,6 +522,7 @@ void AlarmEngine::TimerAlarme_Timer()
             m_sound.AjusterVolume(v);
         }
     });
+    followRinging();
 }
 
 void AlarmEngine::CheckFadeIn()
@@ -557,6 +573,7 @@ void AlarmEngine::SnoozerAlarme()
         line = 8;
         s.settings.DejaSnoozed = 1;
     });
+    followRinging();
 }
 
 void AlarmEngine::StopperAlarme()
@@ -617,6 +634,7 @@ void AlarmEngine::StopperAlarme()
         line = 10;
         DisplayWUPTime();
     });
+    followRinging();
 }
 
 void AlarmEngine::DoPlayButton()
@@ -644,6 +662,7 @@ void AlarmEngine::DoPlayButton()
         m_sound.AjusterVolume(s.record.volume[4]);
         m_sound.Jouer();
     });
+    followRinging();
 }
 
 void AlarmEngine::TimerStayingAlive_Timer()
