@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_sound.h"
 #include "alarm/key_latch.h"
+#include "alarm/standby.h"
 #include "alarm/wake_time.h"
 #include "core/app_error.h"
 #include "core/app_state.h"
@@ -89,6 +90,24 @@ void AlarmEngine::resetSchedulerForStart()
 void AlarmEngine::followRinging()
 {
     m_keySampler.follow(state().AlarmState == 1);
+}
+
+void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
+{
+    // The resume timer is due two minutes before the wake-up; a wake well before it was the
+    // user's, and one long after it is no longer for this alarm.
+    constexpr qint64 kTimedResumeWindowSeconds = 600;
+    const QDateTime armed = armedResumeUtc();
+    if (!state().AlarmArmed || !armed.isValid())
+        return;
+    const qint64 since = wholeSecondsBetween(armed, now);
+    if (since < 0 || since > kTimedResumeWindowSeconds)
+        return;
+    SaveLog(QStringLiteral("Woken by the resume timer: staying awake until the alarm is stopped"));
+    if (m_awakeHold == AwakeHold::None)
+        m_awakeHold = AwakeHold::WaitingForAlarm;
+    // Asked again after each such resume: a suspend in between let the platform's hold go.
+    callHook(m_services.holdAwakeForAlarm, true);
 }
 
 // Whether the second t came in (after, upTo]: seen by this tick, not by the one before.
@@ -218,6 +237,7 @@ void AlarmEngine::handleMinute()
                 m_sound.JouerUnSilence();
                 return;
             }
+            holdAwakeAfterTimedResume(now);
         }
 
         line = 12;
@@ -298,6 +318,8 @@ void AlarmEngine::FireAlarm()
 {
     trapped(QStringLiteral("FireAlarm"), [this](int& line) {
         AppState& s = state();
+        if (m_awakeHold == AwakeHold::WaitingForAlarm)
+            m_awakeHold = AwakeHold::AlarmRang;
         line = 1;
         ui().processEvents();
         line = 2;
@@ -603,6 +625,10 @@ void AlarmEngine::StopperAlarme()
         // under whatever rings next, then stop that and ask for a standby.
         const bool sleepFadeBegun = s.SleepMusicActive && s.SleepFadeState == QLatin1String("fadingout");
         s.SleepMusicActive = false;
+        if (m_awakeHold == AwakeHold::AlarmRang) {
+            m_awakeHold = AwakeHold::None;
+            callHook(m_services.holdAwakeForAlarm, false);
+        }
         callHook(m_services.ResetTimer);
         line = 4;
         for (int slot = 1; slot <= 6; ++slot) {

@@ -71,6 +71,11 @@ private:
     bool slotIsCd(int slot) const;
     // Samples the space bar while something rings, and only then.
     void followRinging();
+    // After a resume: when the resume timer woke the computer for an armed alarm, keeps it
+    // awake until that alarm has rung and is stopped.
+    void holdAwakeAfterTimedResume(const QDateTime& now);
+
+    enum class AwakeHold { None, WaitingForAlarm, AlarmRang };
 
     AlarmSound& m_sound;
     AlarmServices m_services;
@@ -80,6 +85,7 @@ private:
     // The second of the last ringing tick: a time due in a second that no tick saw (a late
     // timer, a jump of the clock) is still reached by the next tick.
     QDateTime m_lastRingingTick;
+    AwakeHold m_awakeHold = AwakeHold::None;
 };
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.

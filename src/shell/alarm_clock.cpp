@@ -77,6 +77,7 @@ AlarmServices alarmServices(PowerService& power, MainWindow& sv)
     services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
     services.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
     services.declareSystemInUse = [&power] { power.declareSystemInUse(); };
+    services.holdAwakeForAlarm = [&power](bool on) { power.holdAwakeForAlarm(on); };
     services.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
     services.screenSaverIsSecure = [] {
         return ReadRegValue(RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))

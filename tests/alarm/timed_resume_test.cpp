@@ -83,4 +83,84 @@ TEST_F(ResumeAfterStop, TheWakeUpMinuteItselfStillCountsBeforeItRings)
     EXPECT_EQ(GetTargTime(), at(2026, 1, 12, 7, 0));
 }
 
+// A night in standby: the program runs at 23:00 with the resume armed for 6:58, as a confirmed
+// standby leaves it, and the computer then wakes at some time.
+class NightInStandby : public ResumeAfterStop
+{
+protected:
+    NightInStandby()
+    {
+        services.holdAwakeForAlarm = [this](bool on) { holds.append(on); };
+    }
+    void sleepUntil(const QDateTime& wake)
+    {
+        clock.set(at(2026, 1, 11, 23, 0));
+        startProgram();
+        ASSERT_TRUE(SetTimer4NextAlarm());
+        runSeconds(5);
+        clock.set(wake);
+        runSeconds(1);
+    }
+    QList<bool> holds;
+};
+
+TEST_F(NightInStandby, OnlyTheResumeTimersWakeHoldsTheComputerAwake)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> settings;
+        QDateTime wake;
+        bool held;
+    };
+    AppState& s = AppState::instance();
+    const Case cases[] = {
+        {"woken by the resume timer", [] {}, at(2026, 1, 12, 6, 58, 0), true},
+        {"the wake noticed a little late", [] {}, at(2026, 1, 12, 6, 59, 30), true},
+        {"woken by hand in the night", [] {}, at(2026, 1, 12, 3, 10, 0), false},
+        {"woken by hand long after the alarm", [] {}, at(2026, 1, 12, 9, 30, 0), false},
+        {"the alarm is off", [&s] { s.record.AlarmOn = 0; }, at(2026, 1, 12, 6, 58, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDefaultSettings();
+        c.settings();
+        holds.clear();
+        sleepUntil(c.wake);
+        EXPECT_EQ(holds, c.held ? QList<bool> {true} : QList<bool> {});
+    }
+}
+
+TEST_F(NightInStandby, TheHoldLastsUntilTheWakeUpAlarmIsStopped)
+{
+    sleepUntil(at(2026, 1, 12, 6, 58, 0));
+    ASSERT_EQ(holds, QList<bool> {true});
+
+    // A reminder rung and stopped before the wake-up does not end it.
+    engine->StarterAlarme(2);
+    runSeconds(5);
+    engine->StopperAlarme();
+    runUntil(at(2026, 1, 12, 7, 0, 5));
+    ASSERT_EQ(firings().size(), 1);
+    engine->SnoozerAlarme();
+    runUntil(at(2026, 1, 12, 7, 6, 0));
+    EXPECT_EQ(holds, QList<bool> {true});
+
+    engine->StopperAlarme();
+    EXPECT_EQ(holds, (QList<bool> {true, false}));
+    runUntil(at(2026, 1, 12, 8, 0, 0));
+    EXPECT_EQ(holds, (QList<bool> {true, false}));
+}
+
+TEST_F(NightInStandby, AStopBeforeTheQuestionIsAnsweredKeepsTheHold)
+{
+    AppState::instance().record.ForceStr = 1;
+    sleepUntil(at(2026, 1, 12, 6, 58, 0));
+    runUntil(at(2026, 1, 12, 7, 0, 5));
+    engine->StopperAlarme(); // asks the question; the alarm rings on
+    EXPECT_EQ(holds, QList<bool> {true});
+    AppState::instance().QuestionAnswered = true;
+    engine->StopperAlarme();
+    EXPECT_EQ(holds, (QList<bool> {true, false}));
+}
+
 } // namespace
