@@ -338,6 +338,8 @@ void AlarmEngine::FireAlarm()
         if (s.AlarmStopped) {
             s.AlarmStopped = false;
             s.RefireGuard = 60;
+            // That stop armed the resume before the guard was up, for this very minute.
+            callHook(m_services.SetTimer4NextAlarm);
         } else {
             s.RefireGuard = 65;
         }

@@ -73,6 +73,19 @@ TEST_F(ResumeAfterStop, StopArmsTheNextWakeUpNotTheOneThatJustRang)
     }
 }
 
+TEST_F(ResumeAfterStop, AStopWhileTheFiringRunsArmsTheNextWakeUp)
+{
+    // Stopped while the newspapers open, before the firing has put its guard up.
+    duringConnection = [this] { engine->StopperAlarme(); };
+    clock.set(at(2026, 1, 12, 6, 59, 50));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 0, 1));
+    ASSERT_EQ(firings().size(), 1);
+    ASSERT_FALSE(timer.arms.isEmpty());
+    EXPECT_EQ(timer.arms.last(), at(2026, 1, 13, 6, 58).toUTC());
+    EXPECT_EQ(armedResumeUtc(), at(2026, 1, 13, 6, 58).toUTC());
+}
+
 TEST_F(ResumeAfterStop, TheWakeUpMinuteItselfStillCountsBeforeItRings)
 {
     // Armed by hand at 7:00:20 before the scheduler's minute came round (a restart inside the
