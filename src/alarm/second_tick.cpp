@@ -3,7 +3,8 @@
 #include "platform/clock.h"
 
 SecondTick::SecondTick(std::function<void()> onTick, QObject* parent)
-    : QObject(parent), m_onTick(std::move(onTick))
+    : QObject(parent)
+    , m_onTick(std::move(onTick))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);

@@ -9,8 +9,7 @@
 // A one-second tick that comes just after each full second of the Clock rather than every
 // 1000 ms from whenever it started. A plain repeating timer drifts across the second boundary,
 // so now and then one second of the clock gets two ticks and the next none.
-class SecondTick final : public QObject
-{
+class SecondTick final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(SecondTick)
 public:

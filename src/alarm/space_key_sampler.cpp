@@ -4,7 +4,8 @@
 #include "platform/key_state.h"
 
 SpaceKeySampler::SpaceKeySampler(KeyState* keys, QObject* parent)
-    : QObject(parent), m_keys(keys)
+    : QObject(parent)
+    , m_keys(keys)
 {
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &SpaceKeySampler::sample);

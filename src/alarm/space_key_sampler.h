@@ -10,8 +10,7 @@ class KeyState;
 // Reads the keyboard's space bar state often while an alarm rings and hands each press to
 // SpaceKeyLatch, so that a short press made in another program is not lost between two
 // ringing ticks. It runs only while told that something rings: no timer when idle.
-class SpaceKeySampler final : public QObject
-{
+class SpaceKeySampler final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(SpaceKeySampler)
 public:

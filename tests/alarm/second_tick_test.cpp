@@ -18,7 +18,13 @@ TEST(SecondTick, WaitsUntilJustAfterTheNextFullSecond)
         int wait;
     };
     const Case cases[] = {
-        {0, 1005}, {3, 1002}, {5, 1000}, {9, 996}, {300, 705}, {994, 11}, {999, 6},
+        { 0, 1005 },
+        { 3, 1002 },
+        { 5, 1000 },
+        { 9, 996 },
+        { 300, 705 },
+        { 994, 11 },
+        { 999, 6 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msec);
@@ -43,11 +49,11 @@ TEST(SecondTick, OneTickForEachSecondOfTheClock)
         int wait;
     };
     const Step steps[] = {
-        {at(6, 59, 59, 5), 1, 1000},
-        {at(6, 59, 59, 998), 1, 7},  // early, still in the second just handled: only waits
-        {at(7, 0, 0, 6), 2, 999},
-        {at(7, 0, 2, 40), 3, 965},   // late, one second skipped: the next one comes on time
-        {at(7, 0, 3, 5), 4, 1000},
+        { at(6, 59, 59, 5), 1, 1000 },
+        { at(6, 59, 59, 998), 1, 7 }, // early, still in the second just handled: only waits
+        { at(7, 0, 0, 6), 2, 999 },
+        { at(7, 0, 2, 40), 3, 965 }, // late, one second skipped: the next one comes on time
+        { at(7, 0, 3, 5), 4, 1000 },
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.when.toString(Qt::ISODateWithMs).toStdString());

@@ -98,8 +98,7 @@ TEST_F(ResumeAfterStop, TheWakeUpMinuteItselfStillCountsBeforeItRings)
 
 // A night in standby: the program runs at 23:00 with the resume armed for 6:58, as a confirmed
 // standby leaves it, and the computer then wakes at some time.
-class NightInStandby : public ResumeAfterStop
-{
+class NightInStandby : public ResumeAfterStop {
 protected:
     NightInStandby()
     {
@@ -127,11 +126,11 @@ TEST_F(NightInStandby, OnlyTheResumeTimersWakeHoldsTheComputerAwake)
     };
     AppState& s = AppState::instance();
     const Case cases[] = {
-        {"woken by the resume timer", [] {}, at(2026, 1, 12, 6, 58, 0), true},
-        {"the wake noticed a little late", [] {}, at(2026, 1, 12, 6, 59, 30), true},
-        {"woken by hand in the night", [] {}, at(2026, 1, 12, 3, 10, 0), false},
-        {"woken by hand long after the alarm", [] {}, at(2026, 1, 12, 9, 30, 0), false},
-        {"the alarm is off", [&s] { s.record.AlarmOn = 0; }, at(2026, 1, 12, 6, 58, 0), false},
+        { "woken by the resume timer", [] {}, at(2026, 1, 12, 6, 58, 0), true },
+        { "the wake noticed a little late", [] {}, at(2026, 1, 12, 6, 59, 30), true },
+        { "woken by hand in the night", [] {}, at(2026, 1, 12, 3, 10, 0), false },
+        { "woken by hand long after the alarm", [] {}, at(2026, 1, 12, 9, 30, 0), false },
+        { "the alarm is off", [&s] { s.record.AlarmOn = 0; }, at(2026, 1, 12, 6, 58, 0), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,14 +138,14 @@ TEST_F(NightInStandby, OnlyTheResumeTimersWakeHoldsTheComputerAwake)
         c.settings();
         holds.clear();
         sleepUntil(c.wake);
-        EXPECT_EQ(holds, c.held ? QList<bool> {true} : QList<bool> {});
+        EXPECT_EQ(holds, c.held ? QList<bool> { true } : QList<bool> {});
     }
 }
 
 TEST_F(NightInStandby, TheHoldLastsUntilTheWakeUpAlarmIsStopped)
 {
     sleepUntil(at(2026, 1, 12, 6, 58, 0));
-    ASSERT_EQ(holds, QList<bool> {true});
+    ASSERT_EQ(holds, QList<bool> { true });
 
     // A reminder rung and stopped before the wake-up does not end it.
     engine->StarterAlarme(2);
@@ -156,12 +155,12 @@ TEST_F(NightInStandby, TheHoldLastsUntilTheWakeUpAlarmIsStopped)
     ASSERT_EQ(firings().size(), 1);
     engine->SnoozerAlarme();
     runUntil(at(2026, 1, 12, 7, 6, 0));
-    EXPECT_EQ(holds, QList<bool> {true});
+    EXPECT_EQ(holds, QList<bool> { true });
 
     engine->StopperAlarme();
-    EXPECT_EQ(holds, (QList<bool> {true, false}));
+    EXPECT_EQ(holds, (QList<bool> { true, false }));
     runUntil(at(2026, 1, 12, 8, 0, 0));
-    EXPECT_EQ(holds, (QList<bool> {true, false}));
+    EXPECT_EQ(holds, (QList<bool> { true, false }));
 }
 
 TEST_F(NightInStandby, AStopBeforeTheQuestionIsAnsweredKeepsTheHold)
@@ -170,10 +169,10 @@ TEST_F(NightInStandby, AStopBeforeTheQuestionIsAnsweredKeepsTheHold)
     sleepUntil(at(2026, 1, 12, 6, 58, 0));
     runUntil(at(2026, 1, 12, 7, 0, 5));
     engine->StopperAlarme(); // asks the question; the alarm rings on
-    EXPECT_EQ(holds, QList<bool> {true});
+    EXPECT_EQ(holds, QList<bool> { true });
     AppState::instance().QuestionAnswered = true;
     engine->StopperAlarme();
-    EXPECT_EQ(holds, (QList<bool> {true, false}));
+    EXPECT_EQ(holds, (QList<bool> { true, false }));
 }
 
 } // namespace

@@ -10,8 +10,7 @@
 
 namespace {
 
-class RecordingResumeTimer final : public ResumeTimer
-{
+class RecordingResumeTimer final : public ResumeTimer {
 public:
     bool supported(QString*) override { return true; }
     bool arm(const QDateTime& dueUtc, QString*) override
@@ -19,12 +18,11 @@ public:
         due = dueUtc;
         return true;
     }
-    void disarm() override {}
+    void disarm() override { }
     QDateTime due;
 };
 
-class TimedResumeWithLogind : public AlarmScenario
-{
+class TimedResumeWithLogind : public AlarmScenario {
 protected:
     TimedResumeWithLogind()
     {
