@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_sound.h"
 #include "alarm/key_latch.h"
+#include "alarm/standby.h"
 #include "alarm/wake_time.h"
 #include "core/app_error.h"
 #include "core/app_state.h"
@@ -58,7 +59,7 @@ QDateTime variantTime(const QVariant& v)
 } // namespace
 
 AlarmEngine::AlarmEngine(AlarmSound& sound, AlarmServices services, KeyState* keys, QuestionWindow* questionWindow)
-    : m_sound(sound), m_services(std::move(services)), m_keys(keys), m_question(questionWindow)
+    : m_sound(sound), m_services(std::move(services)), m_keys(keys), m_question(questionWindow), m_keySampler(keys)
 {
     g_current = this;
 }
@@ -84,6 +85,35 @@ void AlarmEngine::resetSchedulerForStart()
     s.RefireGuard = 0;
     s.SleepFadeEnd = -1;
     s.CountdownSeconds = -1;
+}
+
+void AlarmEngine::followRinging()
+{
+    m_keySampler.follow(state().AlarmState == 1);
+}
+
+void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
+{
+    // The resume timer is due two minutes before the wake-up; a wake well before it was the
+    // user's, and one long after it is no longer for this alarm.
+    constexpr qint64 kTimedResumeWindowSeconds = 600;
+    const QDateTime armed = armedResumeUtc();
+    if (!state().AlarmArmed || !armed.isValid())
+        return;
+    const qint64 since = wholeSecondsBetween(armed, now);
+    if (since < 0 || since > kTimedResumeWindowSeconds)
+        return;
+    SaveLog(QStringLiteral("Woken by the resume timer: staying awake until the alarm is stopped"));
+    if (m_awakeHold == AwakeHold::None)
+        m_awakeHold = AwakeHold::WaitingForAlarm;
+    // Asked again after each such resume: a suspend in between let the platform's hold go.
+    callHook(m_services.holdAwakeForAlarm, true);
+}
+
+// Whether the second t came in (after, upTo]: seen by this tick, not by the one before.
+static bool reachedSince(const QDateTime& t, const QDateTime& after, const QDateTime& upTo)
+{
+    return wholeSecondsBetween(after, t) > 0 && wholeSecondsBetween(t, upTo) >= 0;
 }
 
 bool AlarmEngine::slotIsCd(int slot) const
@@ -207,6 +237,7 @@ void AlarmEngine::handleMinute()
                 m_sound.JouerUnSilence();
                 return;
             }
+            holdAwakeAfterTimedResume(now);
         }
 
         line = 12;
@@ -287,6 +318,8 @@ void AlarmEngine::FireAlarm()
 {
     trapped(QStringLiteral("FireAlarm"), [this](int& line) {
         AppState& s = state();
+        if (m_awakeHold == AwakeHold::WaitingForAlarm)
+            m_awakeHold = AwakeHold::AlarmRang;
         line = 1;
         ui().processEvents();
         line = 2;
@@ -305,6 +338,8 @@ void AlarmEngine::FireAlarm()
         if (s.AlarmStopped) {
             s.AlarmStopped = false;
             s.RefireGuard = 60;
+            // That stop armed the resume before the guard was up, for this very minute.
+            callHook(m_services.SetTimer4NextAlarm);
         } else {
             s.RefireGuard = 65;
         }
@@ -379,6 +414,7 @@ void AlarmEngine::StarterAlarme(int altype)
         ui().showMainWindow();
         ui().processEvents();
     });
+    followRinging();
 }
 
 void AlarmEngine::StartAS()
@@ -410,14 +446,17 @@ void AlarmEngine::TimerAlarme_Timer()
     trapped(QStringLiteral("TimerAlarme_Timer"), [this](int& line) {
         AppState& s = state();
         const QDateTime now = nowWholeSeconds();
+        const QDateTime previous = m_lastRingingTick.isValid() ? m_lastRingingTick : now.addSecs(-1);
+        m_lastRingingTick = now;
 
         line = 2;
-        if (SpaceKeyLatch::consume(m_keys) && s.AlarmState == 1)
+        // The key itself is read only while something rings.
+        if (SpaceKeyLatch::consume(s.AlarmState == 1 ? m_keys : nullptr) && s.AlarmState == 1)
             SnoozerAlarme();
 
         line = 3;
         if (s.record.autoSnoozeOn == 1 && s.AlarmState == 1 && !s.AlarmStopped && s.AutoSnoozeTime.isValid()
-            && wholeSecondsBetween(now, s.AutoSnoozeTime) == 0) {
+            && reachedSince(s.AutoSnoozeTime, previous, now)) {
             ui().addLabMess(QStringLiteral("Alarm was snoozed by the auto-snooze system because you selected that option. "
                                            "To change it, go in options under preferences and review your auto-snooze "
                                            "settings."),
@@ -507,6 +546,7 @@ void AlarmEngine::TimerAlarme_Timer()
             m_sound.AjusterVolume(v);
         }
     });
+    followRinging();
 }
 
 void AlarmEngine::CheckFadeIn()
@@ -557,6 +597,7 @@ void AlarmEngine::SnoozerAlarme()
         line = 8;
         s.settings.DejaSnoozed = 1;
     });
+    followRinging();
 }
 
 void AlarmEngine::StopperAlarme()
@@ -582,6 +623,14 @@ void AlarmEngine::StopperAlarme()
         }
         line = 3;
         s.AlarmStopped = true;
+        // A stop ends sleep music with it: left running, its fade would go on lowering the mixer
+        // under whatever rings next, then stop that and ask for a standby.
+        const bool sleepFadeBegun = s.SleepMusicActive && s.SleepFadeState == QLatin1String("fadingout");
+        s.SleepMusicActive = false;
+        if (m_awakeHold == AwakeHold::AlarmRang) {
+            m_awakeHold = AwakeHold::None;
+            callHook(m_services.holdAwakeForAlarm, false);
+        }
         callHook(m_services.ResetTimer);
         line = 4;
         for (int slot = 1; slot <= 6; ++slot) {
@@ -599,6 +648,8 @@ void AlarmEngine::StopperAlarme()
         }
         line = 5;
         s.AlarmState = 0;
+        if (sleepFadeBegun)
+            m_sound.AjusterVolume(s.record.volume[4]); // as the end of the fade leaves it
         ui().processEvents();
         line = 6;
         SaveLog(QStringLiteral("Passed in StopperAlarme"));
@@ -611,6 +662,7 @@ void AlarmEngine::StopperAlarme()
         line = 10;
         DisplayWUPTime();
     });
+    followRinging();
 }
 
 void AlarmEngine::DoPlayButton()
@@ -638,6 +690,7 @@ void AlarmEngine::DoPlayButton()
         m_sound.AjusterVolume(s.record.volume[4]);
         m_sound.Jouer();
     });
+    followRinging();
 }
 
 void AlarmEngine::TimerStayingAlive_Timer()

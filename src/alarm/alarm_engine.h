@@ -2,7 +2,9 @@
 
 #include "alarm/alarm_services.h"
 #include "alarm/enforcement_question.h"
+#include "alarm/space_key_sampler.h"
 
+#include <QDateTime>
 #include <QString>
 
 class AlarmSound;
@@ -10,9 +12,10 @@ class KeyState;
 class QuestionWindow;
 
 // The alarm engine: the per-minute scheduler, firing and starting a sound, the ringing tick,
-// snooze, stop, the play button and sleep music. It owns no timer: the shell's timers call the
-// tick functions (Timer1_Timer and TimerAlarme_Timer each second, Timer2Minutes_Timer every
-// 60 seconds, TimerStayingAlive_Timer every 15 seconds). All state lives in AppState.
+// snooze, stop, the play button and sleep music. The shell's timers call the tick functions
+// (Timer1_Timer and TimerAlarme_Timer each second, Timer2Minutes_Timer every 60 seconds,
+// TimerStayingAlive_Timer every 15 seconds); the engine's own timer only samples the space bar
+// while an alarm rings. All state lives in AppState.
 class AlarmEngine
 {
 public:
@@ -26,6 +29,7 @@ public:
     static AlarmEngine* current();
 
     AlarmServices& services() { return m_services; }
+    bool samplingKeys() const { return m_keySampler.isSampling(); }
     EnforcementQuestion& question() { return m_question; }
 
     // The start's share of the scheduler state: the first tick handles the current minute.
@@ -65,11 +69,23 @@ public:
 private:
     void handleMinute();
     bool slotIsCd(int slot) const;
+    // Samples the space bar while something rings, and only then.
+    void followRinging();
+    // After a resume: when the resume timer woke the computer for an armed alarm, keeps it
+    // awake until that alarm has rung and is stopped.
+    void holdAwakeAfterTimedResume(const QDateTime& now);
+
+    enum class AwakeHold { None, WaitingForAlarm, AlarmRang };
 
     AlarmSound& m_sound;
     AlarmServices m_services;
     KeyState* m_keys;
     EnforcementQuestion m_question;
+    SpaceKeySampler m_keySampler;
+    // The second of the last ringing tick: a time due in a second that no tick saw (a late
+    // timer, a jump of the clock) is still reached by the next tick.
+    QDateTime m_lastRingingTick;
+    AwakeHold m_awakeHold = AwakeHold::None;
 };
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.

@@ -14,6 +14,9 @@ struct AlarmServices
     std::function<void(bool checkedtoday, bool skipchecks)> PrepareStandBy;
     // Tells the platform the system is in use (keep-awake poke after a resume or while snoozed).
     std::function<void()> declareSystemInUse;
+    // Holds (true) or lets go (false) the platform's lid-switch and sleep block, so a computer
+    // woken by the resume timer stays awake until its alarm is stopped.
+    std::function<void(bool on)> holdAwakeForAlarm;
 
     // Reminders: minutes until a sorted reminder line is due (empty: 99999, no due time).
     std::function<qint64(const QString& item)> EstimerRem;

@@ -6,8 +6,8 @@ class KeyState;
 
 // Remembers a press of the space bar in any window of the program until the ringing tick asks,
 // so a short press between two ticks still snoozes ("down now, or pressed since the last
-// query"). The shell installs SpaceKeyLatch on the application; the X11 key state adds presses
-// made in other programs.
+// query"). The shell installs SpaceKeyLatch on the application; while an alarm rings,
+// SpaceKeySampler adds presses made in other programs.
 class SpaceKeyLatch final : public QObject
 {
     Q_OBJECT

@@ -57,6 +57,29 @@ std::optional<QTime> meantTime(const QString& h, const QString& m, const QString
     return QTime(hour, int(minute));
 }
 
+// The weekly entry to show at now: today's while it lies ahead, else the next switched-on
+// weekday's (tomorrow's, unarmed, when every day is off).
+struct WeeklyEntry {
+    int weekday = 1;
+    int dayOffset = 0;
+    bool armed = false;
+};
+
+WeeklyEntry weeklyEntryToShow(const AppState& s, const QDateTime& now)
+{
+    const int d = weekdayNumber(now.date());
+    WeeklyEntry entry { d, 0, weekdayOn(s, d) };
+    if (!weeklyEntryPassed(OleDate::time(s.record.weeklyTimes[d]), now, s.RefireGuard))
+        return entry;
+    entry = { DayPlus(d), 1, false };
+    for (int k = 1; k <= 7; ++k) {
+        const int wd = (d - 1 + k) % 7 + 1;
+        if (weekdayOn(s, wd))
+            return { wd, k, true };
+    }
+    return entry;
+}
+
 std::optional<QTime> shownTimeOfDay(const AppState& s)
 {
     return meantTime(s.Heures, s.Minutes, s.wakeUpPMSign ? QStringLiteral("PM") : QStringLiteral("AM"));
@@ -218,39 +241,19 @@ void DisplayWUPTime()
 
         line = 1;
         if (weekly) {
-            const int d = weekdayNumber(today);
-            int shownDay = d;
-            int dayOffset = 0;
-            bool armed = weekdayOn(s, d);
             line = 4;
-            if (weeklyEntryPassed(OleDate::time(s.record.weeklyTimes[d]), now, s.RefireGuard)) {
-                // Today's time is behind us: show the next switched-on weekday and record that
-                // weekday with it, so the scheduler rings it on its own day. With every day off,
-                // tomorrow's entry is shown unarmed.
-                shownDay = DayPlus(d);
-                dayOffset = 1;
-                armed = weekdayOn(s, shownDay);
-                for (int k = 1; k <= 7; ++k) {
-                    const int wd = (d - 1 + k) % 7 + 1;
-                    if (weekdayOn(s, wd)) {
-                        shownDay = wd;
-                        dayOffset = k;
-                        armed = true;
-                        break;
-                    }
-                }
-            }
+            const WeeklyEntry entry = weeklyEntryToShow(s, now);
             line = 5;
-            const QTime t = OleDate::time(s.record.weeklyTimes[shownDay]);
-            s.WeekdayShown = shownDay;
-            s.AlarmArmed = armed;
+            const QTime t = OleDate::time(s.record.weeklyTimes[entry.weekday]);
+            s.WeekdayShown = entry.weekday;
+            s.AlarmArmed = entry.armed;
             line = 6;
             s.Heures = QString::number(t.hour());
             s.Minutes = twoDigits(t.minute());
             line = 7;
             s.wakeUpPMSign = IsPM(t) == 1;
             line = 8;
-            s.ShownWakeDate = localAt(today.addDays(dayOffset), QTime(t.hour(), t.minute()));
+            s.ShownWakeDate = localAt(today.addDays(entry.dayOffset), QTime(t.hour(), t.minute()));
         } else {
             const QTime t = OleDate::time(s.record.dailyWakeTime);
             line = 11;
@@ -272,7 +275,9 @@ void DisplayWUPTime()
             expected = localAt(today, *meant);
         if (expected.isValid() && meant && wholeSecondsBetween(expected, now) > 0)
             expected = localAt(expected.date().addDays(1), *meant);
-        s.ExpectedAlarmTime = expected.isValid() ? QVariant(expected) : QVariant(QString());
+        // Only an alarm that will ring is expected: an unarmed one would bring a false missed-alarm
+        // notice a minute after its time.
+        s.ExpectedAlarmTime = expected.isValid() && s.AlarmArmed ? QVariant(expected) : QVariant(QString());
     });
 }
 
@@ -283,12 +288,20 @@ QDateTime GetTargTime()
     const QDateTime shown = s.ShownWakeDate;
     if (!shown.isValid())
         return {};
-    if (settingNumber(s.settings.vRingMode) != 0 && minuteBoundaries(now, shown) >= 0)
-        return shown;
+    // The current minute still lies ahead unless its alarm has just rung (a stop inside the
+    // wake-up minute looks for the next wake-up, not this one).
+    const qint64 ahead = s.RefireGuard > 0 ? 1 : 0;
+    if (settingNumber(s.settings.vRingMode) != 0) {
+        if (minuteBoundaries(now, shown) >= ahead)
+            return shown;
+        const WeeklyEntry next = weeklyEntryToShow(s, now);
+        const QTime t = OleDate::time(s.record.weeklyTimes[next.weekday]);
+        return localAt(now.date().addDays(next.dayOffset), QTime(t.hour(), t.minute()));
+    }
     // The time of day counts, not the day the daily time was last edited.
     const QTime t(shown.time().hour(), shown.time().minute());
     QDateTime target = localAt(now.date(), t);
-    if (minuteBoundaries(now, target) < 0)
+    if (minuteBoundaries(now, target) < ahead)
         target = localAt(now.date().addDays(1), t);
     return target;
 }

@@ -53,7 +53,9 @@ std::optional<double> ChangeAlarm(int increment, double fromtime, int ShiftCode)
 // Computes the next wake-up time, writes the wake-up labels and the PM sign and sets
 // AlarmArmed, ShownWakeDate, WeekdayShown and ExpectedAlarmTime.
 void DisplayWUPTime();
-// The next occurrence of ShownWakeDate that is not in the past (the current minute counts).
+// The next wake-up time that is not in the past: ShownWakeDate's time of day today or tomorrow
+// (weekly: ShownWakeDate, else the next switched-on weekday's entry). The current minute counts
+// as ahead unless the re-fire guard is above 0, that is unless its alarm has just rung.
 QDateTime GetTargTime();
 // Minutes from now until the wake-up time shown on the main window: 0 during the wake-up minute.
 qint64 GetDelay4MainAlarm();

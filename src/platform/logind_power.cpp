@@ -92,6 +92,8 @@ bool LogindPower::requestSuspend(bool interactive, QString* error)
     // Our own inhibitors would block our own request.
     m_keepAwake = QDBusUnixFileDescriptor();
     m_inUse = QDBusUnixFileDescriptor();
+    m_alarmHold = QDBusUnixFileDescriptor();
+    m_alarmHoldWanted = false;
     m_inUseTimer.stop();
 
     // Asynchronous: the answer may wait for the user to authenticate.
@@ -106,14 +108,14 @@ bool LogindPower::requestSuspend(bool interactive, QString* error)
     return true;
 }
 
-QDBusUnixFileDescriptor LogindPower::inhibit(const QString& why, QString* error)
+QDBusUnixFileDescriptor LogindPower::inhibit(const QString& what, const QString& why, QString* error)
 {
     if (!m_bus.isConnected()) {
         setReason(error, QStringLiteral("no connection to the system bus"));
         return {};
     }
-    const QDBusReply<QDBusUnixFileDescriptor> reply = m_manager->call(QStringLiteral("Inhibit"),
-        QStringLiteral("idle:sleep"), QStringLiteral("Solvane"), why, QStringLiteral("block"));
+    const QDBusReply<QDBusUnixFileDescriptor> reply
+        = m_manager->call(QStringLiteral("Inhibit"), what, QStringLiteral("Solvane"), why, QStringLiteral("block"));
     if (!reply.isValid()) {
         setReason(error, reply.error().message());
         return {};
@@ -124,7 +126,7 @@ QDBusUnixFileDescriptor LogindPower::inhibit(const QString& why, QString* error)
 void LogindPower::declareSystemInUse()
 {
     if (!m_inUse.isValid())
-        m_inUse = inhibit(QStringLiteral("Back from standby for the alarm"), nullptr);
+        m_inUse = inhibit(QStringLiteral("idle:sleep"), QStringLiteral("Back from standby for the alarm"), nullptr);
     m_inUseTimer.start();
 }
 
@@ -135,7 +137,33 @@ void LogindPower::setKeepAwake(bool on)
         return;
     }
     if (!m_keepAwake.isValid())
-        m_keepAwake = inhibit(QStringLiteral("An alarm is ringing or snoozed"), nullptr);
+        m_keepAwake = inhibit(QStringLiteral("idle:sleep"), QStringLiteral("An alarm is ringing or snoozed"), nullptr);
+}
+
+void LogindPower::holdAwakeForAlarm(bool on)
+{
+    m_alarmHoldWanted = on;
+    if (!on) {
+        m_alarmHold = QDBusUnixFileDescriptor();
+        return;
+    }
+    if (m_alarmHold.isValid() || m_alarmHoldPending || !m_bus.isConnected())
+        return;
+    // Asked from the scheduler's tick: the answer is awaited on the event loop, not there.
+    m_alarmHoldPending = true;
+    auto* watcher = new QDBusPendingCallWatcher(m_manager->asyncCall(QStringLiteral("Inhibit"),
+                                                    QStringLiteral("handle-lid-switch:sleep"), QStringLiteral("Solvane"),
+                                                    QStringLiteral("Woken up for an alarm that has not been stopped yet"),
+                                                    QStringLiteral("block")),
+        this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        m_alarmHoldPending = false;
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
+        // A hold let go while the request was on its way closes the descriptor it brought.
+        if (m_alarmHoldWanted && !reply.isError())
+            m_alarmHold = reply.value();
+        call->deleteLater();
+    });
 }
 
 void LogindPower::onPrepareForSleep(bool start)

@@ -12,8 +12,10 @@ class Login1Manager;
 //
 // Keep-awake and "the system is in use" are both logind inhibitors ("idle:sleep", block): the
 // first held while setKeepAwake(true) lasts, the second taken or renewed by each
-// declareSystemInUse() and let go kInUseSeconds after the last one. Both are released before
-// our own suspend request, which they would otherwise block.
+// declareSystemInUse() and let go kInUseSeconds after the last one. The alarm hold is a
+// "handle-lid-switch:sleep" block inhibitor, so a laptop woken with its lid closed is not sent
+// straight back to sleep. All are released before our own suspend request, which they would
+// otherwise block.
 class LogindPower final : public PowerService {
     Q_OBJECT
 public:
@@ -32,21 +34,26 @@ public:
     bool suspendInteractively(QString* error = nullptr) override;
     void declareSystemInUse() override;
     void setKeepAwake(bool on) override;
+    void holdAwakeForAlarm(bool on) override;
 
     // How long "in use" lasts after the last declareSystemInUse() (kInUseSeconds unless changed).
     void setInUseHold(int milliseconds) { m_inUseTimer.setInterval(milliseconds); }
 
     bool keepAwakeHeld() const { return m_keepAwake.isValid(); }
     bool inUseHeld() const { return m_inUse.isValid(); }
+    bool alarmHoldHeld() const { return m_alarmHold.isValid(); }
 
 private:
     bool requestSuspend(bool interactive, QString* error);
-    QDBusUnixFileDescriptor inhibit(const QString& why, QString* error);
+    QDBusUnixFileDescriptor inhibit(const QString& what, const QString& why, QString* error);
     void onPrepareForSleep(bool start);
 
     QDBusConnection m_bus;
     Login1Manager* m_manager = nullptr;
     QDBusUnixFileDescriptor m_keepAwake;
     QDBusUnixFileDescriptor m_inUse;
+    QDBusUnixFileDescriptor m_alarmHold;
+    bool m_alarmHoldWanted = false;
+    bool m_alarmHoldPending = false;
     QTimer m_inUseTimer;
 };

@@ -27,6 +27,9 @@ public:
     virtual void declareSystemInUse() = 0;
     // While held, the system does not go to sleep by itself.
     virtual void setKeepAwake(bool on) = 0;
+    // While held, neither closing the lid nor a sleep request puts the system to sleep: taken
+    // when the resume timer has woken the computer for an alarm, let go when that alarm stops.
+    virtual void holdAwakeForAlarm(bool on) = 0;
 
 signals:
     void aboutToSleep();

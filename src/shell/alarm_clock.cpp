@@ -77,6 +77,7 @@ AlarmServices alarmServices(PowerService& power, MainWindow& sv)
     services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
     services.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
     services.declareSystemInUse = [&power] { power.declareSystemInUse(); };
+    services.holdAwakeForAlarm = [&power](bool on) { power.holdAwakeForAlarm(on); };
     services.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
     services.screenSaverIsSecure = [] {
         return ReadRegValue(RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
@@ -92,7 +93,11 @@ AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
     : QObject(parent), m_sv(sv),
       m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv),
       m_engine(m_sound, alarmServices(m_power, sv), &m_keys, &m_question),
-      m_buttons(m_actions, 594), m_tray(&sv, m_actions), m_quit(&sv, m_actions)
+      m_buttons(m_actions, 594), m_tray(&sv, m_actions), m_quit(&sv, m_actions),
+      m_secondTimer([this] {
+          m_engine.TimerAlarme_Timer();
+          TimerSetTimer_Timer();
+      })
 {
     m_standby.power = &m_power;
     m_standby.resumeTimer = &m_resumeTimer;
@@ -165,12 +170,6 @@ void AlarmClock::wireButtons()
 
 void AlarmClock::startTimers()
 {
-    m_secondTimer.setTimerType(Qt::PreciseTimer);
-    m_secondTimer.setInterval(1000);
-    connect(&m_secondTimer, &QTimer::timeout, this, [this] {
-        m_engine.TimerAlarme_Timer();
-        TimerSetTimer_Timer();
-    });
     m_secondTimer.start();
 
     m_minuteTimer.setInterval(60000);

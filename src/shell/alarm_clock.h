@@ -3,6 +3,7 @@
 #include "alarm/alarm_engine.h"
 #include "alarm/alarm_sound.h"
 #include "alarm/key_latch.h"
+#include "alarm/second_tick.h"
 #include "alarm/standby.h"
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
@@ -83,7 +84,7 @@ private:
     std::array<QLabel*, 4> m_smallTips {};
 
     // TimerAlarme and TimerSetTimer share the one-second tick; Timer1 is the window's own.
-    QTimer m_secondTimer;
+    SecondTick m_secondTimer;
     QTimer m_minuteTimer;     // Timer2Minutes
     QTimer m_stayAliveTimer;  // TimerStayingAlive
 };

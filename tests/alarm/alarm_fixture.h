@@ -99,8 +99,17 @@ public:
 class FakeKeys final : public KeyState
 {
 public:
-    bool spaceDown() override { return down; }
+    bool spaceDown() override
+    {
+        ++reads;
+        const bool tapped = tap;
+        tap = false;
+        return down || tapped;
+    }
     bool down = false;
+    // A quick tap: down for the next read only.
+    bool tap = false;
+    int reads = 0;
 };
 
 class FakeQuestionWindow final : public QuestionWindow
@@ -206,6 +215,12 @@ protected:
             if (elapsed % 15 == 0)
                 engine->TimerStayingAlive_Timer();
         }
+    }
+    // The clock moves on n seconds that no tick sees (a busy event loop, a late timer).
+    void skipSeconds(qint64 n)
+    {
+        clock.advance(n);
+        elapsed += n;
     }
     void runUntil(const QDateTime& t)
     {

@@ -3,6 +3,7 @@
 #include "alarm/key_latch.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 
 namespace {
@@ -96,6 +97,61 @@ TEST_F(Ringing, SpaceBarSnoozesOnlyWhileRinging)
     EXPECT_EQ(s.AlarmState, 2);
 }
 
+TEST_F(Ringing, TheSpaceBarIsSampledOnlyWhileSomethingRings)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> action;
+        bool sampling;
+    };
+    const Step steps[] = {
+        {"idle after the start", [] {}, false},
+        {"silent reminder", [this] { engine->StarterAlarme(kSilentReminderSlot); }, false},
+        {"wake-up alarm rings", [this] { engine->StarterAlarme(1); }, true},
+        {"snoozed", [this] { engine->SnoozerAlarme(); }, false},
+        {"snooze over, ringing again", [this] { runSeconds(300); }, true},
+        {"stopped", [this] { engine->StopperAlarme(); }, false},
+        {"reminder rings", [this] { engine->StarterAlarme(2); }, true},
+        {"timed out", [this] {
+             s.record.timeoutOn[2] = 1;
+             s.record.timeoutDelay[2] = 30;
+             runSeconds(30);
+         }, false},
+        {"sleep music", [this] {
+             s.settings.vPlaySleeps = -1;
+             engine->DoPlayButton();
+         }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.action();
+        EXPECT_EQ(engine->samplingKeys(), step.sampling);
+    }
+
+    // While nothing rings, not even the ringing tick reads the key.
+    engine->StopperAlarme();
+    keys.reads = 0;
+    runSeconds(120);
+    EXPECT_EQ(keys.reads, 0);
+}
+
+TEST_F(Ringing, AQuickTapInAnotherProgramBetweenTwoTicksSnoozes)
+{
+    engine->StarterAlarme(1);
+    runSeconds(1);
+    ASSERT_EQ(s.AlarmState, 1);
+    // The key is down for one read only, made between two ringing ticks.
+    keys.reads = 0;
+    keys.tap = true;
+    QDeadlineTimer deadline(5000);
+    while (keys.tap && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_FALSE(keys.tap) << "the key was never read between the ticks";
+    runSeconds(1);
+    EXPECT_EQ(s.AlarmState, 2);
+    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("regular: Snoozed. Alarm will restart later...")));
+}
+
 TEST_F(Ringing, SnoozeEndsAfterItsLengthAndRingsAgain)
 {
     s.settings.SnoozeDelay = 0; // raised to one minute
@@ -169,6 +225,38 @@ TEST_F(Ringing, AutoSnoozeAtItsExactSecond)
     EXPECT_EQ(s.AlarmState, 1);
     runSeconds(10);
     EXPECT_EQ(s.AlarmState, 2);
+}
+
+TEST_F(Ringing, AutoSnoozeComesEvenWhenItsSecondHadNoTick)
+{
+    struct Case {
+        const char* name;
+        int ranBefore; // seconds ticked after the start
+        int skipped;   // then seconds no tick saw
+        int snoozedAfter; // seconds from the start of the tick that snoozes
+    };
+    const Case cases[] = {
+        {"its own second skipped", 9, 1, 11},
+        {"a jump of the clock over it", 7, 5, 13},
+        {"the second before it skipped", 8, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->StopperAlarme();
+        ui.scroller.clear();
+        s.record.autoSnoozeOn = 1;
+        s.record.autoSnoozeSeconds = 10;
+        const QDateTime start = clock.now();
+        engine->StarterAlarme(1);
+        runSeconds(c.ranBefore);
+        ASSERT_EQ(s.AlarmState, 1);
+        skipSeconds(c.skipped);
+        while (s.AlarmState == 1 && start.secsTo(clock.now()) < 60)
+            runSeconds(1);
+        EXPECT_EQ(s.AlarmState, 2);
+        EXPECT_EQ(start.secsTo(clock.now()), c.snoozedAfter);
+        EXPECT_TRUE(ui.scrollerHas(QStringLiteral("regular: Alarm was snoozed by the auto-snooze system")));
+    }
 }
 
 TEST_F(Ringing, AutoSnoozeAcrossMidnight)
@@ -405,6 +493,44 @@ TEST_F(SleepMusic, FadeWindowAcrossMidnightEnds)
     EXPECT_FALSE(s.SleepMusicActive);
     EXPECT_EQ(s.AlarmState, 0);
     EXPECT_TRUE(standbyCalls.isEmpty()); // standby after sleep music is off
+}
+
+TEST_F(SleepMusic, AStopByTheUserEndsTheFadeItsEndAndItsStandby)
+{
+    struct Case {
+        const char* name;
+        QDateTime stop;
+        QList<qint32> volumesAtStop; // from the play button on, the stop included
+    };
+    const Case cases[] = {
+        {"stopped at full volume", at(2026, 1, 12, 22, 10, 0), {64980}},
+        {"stopped inside the fade", at(2026, 1, 12, 22, 29, 50), {64980, 60648, 56316, 51984, 47652, 43320, 64980}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.volumes.clear();
+        standbyCalls.clear();
+        s.record.sleepStandbyAfter = 1;
+        startSleepMusicAt(at(2026, 1, 12, 22, 0, 0));
+        runUntil(c.stop);
+        engine->StopperAlarme();
+        EXPECT_FALSE(s.SleepMusicActive);
+        EXPECT_EQ(sound.volumes, c.volumesAtStop);
+
+        // A reminder rings across the end of the fade window: nothing lowers it, stops it or
+        // puts the computer to sleep under it.
+        runUntil(at(2026, 1, 12, 22, 29, 55));
+        s.record.volume[2] = 50000;
+        engine->StarterAlarme(2);
+        const int stops = ui.scrollerCount(QStringLiteral("The alarm has been stopped"));
+        runUntil(at(2026, 1, 12, 22, 31, 0));
+        EXPECT_EQ(sound.volumes.mid(c.volumesAtStop.size()), QList<qint32> {50000});
+        EXPECT_EQ(s.AlarmState, 1);
+        EXPECT_EQ(s.CurrentSlot, 2);
+        EXPECT_EQ(ui.scrollerCount(QStringLiteral("The alarm has been stopped")), stops);
+        EXPECT_TRUE(standbyCalls.isEmpty());
+        engine->StopperAlarme();
+    }
 }
 
 } // namespace

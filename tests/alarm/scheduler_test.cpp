@@ -74,7 +74,7 @@ TEST_F(Scheduler, StopDuringTheConnectionLeavesGuardSixty)
     EXPECT_EQ(AppState::instance().AlarmState, 0);
 }
 
-TEST_F(Scheduler, AlarmOffPostsOneAlertAndTheMissedNotice)
+TEST_F(Scheduler, AlarmOffPostsOneAlertAndNoMissedNotice)
 {
     AppState::instance().record.AlarmOn = 0;
     clock.set(at(2026, 1, 12, 6, 59));
@@ -83,8 +83,59 @@ TEST_F(Scheduler, AlarmOffPostsOneAlertAndTheMissedNotice)
     EXPECT_TRUE(firings().isEmpty());
     EXPECT_EQ(ui.scrollerCount(QStringLiteral("The alarm would have rung but it didn't")), 1);
     EXPECT_EQ(AppState::instance().RefireGuard, 65);
+    // Nothing was due to ring, so nothing was missed.
     runUntil(at(2026, 1, 12, 7, 1, 30));
-    EXPECT_EQ(ui.optOut.size(), 1);
+    EXPECT_TRUE(ui.optOut.isEmpty());
+}
+
+TEST_F(Scheduler, OnlyAnArmedAlarmCanBeMissed)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> settings;
+        int notices; // over three mornings, Monday to Wednesday
+    };
+    AppState& s = AppState::instance();
+    const Case cases[] = {
+        {"daily, alarm off", [&s] { s.record.AlarmOn = 0; }, 0},
+        // The notice empties the expected time, and in daily mode nothing sets it again until
+        // the wake-up time is shown anew.
+        {"daily, alarm on", [] {}, 1},
+        {"weekly, every day on", [] { AppState::instance().settings.vRingMode = 1; }, 3},
+        {"weekly, every day off",
+         [] {
+             for (int d = 1; d <= 7; ++d)
+                 setWeekly(d, 7, 0, false);
+         },
+         0},
+        {"weekly, Monday off", [] { setWeekly(2, 7, 0, false); }, 2},
+        {"weekly, Monday and Tuesday off",
+         [] {
+             setWeekly(2, 7, 0, false);
+             setWeekly(3, 7, 0, false);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDefaultSettings();
+        s.record.missedAlarmAnswer = 0;
+        s.missedNoticeOpen = false;
+        ui.optOut.clear();
+        c.settings();
+        // Started on Sunday evening; each morning the computer sleeps through the 7:00 wake-up
+        // minute and is back at 7:20, and the user answers the notice with OK.
+        clock.set(at(2026, 1, 11, 22, 0));
+        startProgram();
+        for (int day = 12; day <= 14; ++day) {
+            runSeconds(30);
+            clock.set(at(2026, 1, day, 7, 20));
+            runSeconds(90);
+            if (s.missedNoticeOpen)
+                ui.pendingAnswer(1);
+        }
+        EXPECT_EQ(ui.optOut.size(), c.notices);
+    }
 }
 
 TEST_F(Scheduler, MissedNoticeDoesNotStopTheTicks)

@@ -56,6 +56,7 @@ public:
     }
     void declareSystemInUse() override { }
     void setKeepAwake(bool) override { }
+    void holdAwakeForAlarm(bool) override { }
 
     QStringList suspends;
 };

@@ -138,3 +138,70 @@ TEST(LogindPower, InUseLastsForAWhileAfterTheLastDeclaration)
     EXPECT_FALSE(power.inUseHeld());
     EXPECT_TRUE(mock.waitForNoInhibitors());
 }
+
+namespace {
+
+bool waitForInhibitors(LogindMock& mock, const QStringList& wanted)
+{
+    QDeadlineTimer deadline(10000);
+    while (mock.inhibitors() != wanted) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(LogindPower, AlarmHoldKeepsTheLidAndSleepRequestsFromSuspending)
+{
+    LogindMock mock;
+    ASSERT_TRUE(mock.error().empty()) << mock.error();
+    LogindPower power(mock.connection(QStringLiteral("power")));
+    const QStringList held { QStringLiteral("handle-lid-switch:sleep block") };
+
+    power.holdAwakeForAlarm(true);
+    power.holdAwakeForAlarm(true); // asked again at the next minute: still one
+    QDeadlineTimer deadline(10000);
+    while (!power.alarmHoldHeld() && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(power.alarmHoldHeld());
+    power.holdAwakeForAlarm(true);
+    EXPECT_TRUE(waitForInhibitors(mock, held)) << mock.inhibitors().join(QLatin1Char('|')).toStdString();
+
+    power.holdAwakeForAlarm(false);
+    EXPECT_FALSE(power.alarmHoldHeld());
+    EXPECT_TRUE(mock.waitForNoInhibitors()) << mock.inhibitors().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(LogindPower, AlarmHoldLetGoBeforeItsAnswerCameIsNotKept)
+{
+    LogindMock mock;
+    ASSERT_TRUE(mock.error().empty()) << mock.error();
+    LogindPower power(mock.connection(QStringLiteral("power")));
+    power.holdAwakeForAlarm(true);
+    power.holdAwakeForAlarm(false); // the alarm was stopped at once
+    // The mock answers the request that is already on its way...
+    QDeadlineTimer deadline(10000);
+    while (!mock.calls().join(QLatin1Char('|')).contains(QStringLiteral("handle-lid-switch:sleep"))
+        && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(mock.calls().join(QLatin1Char('|')).contains(QStringLiteral("handle-lid-switch:sleep")));
+    // ...and the descriptor it brings back is closed, not kept.
+    EXPECT_TRUE(mock.waitForNoInhibitors()) << mock.inhibitors().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(power.alarmHoldHeld());
+}
+
+TEST(LogindPower, OurOwnSuspendLetsTheAlarmHoldGo)
+{
+    LogindMock mock;
+    ASSERT_TRUE(mock.error().empty()) << mock.error();
+    LogindPower power(mock.connection(QStringLiteral("power")));
+    power.holdAwakeForAlarm(true);
+    ASSERT_TRUE(waitForInhibitors(mock, { QStringLiteral("handle-lid-switch:sleep block") }));
+    ASSERT_TRUE(power.suspend());
+    EXPECT_FALSE(power.alarmHoldHeld());
+    EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend False")));
+    EXPECT_TRUE(mock.waitForNoInhibitors());
+}
