@@ -45,6 +45,7 @@ public:
     }
     void declareSystemInUse() override {}
     void setKeepAwake(bool) override {}
+    void holdAwakeForAlarm(bool) override {}
     int suspends = 0;
 };
 
