@@ -39,6 +39,20 @@ def test_pressing_stop_by_its_action_stops_as_a_click_does(build_dir):
         program.close()
 
 
+def test_the_face_reads_out_the_current_and_the_wake_up_time(build_dir):
+    program = harness.Program(build_dir)
+    try:
+        program.find_app()
+        program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
+        names = [b.name for b in program.find_all(pyatspi.ROLE_PUSH_BUTTON)]
+        # A new user wakes at 7:00 AM.
+        assert "Wake-up time 7:00 AM" in names, names
+        assert any(n.startswith("Current time ") for n in names), names
+    finally:
+        program.close()
+
+
 if __name__ == "__main__":
     harness.run([test_every_picture_button_is_a_named_push_button,
-                 test_pressing_stop_by_its_action_stops_as_a_click_does])
+                 test_pressing_stop_by_its_action_stops_as_a_click_does,
+                 test_the_face_reads_out_the_current_and_the_wake_up_time])
