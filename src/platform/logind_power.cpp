@@ -54,7 +54,7 @@ LogindPower::LogindPower(const QDBusConnection& bus, QObject* parent)
     connect(m_manager, &Login1Manager::PrepareForSleep, this, &LogindPower::onPrepareForSleep);
     m_inUseTimer.setSingleShot(true);
     m_inUseTimer.setInterval(kInUseSeconds * 1000);
-    connect(&m_inUseTimer, &QTimer::timeout, this, [this] { m_inUse = QDBusUnixFileDescriptor(); });
+    connect(&m_inUseTimer, &QTimer::timeout, this, [this] { release(m_inUse); });
 }
 
 LogindPower::~LogindPower() = default;
@@ -90,10 +90,9 @@ bool LogindPower::requestSuspend(bool interactive, QString* error)
         return false;
     }
     // Our own inhibitors would block our own request.
-    m_keepAwake = QDBusUnixFileDescriptor();
-    m_inUse = QDBusUnixFileDescriptor();
-    m_alarmHold = QDBusUnixFileDescriptor();
-    m_alarmHoldWanted = false;
+    release(m_keepAwake);
+    release(m_inUse);
+    release(m_alarmHold);
     m_inUseTimer.stop();
 
     // Asynchronous: the answer may wait for the user to authenticate.
@@ -108,62 +107,53 @@ bool LogindPower::requestSuspend(bool interactive, QString* error)
     return true;
 }
 
-QDBusUnixFileDescriptor LogindPower::inhibit(const QString& what, const QString& why, QString* error)
+void LogindPower::take(Hold& hold, const QString& what, const QString& why)
 {
-    if (!m_bus.isConnected()) {
-        setReason(error, QStringLiteral("no connection to the system bus"));
-        return {};
-    }
-    const QDBusReply<QDBusUnixFileDescriptor> reply
-        = m_manager->call(QStringLiteral("Inhibit"), what, QStringLiteral("Solvane"), why, QStringLiteral("block"));
-    if (!reply.isValid()) {
-        setReason(error, reply.error().message());
-        return {};
-    }
-    return reply.value();
+    hold.wanted = true;
+    if (hold.fd.isValid() || hold.pending || !m_bus.isConnected())
+        return;
+    hold.pending = true;
+    auto* watcher = new QDBusPendingCallWatcher(
+        m_manager->asyncCall(QStringLiteral("Inhibit"), what, QStringLiteral("Solvane"), why, QStringLiteral("block")),
+        this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [&hold](QDBusPendingCallWatcher* call) {
+        hold.pending = false;
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
+        // A hold let go while the request was on its way closes the descriptor it brought.
+        if (hold.wanted && !reply.isError())
+            hold.fd = reply.value();
+        call->deleteLater();
+    });
+}
+
+void LogindPower::release(Hold& hold)
+{
+    hold.wanted = false;
+    hold.fd = QDBusUnixFileDescriptor();
 }
 
 void LogindPower::declareSystemInUse()
 {
-    if (!m_inUse.isValid())
-        m_inUse = inhibit(QStringLiteral("idle:sleep"), QStringLiteral("Back from standby for the alarm"), nullptr);
+    take(m_inUse, QStringLiteral("idle:sleep"), QStringLiteral("Back from standby for the alarm"));
     m_inUseTimer.start();
 }
 
 void LogindPower::setKeepAwake(bool on)
 {
-    if (!on) {
-        m_keepAwake = QDBusUnixFileDescriptor();
-        return;
-    }
-    if (!m_keepAwake.isValid())
-        m_keepAwake = inhibit(QStringLiteral("idle:sleep"), QStringLiteral("An alarm is ringing or snoozed"), nullptr);
+    if (on)
+        take(m_keepAwake, QStringLiteral("idle:sleep"), QStringLiteral("An alarm is ringing or snoozed"));
+    else
+        release(m_keepAwake);
 }
 
 void LogindPower::holdAwakeForAlarm(bool on)
 {
-    m_alarmHoldWanted = on;
-    if (!on) {
-        m_alarmHold = QDBusUnixFileDescriptor();
-        return;
-    }
-    if (m_alarmHold.isValid() || m_alarmHoldPending || !m_bus.isConnected())
-        return;
-    // Asked from the scheduler's tick: the answer is awaited on the event loop, not there.
-    m_alarmHoldPending = true;
-    auto* watcher = new QDBusPendingCallWatcher(m_manager->asyncCall(QStringLiteral("Inhibit"),
-                                                    QStringLiteral("handle-lid-switch:sleep"), QStringLiteral("Solvane"),
-                                                    QStringLiteral("Woken up for an alarm that has not been stopped yet"),
-                                                    QStringLiteral("block")),
-        this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        m_alarmHoldPending = false;
-        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
-        // A hold let go while the request was on its way closes the descriptor it brought.
-        if (m_alarmHoldWanted && !reply.isError())
-            m_alarmHold = reply.value();
-        call->deleteLater();
-    });
+    // Asked from the scheduler's tick, like the others.
+    if (on)
+        take(m_alarmHold, QStringLiteral("handle-lid-switch:sleep"),
+            QStringLiteral("Woken up for an alarm that has not been stopped yet"));
+    else
+        release(m_alarmHold);
 }
 
 void LogindPower::onPrepareForSleep(bool start)

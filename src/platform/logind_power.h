@@ -15,7 +15,8 @@ class Login1Manager;
 // declareSystemInUse() and let go kInUseSeconds after the last one. The alarm hold is a
 // "handle-lid-switch:sleep" block inhibitor, so a laptop woken with its lid closed is not sent
 // straight back to sleep. All are released before our own suspend request, which they would
-// otherwise block.
+// otherwise block. Every request is sent without waiting: the scheduler's thread never waits on
+// the bus; a hold is held once logind's answer has come, and one let go meanwhile is not kept.
 class LogindPower final : public PowerService {
     Q_OBJECT
 public:
@@ -39,21 +40,26 @@ public:
     // How long "in use" lasts after the last declareSystemInUse() (kInUseSeconds unless changed).
     void setInUseHold(int milliseconds) { m_inUseTimer.setInterval(milliseconds); }
 
-    bool keepAwakeHeld() const { return m_keepAwake.isValid(); }
-    bool inUseHeld() const { return m_inUse.isValid(); }
-    bool alarmHoldHeld() const { return m_alarmHold.isValid(); }
+    bool keepAwakeHeld() const { return m_keepAwake.fd.isValid(); }
+    bool inUseHeld() const { return m_inUse.fd.isValid(); }
+    bool alarmHoldHeld() const { return m_alarmHold.fd.isValid(); }
 
 private:
+    // One inhibitor: wanted by the program, on its way, or held.
+    struct Hold {
+        QDBusUnixFileDescriptor fd;
+        bool wanted = false;
+        bool pending = false;
+    };
     bool requestSuspend(bool interactive, QString* error);
-    QDBusUnixFileDescriptor inhibit(const QString& what, const QString& why, QString* error);
+    void take(Hold& hold, const QString& what, const QString& why);
+    static void release(Hold& hold);
     void onPrepareForSleep(bool start);
 
     QDBusConnection m_bus;
     Login1Manager* m_manager = nullptr;
-    QDBusUnixFileDescriptor m_keepAwake;
-    QDBusUnixFileDescriptor m_inUse;
-    QDBusUnixFileDescriptor m_alarmHold;
-    bool m_alarmHoldWanted = false;
-    bool m_alarmHoldPending = false;
+    Hold m_keepAwake;
+    Hold m_inUse;
+    Hold m_alarmHold;
     QTimer m_inUseTimer;
 };

@@ -6,6 +6,33 @@
 
 #include <QSignalSpy>
 
+namespace {
+
+bool waitForInhibitors(LogindMock& mock, const QStringList& wanted)
+{
+    QDeadlineTimer deadline(10000);
+    while (mock.inhibitors() != wanted) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Requests go out without waiting; their holds come with logind's answer.
+template <typename Held> bool waitUntilHeld(Held held)
+{
+    QDeadlineTimer deadline(10000);
+    while (!held()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace
+
 TEST(LogindPower, ReadsTheSuspendAnswerThroughTheOverriddenBus)
 {
     struct Case {
@@ -63,9 +90,11 @@ TEST(LogindPower, KeepAwakeHoldsAnInhibitorUntilReleased)
     LogindPower power(mock.connection(QStringLiteral("power")));
 
     power.setKeepAwake(true);
-    EXPECT_TRUE(power.keepAwakeHeld());
     power.setKeepAwake(true); // a second request does not stack a second inhibitor
-    EXPECT_EQ(mock.inhibitors(), QStringList { QStringLiteral("idle:sleep block") });
+    EXPECT_TRUE(waitUntilHeld([&] { return power.keepAwakeHeld(); }));
+    power.setKeepAwake(true);
+    EXPECT_TRUE(waitForInhibitors(mock, { QStringLiteral("idle:sleep block") }))
+        << mock.inhibitors().join(QLatin1Char('|')).toStdString();
 
     power.setKeepAwake(false);
     EXPECT_FALSE(power.keepAwakeHeld());
@@ -79,7 +108,7 @@ TEST(LogindPower, OurOwnInhibitorsAreGoneBeforeOurSuspend)
     LogindPower power(mock.connection(QStringLiteral("power")));
     power.setKeepAwake(true);
     power.declareSystemInUse();
-    EXPECT_TRUE(power.inUseHeld());
+    EXPECT_TRUE(waitUntilHeld([&] { return power.inUseHeld() && power.keepAwakeHeld(); }));
     EXPECT_EQ(mock.inhibitors().size(), 2);
 
     ASSERT_TRUE(power.suspend());
@@ -129,7 +158,7 @@ TEST(LogindPower, InUseLastsForAWhileAfterTheLastDeclaration)
 
     power.declareSystemInUse();
     power.declareSystemInUse(); // renews, does not stack
-    EXPECT_TRUE(power.inUseHeld());
+    EXPECT_TRUE(waitUntilHeld([&] { return power.inUseHeld(); }));
     EXPECT_EQ(mock.inhibitors(), QStringList { QStringLiteral("idle:sleep block") });
 
     QDeadlineTimer deadline(10000);
@@ -139,20 +168,6 @@ TEST(LogindPower, InUseLastsForAWhileAfterTheLastDeclaration)
     EXPECT_TRUE(mock.waitForNoInhibitors());
 }
 
-namespace {
-
-bool waitForInhibitors(LogindMock& mock, const QStringList& wanted)
-{
-    QDeadlineTimer deadline(10000);
-    while (mock.inhibitors() != wanted) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-} // namespace
 
 TEST(LogindPower, AlarmHoldKeepsTheLidAndSleepRequestsFromSuspending)
 {
