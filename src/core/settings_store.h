@@ -39,6 +39,3 @@ struct NewUserDetection {
     NewUserDetection();
 };
 NewUserDetection& newUserDetection();
-
-// The end of the program's notices that ask the user to get in touch.
-QString supportContact();
