@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QTime>
 
@@ -26,6 +27,8 @@
 #include <new>
 
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSettings, "solvane.settings", QtWarningMsg)
 
 namespace {
 
@@ -137,7 +140,7 @@ void tellSaveFailure(int number, const QString& text, const QString& detail)
 {
     AppState& st = AppState::instance();
     SaveLog(QStringLiteral("SaveChanges: ") + detail);
-    qWarning("Solvane: settings not saved: %s", qUtf8Printable(detail));
+    qCWarning(lcSettings).noquote() << "settings not saved:" << detail;
     if (st.saveFailureTold == number)
         return;
     st.saveFailureTold = number;
@@ -429,6 +432,7 @@ void LoaderVar()
             line = 12;
             st.Loadage = false;
             st.settingsLoaded = true;
+            qCInfo(lcSettings).noquote() << "loaded from" << ProgramFolder::path();
             checkFolderWritable();
         },
         TrapPolicy::Always);
