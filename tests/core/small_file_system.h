@@ -9,9 +9,11 @@
 #include <string>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A small tmpfs mounted over a folder for the life of the object (needs the right to mount, as
-// root has). The test that uses it skips, saying why, where it cannot be mounted.
+// root has). A test that cannot have it falls back or skips, saying why.
 class SmallFileSystem {
 public:
     SmallFileSystem(const QString& folder, qint64 bytes)
@@ -27,6 +29,8 @@ public:
     {
         if (m_mounted)
             ::umount2(m_folder.constData(), MNT_DETACH);
+        if (m_modeChanged)
+            ::chmod(m_folder.constData(), 0755);
     }
     SmallFileSystem(const SmallFileSystem&) = delete;
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
@@ -34,9 +38,14 @@ public:
     bool mounted() const { return m_mounted; }
     const std::string& why() const { return m_why; }
 
+    // Without the mount, a user other than root gets a read-only folder from its mode.
+    bool canMakeReadOnly() const { return m_mounted || ::geteuid() != 0; }
     bool makeReadOnly()
     {
-        return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        if (m_mounted)
+            return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        m_modeChanged = ::geteuid() != 0 && ::chmod(m_folder.constData(), 0555) == 0;
+        return m_modeChanged;
     }
 
     // Fills what is left with a file named name; returns how many bytes went in.
@@ -59,5 +68,6 @@ public:
 private:
     QByteArray m_folder;
     bool m_mounted = false;
+    bool m_modeChanged = false;
     std::string m_why;
 };

@@ -19,9 +19,16 @@
 #include <QFile>
 #include <QTime>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -196,26 +203,66 @@ TEST(StoredData, AFixedTextTooLongInUtf8IsCutToWholeCharacters)
 
 class FullDisk : public ::testing::Test {
 protected:
+    // A small file system over the program folder where it can be mounted; else the file-size
+    // limit of this process stands in for the full disk.
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallFileSystem>(folder.path(), 64 * 1024);
+        if (!disk->mounted()) {
+            rlimit limit {};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                GTEST_SKIP() << "NOT RUN: neither a small file system (" << disk->why()
+                             << ") nor a file-size limit for the full-disk test";
+            std::cout << "the full disk is a file-size limit: " << disk->why() << "\n";
+        }
+    }
+    void TearDown() override { makeRoom(); }
+
+    // From now on a write finds only roomLeft bytes (about: the file system counts in pages).
+    void fillUp(qint64 roomLeft)
+    {
+        if (disk->mounted()) {
+            ASSERT_GT(disk->fill(u("filler")), 0);
+            QFile filler(folder.file(u("filler")));
+            ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - roomLeft)));
+            return;
+        }
+        rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        oldLimit = limit;
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = static_cast<rlim_t>(std::max<qint64>(roomLeft, 512));
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    void makeRoom()
+    {
+        if (oldLimit) {
+            ::setrlimit(RLIMIT_FSIZE, &*oldLimit);
+            oldLimit.reset();
+        }
+        QFile::remove(folder.file(u("filler")));
+    }
+
     TempProgramFolder folder;
     RecordingUiPort ui;
+    std::unique_ptr<SmallFileSystem> disk;
+    std::optional<rlimit> oldLimit;
 };
 
 TEST_F(FullDisk, AFailedSaveKeepsThePreviousFilesAndTellsTheUserOnce)
 {
-    SmallFileSystem disk(folder.path(), 64 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "NOT RUN: no small file system for the full-disk test: " << disk.why();
     folder.write(u("data-cat.txt"), QByteArray());
     saveUserSettings(QTime(6, 15));
     ASSERT_TRUE(ui.scroller.isEmpty()) << ui.scroller.join(u("\n")).toStdString();
     const std::map<QString, QByteArray> before = snapshot(folder);
     ASSERT_EQ(before.size(), 6u);
 
-    ASSERT_GT(disk.fill(u("filler")), 0);
+    fillUp(0);
     AppState& st = AppState::instance();
     st.record.dailyWakeTime = OleDate::fromTime(QTime(8, 30));
     SaveChanges();
     SaveChanges();
+    makeRoom();
 
     EXPECT_EQ(snapshot(folder), before) << "a failed save replaced a file";
     EXPECT_TRUE(QDir(folder.path()).entryList({ u("*.??????") }, QDir::Files).isEmpty())
@@ -229,7 +276,6 @@ TEST_F(FullDisk, AFailedSaveKeepsThePreviousFilesAndTellsTheUserOnce)
     EXPECT_EQ(dailyWakeTime(), QTime(8, 30)) << "the settings in use were lost";
 
     // With room again, the next change saves what is in use.
-    ASSERT_TRUE(QFile::remove(folder.file(u("filler"))));
     SaveChanges();
     EXPECT_EQ(ui.scroller.size(), 1);
     restart();
@@ -238,19 +284,14 @@ TEST_F(FullDisk, AFailedSaveKeepsThePreviousFilesAndTellsTheUserOnce)
 
 TEST_F(FullDisk, RoomForTheSettingsLineButNotTheRecordKeepsTheOldRecordWhole)
 {
-    SmallFileSystem disk(folder.path(), 64 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "NOT RUN: no small file system for the full-disk test: " << disk.why();
     folder.write(u("data-cat.txt"), QByteArray());
     saveUserSettings(QTime(6, 15));
     const QByteArray record = folder.read(u("sv.ini"));
-    ASSERT_GT(disk.fill(u("filler")), 0);
-    // Free one page: the settings line fits in it, the 7300-byte record does not.
-    QFile filler(folder.file(u("filler")));
-    ASSERT_TRUE(filler.resize(filler.size() - 4096));
-
+    // One page: the settings line fits in it, the 7300-byte record does not.
+    fillUp(4096);
     AppState::instance().record.dailyWakeTime = OleDate::fromTime(QTime(8, 30));
     SaveChanges();
+    makeRoom();
     EXPECT_EQ(folder.read(u("sv.ini")), record);
     EXPECT_EQ(ui.scroller.size(), 1);
     restart();
@@ -266,8 +307,8 @@ TEST(StoredData, AReadOnlyFolderLoadsWhatItHoldsAndSaysOnceThatChangesCannotBeSa
     TempProgramFolder folder;
     RecordingUiPort ui;
     SmallFileSystem disk(folder.path(), 1024 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "NOT RUN: no file system to make read-only: " << disk.why();
+    if (!disk.canMakeReadOnly())
+        GTEST_SKIP() << "NOT RUN: no way to make the folder read-only: " << disk.why();
     folder.write(u("data-cat.txt"), QByteArray("A|b\r\n"));
     saveUserSettings(QTime(5, 45));
     // weekly.ini missing: the load would create it.

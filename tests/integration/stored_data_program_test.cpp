@@ -14,6 +14,12 @@
 #include <QProcess>
 #include <QTime>
 
+#include <csignal>
+#include <functional>
+#include <iostream>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QByteArray kReminders("#D 12/24/2026 7:00:00 AM #L Gifts\r\n#D 1/1/2027 #L Ask for the keys\r\n");
@@ -44,7 +50,8 @@ protected:
         AppState::reset();
     }
 
-    void start()
+    // childSetup runs in the program's process before it starts.
+    void start(const std::function<void()>& childSetup = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -52,6 +59,8 @@ protected:
             QStringLiteral("solvane.settings.info=true\nsolvane.scroller.info=true"));
         env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
         program.setProcessEnvironment(env);
+        if (childSetup)
+            program.setChildProcessModifier(childSetup);
         program.start(binary, {});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
@@ -99,8 +108,8 @@ TEST_F(ProgramStart, AStartAndAQuitKeepTheRemindersNothingLoaded)
 TEST_F(ProgramStart, AReadOnlyFolderStartsSaysSoOnceAndQuits)
 {
     SmallFileSystem disk(folder.path(), 64 * 1024 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "NOT RUN: no file system to make read-only: " << disk.why();
+    if (!disk.canMakeReadOnly())
+        GTEST_SKIP() << "NOT RUN: no way to make the folder read-only: " << disk.why();
     userFiles();
     const QByteArray news = folder.read(QStringLiteral("news.ini"));
     const QByteArray record = folder.read(QStringLiteral("sv.ini"));
@@ -116,6 +125,38 @@ TEST_F(ProgramStart, AReadOnlyFolderStartsSaysSoOnceAndQuits)
     EXPECT_EQ(log.count(QStringLiteral("solvane.scroller: alert")), 1) << log.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("news.ini")), news);
     EXPECT_EQ(folder.read(QStringLiteral("sv.ini")), record);
+}
+
+TEST_F(ProgramStart, AQuitOnAFullDiskKeepsThePreviousFiles)
+{
+    // A small file system that fills up once the program runs, or else a file-size limit of the
+    // program's process, which fails every write of more than a few hundred bytes.
+    SmallFileSystem disk(folder.path(), 64 * 1024 * 1024);
+    if (!disk.mounted())
+        std::cout << "the full disk is a file-size limit: " << disk.why() << "\n";
+    userFiles();
+    const QByteArray news = folder.read(QStringLiteral("news.ini"));
+    const QByteArray record = folder.read(QStringLiteral("sv.ini"));
+
+    if (disk.mounted()) {
+        start();
+    } else {
+        start([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit { 512, 512 };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log.toStdString();
+    if (disk.mounted()) {
+        ASSERT_GT(disk.fill(QStringLiteral("filler")), 0);
+    }
+    quitWithSigterm();
+
+    EXPECT_TRUE(log.contains(QStringLiteral("settings not saved"))) << log.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("news.ini")), news);
+    EXPECT_EQ(folder.read(QStringLiteral("sv.ini")), record);
+    EXPECT_EQ(folder.read(QStringLiteral("reminders.txt")), kReminders);
 }
 
 }
