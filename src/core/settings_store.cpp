@@ -284,6 +284,8 @@ void checkFolderWritable()
     if (::access(folder.constData(), W_OK) == 0)
         return;
     AppState& st = AppState::instance();
+    if (st.saveFailureTold == ErrorNumber::PathFileAccess)
+        return; // a save of the load already said so
     SaveLog(QStringLiteral("LoaderVar: the program folder cannot be written: ")
         + QString::fromLocal8Bit(std::strerror(errno)));
     st.saveFailureTold = ErrorNumber::PathFileAccess;
@@ -394,6 +396,10 @@ void LoaderVar()
                 runSave(false);
                 st.Loadage = true;
                 ui.processEvents();
+                // A repair that cannot be written (a read-only folder, a full disk) goes on with
+                // the defaults it set; trying again would only end the program.
+                if (st.saveFailureTold != 0)
+                    break;
                 if (++repairs >= kRepairs)
                     throw AppError(
                         ErrorNumber::InputPastEnd, newsPath + QStringLiteral(": no settings line"));
@@ -401,7 +407,8 @@ void LoaderVar()
             }
 
             line = 6;
-            SettingsLine::read(settingsLine, st);
+            if (!settingsLine.isNull())
+                SettingsLine::read(settingsLine, st);
 
             line = 11;
             const QString weeklyPath = ProgramFolder::file(kWeeklyFile);

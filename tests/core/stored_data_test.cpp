@@ -341,6 +341,30 @@ TEST(StoredData, AReadOnlyFolderLoadsWhatItHoldsAndSaysOnceThatChangesCannotBeSa
     EXPECT_EQ(st.settings.SnoozeDelay, 9);
 }
 
+TEST(StoredData, AnEmptySettingsFileInAReadOnlyFolderLoadsTheDefaultsAndGoesOn)
+{
+    TempProgramFolder folder;
+    RecordingUiPort ui;
+    SmallFileSystem disk(folder.path(), 1024 * 1024);
+    if (!disk.canMakeReadOnly())
+        GTEST_SKIP() << "NOT RUN: no way to make the folder read-only: " << disk.why();
+    folder.write(u("data-cat.txt"), QByteArray());
+    saveUserSettings(QTime(5, 45));
+    folder.write(u("news.ini"), QByteArray());
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+
+    restart();
+    const AppState& st = AppState::instance();
+    EXPECT_TRUE(st.settingsLoaded);
+    EXPECT_FALSE(st.Loadage);
+    EXPECT_EQ(st.settings.SnoozeDelay, 5); // the new user's
+    EXPECT_EQ(dailyWakeTime(), QTime(5, 45)); // the whole record is kept
+    EXPECT_EQ(ui.messages.size(), 1); // the reset notice
+    EXPECT_EQ(ui.scroller.size(), 1) << ui.scroller.join(u("\n")).toStdString();
+    EXPECT_TRUE(ui.endAtOnceCodes.isEmpty());
+    EXPECT_EQ(ui.unloadAllCalls, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Leftovers of interrupted saves
 
