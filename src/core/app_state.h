@@ -124,6 +124,13 @@ struct AppState
     // The state holds loaded settings (LoaderVar finished) or a new user's defaults (CreateUser);
     // until then SaveChanges writes nothing, so an early error cannot overwrite the user's files.
     bool settingsLoaded = false;
+    // AlSetRem holds what "reminders.txt" held: the reminders loader sets it after reading the
+    // file. Until then SaveChanges leaves "reminders.txt" as it is, so a list that was never
+    // read is never written over the user's reminders.
+    bool remindersLoaded = false;
+    // The error number of the last failed save the user was told about (0: none, or the last
+    // save worked); a failing save says so once, not at every change.
+    int saveFailureTold = 0;
 
     // The wake-up time shown on the main window; the scheduler's due test reads these.
     QString Heures = QStringLiteral("10");

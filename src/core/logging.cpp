@@ -1,5 +1,6 @@
 #include "core/logging.h"
 
+#include "core/app_error.h"
 #include "core/app_state.h"
 #include "core/error_report.h"
 #include "core/program_folder.h"
@@ -64,8 +65,16 @@ void SaveLog(const QString& tosave)
 
 void TSlog(const QString& msg)
 {
-    TextFile::appendLine(ProgramFolder::file(QStringLiteral("log.txt")),
-        msg + QStringLiteral(" - ") + dateTimeText(Clock::instance().now()));
+    const QString line = msg + QStringLiteral(" - ") + dateTimeText(Clock::instance().now());
+    try {
+        TextFile::appendLine(ProgramFolder::file(QStringLiteral("log.txt")), line);
+    } catch (const AppError& e) {
+        // A log that cannot be written (read-only folder, full disk) must not end the program
+        // on its way to ringing: the entry stays in the debug list.
+        if (e.number != ErrorNumber::PathFileAccess && e.number != ErrorNumber::DiskFull)
+            throw;
+        SaveLog(line);
+    }
 }
 
 void deleteLogFile()
@@ -75,7 +84,14 @@ void deleteLogFile()
 
 void resetAlarmTsFile()
 {
-    TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), { QString() });
+    try {
+        TextFile::writeLines(ProgramFolder::file(QStringLiteral("alarmts.txt")), { QString() });
+    } catch (const AppError& e) {
+        // Nothing reads it back: a folder that cannot be written is told by the settings load.
+        if (e.number != ErrorNumber::PathFileAccess && e.number != ErrorNumber::DiskFull)
+            throw;
+        SaveLog(e.description);
+    }
 }
 
 void endForMissingFile(const QString& path, bool suggestReinstall)

@@ -5,7 +5,7 @@
 namespace OleDate {
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+    const QDate kEpoch(1899, 12, 30);
 }
 
 double fromDateTime(const QDate& date, const QTime& time)
@@ -36,6 +36,11 @@ QTime time(double value)
     if (seconds >= 86400)
         seconds = 86399;
     return QTime(0, 0).addSecs(static_cast<int>(seconds));
+}
+
+bool isDate(double value)
+{
+    return std::isfinite(value) && value >= -657434.0 && value < 2958466.0;
 }
 
 }

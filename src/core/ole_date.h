@@ -12,6 +12,8 @@ namespace OleDate {
 double fromDateTime(const QDate& date, const QTime& time);
 double fromTime(const QTime& time); // date part 0
 QDate date(double value);
-QTime time(double value);            // rounded to the second
+QTime time(double value); // rounded to the second
+// True for a finite value within the dates a Date holds (the years 100 to 9999).
+bool isDate(double value);
 
 }

@@ -60,6 +60,27 @@ namespace {
     constexpr qsizetype kKindText = 80;
     constexpr qsizetype kPlaylistNameText = 40;
 
+    // A fixed text of n bytes. A text that Windows-1252 cannot hold is stored as UTF-8, cut
+    // to whole characters when its bytes exceed the field, and padded with blanks.
+    QByteArray storedFixedText(const QString& v, qsizetype n)
+    {
+        const QString text = fixedText(v, n);
+        if (fitsCp1252(text))
+            return toCp1252(text);
+        QByteArray bytes = v.left(n).toUtf8();
+        if (bytes.size() > n) {
+            qsizetype cut = n;
+            while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+                --cut;
+            bytes.truncate(cut);
+            // What is left may fit Windows-1252 again; the reader must take it as such.
+            const QString kept = QString::fromUtf8(bytes);
+            if (fitsCp1252(kept))
+                return toCp1252(fixedText(kept, n));
+        }
+        return bytes + QByteArray(n - bytes.size(), ' ');
+    }
+
     class Writer {
     public:
         Writer()
@@ -83,7 +104,7 @@ namespace {
         void text(qsizetype at, const QString& v, qsizetype n)
         {
             if (!v.isNull())
-                raw(at, toCp1252(fixedText(v, n)), n);
+                raw(at, storedFixedText(v, n), n);
         }
 
     private:
@@ -123,7 +144,7 @@ namespace {
         void text(qsizetype at, QString& v, qsizetype n) const
         {
             if (has(at, n))
-                v = fromCp1252(m_bytes.mid(at, n));
+                v = fromStoredText(m_bytes.mid(at, n));
         }
 
     private:

@@ -11,17 +11,24 @@
 #include "core/program_folder.h"
 #include "core/settings_line.h"
 #include "core/settings_record.h"
+#include "core/support_contact.h"
 #include "core/text_file.h"
 #include "core/trap.h"
 #include "core/ui_port.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QTime>
 
 #include <cerrno>
+#include <cstring>
 #include <new>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSettings, "solvane.settings", QtWarningMsg)
 
 namespace {
 
@@ -38,11 +45,19 @@ constexpr int kRepairs = 5;
 constexpr int kOpenRetries = 5;
 constexpr int kSaveReruns = 3;
 
-const char kAccessRefused[] = "Solvane cannot save its settings because it is not allowed to write to the "
-                              "hard disk. Are you sure you "
-                              "have all the rights and privileges to use that computer under that account? "
-                              "If the problem persist, try "
-                              "running Solvane when logged in as 'Administrator'";
+QString accessRefusedText()
+{
+    return QStringLiteral(
+               "Solvane cannot save its settings because it is not allowed to write to the hard disk. "
+               "Are you sure you have all the rights and privileges to use that computer under that "
+               "account? If the problem persist, try running Solvane when logged in as the owner of "
+               "the folder ")
+        + ProgramFolder::path();
+}
+
+const QString kDiskFull = QStringLiteral(
+    "Solvane cannot save your settings: the disk is full. Your alarms keep ringing with the settings in use; "
+    "free up some space and Solvane will save them at your next change.");
 
 const char kNotVerified[]
     = "Solvane saved its settings but could not read them back as written. Please check that the disk is "
@@ -60,6 +75,14 @@ template <typename Step> void retryBusy(Step&& step)
                 throw;
         }
     }
+}
+
+QByteArray readRecordBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(SettingsRecordFile::kRecordSize + 1);
 }
 
 QString firstLine(const QString& path)
@@ -84,22 +107,23 @@ void writeSettingsFiles(bool withLists)
     const QString line = SettingsLine::build(st);
     ui.processEvents();
 
-    // What the file can hold of the line (characters outside cp1252 are written as "?").
-    const QString expected = NumberText::trimBlanks(fromCp1252(toCp1252(line)));
+    const QString expected = NumberText::trimBlanks(fromStoredText(toStoredText(line)));
     const QString newsPath = ProgramFolder::file(kNewsFile);
     const QString recordPath = ProgramFolder::file(kRecordFile);
     bool verified = false;
     for (int attempt = 0; attempt < kVerifyAttempts && !verified; ++attempt) {
         retryBusy([&] { TextFile::writeLines(newsPath, { line, QString() }); });
         ui.processEvents();
-        retryBusy([&] { TextFile::writeBytes(recordPath, SettingsRecordFile::encode(st.record)); });
-        verified = NumberText::trimBlanks(firstLine(newsPath)) == expected;
+        const QByteArray record = SettingsRecordFile::encode(st.record);
+        retryBusy([&] { TextFile::writeBytes(recordPath, record); });
+        verified = NumberText::trimBlanks(firstLine(newsPath)) == expected
+            && readRecordBytes(recordPath) == record;
         if (!verified)
             ui.processEvents();
     }
     if (!verified) {
-        SaveLog(QStringLiteral("SaveChanges: news.ini did not read back as written"));
-        ui.showMessage(QString::fromLatin1(kNotVerified));
+        SaveLog(QStringLiteral("SaveChanges: news.ini or sv.ini did not read back as written"));
+        ui.addLabMess(QString::fromLatin1(kNotVerified), QStringLiteral("alert"));
     }
     if (!withLists)
         return;
@@ -107,7 +131,20 @@ void writeSettingsFiles(bool withLists)
     retryBusy([&] { ListFiles::writeEntryList(ProgramFolder::file(kPapersFile), st.Adresses); });
     retryBusy([&] { ListFiles::writeEntryList(ProgramFolder::file(kProgramsFile), st.proglist); });
     retryBusy([&] { ListFiles::writeWeekly(ProgramFolder::file(kWeeklyFile), st); });
-    retryBusy([&] { ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st.AlSetRem); });
+    if (st.remindersLoaded)
+        retryBusy([&] { ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st.AlSetRem); });
+}
+
+// Tells the user once that saving fails; the settings in memory stay in use.
+void tellSaveFailure(int number, const QString& text, const QString& detail)
+{
+    AppState& st = AppState::instance();
+    SaveLog(QStringLiteral("SaveChanges: ") + detail);
+    qCWarning(lcSettings).noquote() << "settings not saved:" << detail;
+    if (st.saveFailureTold == number)
+        return;
+    st.saveFailureTold = number;
+    UiPort::instance().addLabMess(text, QStringLiteral("alert"));
 }
 
 bool g_saving = false;
@@ -132,9 +169,14 @@ void runSave(bool withLists)
         g_saveAgain = false;
         try {
             writeSettingsFiles(withLists);
+            AppState::instance().saveFailureTold = 0;
         } catch (const AppError& e) {
+            // A full disk or a folder that cannot be written does not end the program: it goes
+            // on ringing with what it holds, and the files keep what they held before.
             if (e.number == ErrorNumber::PathFileAccess)
-                UiPort::instance().showMessage(QString::fromLatin1(kAccessRefused));
+                tellSaveFailure(e.number, accessRefusedText(), e.description);
+            else if (e.number == ErrorNumber::DiskFull)
+                tellSaveFailure(e.number, kDiskFull, e.description);
             else
                 ErrMess(e.number, QStringLiteral("savechanges"));
             return;
@@ -202,6 +244,57 @@ QString readSettingsLine(const QString& path)
     return lines.first();
 }
 
+// A log line for what the load corrected; log.txt may be out of reach (a read-only folder).
+void logCorrection(const QString& text)
+{
+    SaveLog(text);
+    try {
+        TSlog(text);
+    } catch (const AppError&) {
+    }
+}
+
+// A wake-up time the record cannot mean (not a number, infinite, or beyond the dates a Date
+// holds) becomes the new user's 7:00 AM rather than "12:00 AM".
+void correctWakeUpTimes(SettingsRecord& r)
+{
+    const double sevenAM = OleDate::fromTime(QTime(7, 0));
+    if (!OleDate::isDate(r.dailyWakeTime)) {
+        logCorrection(QStringLiteral("LoaderVar: the daily wake-up time in sv.ini is no time of day (%1); "
+                                     "7:00 AM is used")
+                          .arg(r.dailyWakeTime));
+        r.dailyWakeTime = sevenAM;
+    }
+    for (size_t d = 1; d <= 7; ++d) {
+        if (!OleDate::isDate(r.weeklyTimes[d])) {
+            logCorrection(
+                QStringLiteral("LoaderVar: the wake-up time of weekday %1 in sv.ini is no time of day "
+                               "(%2); 7:00 AM is used")
+                    .arg(d)
+                    .arg(r.weeklyTimes[d]));
+            r.weeklyTimes[d] = sevenAM;
+        }
+    }
+}
+
+// Says once, at start, that the program folder cannot be written.
+void checkFolderWritable()
+{
+    const QByteArray folder = QFile::encodeName(ProgramFolder::path());
+    if (::access(folder.constData(), W_OK) == 0)
+        return;
+    AppState& st = AppState::instance();
+    if (st.saveFailureTold == ErrorNumber::PathFileAccess)
+        return; // a save of the load already said so
+    SaveLog(QStringLiteral("LoaderVar: the program folder cannot be written: ")
+        + QString::fromLocal8Bit(std::strerror(errno)));
+    st.saveFailureTold = ErrorNumber::PathFileAccess;
+    UiPort::instance().addLabMess(QStringLiteral("Solvane cannot save changes to your settings: its folder ")
+            + ProgramFolder::path()
+            + QStringLiteral(" is read-only. Your alarms ring with the settings that could be read."),
+        QStringLiteral("alert"));
+}
+
 }
 
 NewUserDetection::NewUserDetection()
@@ -213,11 +306,6 @@ NewUserDetection& newUserDetection()
 {
     static NewUserDetection detection;
     return detection;
-}
-
-QString supportContact()
-{
-    return QStringLiteral("the Solvane support team");
 }
 
 bool CreateUser()
@@ -273,8 +361,16 @@ void LoaderVar()
         QStringLiteral("LoaderVar"),
         [&st](int& line) {
             UiPort& ui = UiPort::instance();
+            line = 1;
+            const QStringList removed = TextFile::removeInterruptedSaves(ProgramFolder::path(),
+                { kNewsFile, kRecordFile, kPapersFile, kProgramsFile, kWeeklyFile, kRemindersFile,
+                    QStringLiteral("alarmts.txt"), QStringLiteral("show.txt") });
+            if (!removed.isEmpty())
+                SaveLog(QStringLiteral("LoaderVar: removed what interrupted saves left: ")
+                    + removed.join(QStringLiteral(", ")));
             line = 2;
             loadRecord(st);
+            correctWakeUpTimes(st.record);
             const bool recordComplete
                 = QFileInfo(ProgramFolder::file(kRecordFile)).size() >= SettingsRecordFile::kUsedSize;
 
@@ -300,6 +396,10 @@ void LoaderVar()
                 runSave(false);
                 st.Loadage = true;
                 ui.processEvents();
+                // A repair that cannot be written (a read-only folder, a full disk) goes on with
+                // the defaults it set; trying again would only end the program.
+                if (st.saveFailureTold != 0)
+                    break;
                 if (++repairs >= kRepairs)
                     throw AppError(
                         ErrorNumber::InputPastEnd, newsPath + QStringLiteral(": no settings line"));
@@ -307,15 +407,28 @@ void LoaderVar()
             }
 
             line = 6;
-            SettingsLine::read(settingsLine, st);
+            if (!settingsLine.isNull())
+                SettingsLine::read(settingsLine, st);
 
             line = 11;
             const QString weeklyPath = ProgramFolder::file(kWeeklyFile);
-            if (!TextFile::exists(weeklyPath))
-                TextFile::writeLines(weeklyPath, { QString() });
-            if (OpenLocalCheck(kWeeklyFile).isEmpty())
+            bool weeklyCreated = true;
+            if (!TextFile::exists(weeklyPath)) {
+                try {
+                    TextFile::writeLines(weeklyPath, { QString() });
+                } catch (const AppError& e) {
+                    if (e.number != ErrorNumber::PathFileAccess && e.number != ErrorNumber::DiskFull)
+                        throw;
+                    // It cannot be created: it reads as the fresh file would.
+                    SaveLog(QStringLiteral("LoaderVar: ") + e.description);
+                    weeklyCreated = false;
+                }
+            }
+            if (!weeklyCreated)
+                ListFiles::readWeekly({ QString() }, st);
+            else if (OpenLocalCheck(kWeeklyFile).isEmpty())
                 return;
-            if (TextFile::size(weeklyPath) == 0)
+            else if (TextFile::size(weeklyPath) == 0)
                 AlertReset();
             else
                 ListFiles::readWeekly(ListFiles::readLinesLimited(weeklyPath, ListFiles::kListReadLimit), st);
@@ -326,6 +439,8 @@ void LoaderVar()
             line = 12;
             st.Loadage = false;
             st.settingsLoaded = true;
+            qCInfo(lcSettings).noquote() << "loaded from" << ProgramFolder::path();
+            checkFolderWritable();
         },
         TrapPolicy::Always);
 }
@@ -338,7 +453,7 @@ void AlertReset()
             "had to be resetted. This may have changed your wake up time, selected newspapers or other "
             "options. Please double-check these options to make sure that they correspond to your needs. "
             "If that problem happens too often, please contact ")
-        + supportContact());
+        + SupportContact::contact());
 }
 
 bool ReturnFalseTrue(const QVariant& var)

@@ -12,8 +12,11 @@ struct AppState;
 
 // Sets every default of a new user in the state and returns true; writes nothing to disk.
 bool CreateUser();
-// Saves every settings file. Does nothing while the setup wizard blocks saving, while a load
-// runs, or before the state holds loaded or new-user settings.
+// Saves every settings file ("reminders.txt" only once AppState::remindersLoaded says the
+// reminders loader has read it). Does nothing while the setup wizard blocks saving, while a load
+// runs, or before the state holds loaded or new-user settings. A full disk or a folder that
+// cannot be written keeps the previous files and is told once on the scroller; the settings in
+// memory stay in use.
 void SaveChanges();
 // Loads every settings file into the state.
 void LoaderVar();
@@ -39,6 +42,3 @@ struct NewUserDetection {
     NewUserDetection();
 };
 NewUserDetection& newUserDetection();
-
-// The end of the program's notices that ask the user to get in touch.
-QString supportContact();

@@ -8,12 +8,6 @@ QString& addressValue()
     static QString value = kDefaultAddress;
     return value;
 }
-
-QString& contactValue()
-{
-    static QString value;
-    return value;
-}
 }
 
 namespace SupportContact {
@@ -25,7 +19,7 @@ QString address()
 
 QString contact()
 {
-    return contactValue().isEmpty() ? addressValue() : contactValue();
+    return addressValue();
 }
 
 void setAddress(const QString& address)
@@ -33,15 +27,9 @@ void setAddress(const QString& address)
     addressValue() = address.trimmed().isEmpty() ? kDefaultAddress : address.trimmed();
 }
 
-void setContact(const QString& contact)
-{
-    contactValue() = contact.trimmed();
-}
-
 void reset()
 {
     addressValue() = kDefaultAddress;
-    contactValue().clear();
 }
 
 }

@@ -2,18 +2,18 @@
 
 #include <QString>
 
-// Where users are sent for help: the address of the support e-mail and the contact named in
-// the error and missing-file messages. Kept here and nowhere else; the defaults stand until
-// something (a settings file, a packager) sets other values.
+// Where users are sent for help: one address, named by every message that asks the user to get
+// in touch (the reset notice, the missing-file and error messages, the report box, the support
+// e-mail, the tray's error). Kept here and nowhere else; the default stands until something
+// (a packager, a test) sets another.
 namespace SupportContact {
 
 QString address();
-// The contact named in messages ("please contact <contact> ..."); the address unless set.
+// The contact named in messages ("please contact <contact> ..."): the address.
 QString contact();
 
 void setAddress(const QString& address);
-void setContact(const QString& contact);
-// Back to the built-in defaults.
+// Back to the built-in default.
 void reset();
 
 }

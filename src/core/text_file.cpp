@@ -3,17 +3,22 @@
 #include "core/app_error.h"
 #include "core/cp1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
+
+#include <unistd.h>
 
 int errorNumberForErrno(int err)
 {
     switch (err) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return ErrorNumber::DiskFull;
     case EACCES:
     case EPERM:
@@ -32,11 +37,11 @@ int errorNumberForErrno(int err)
 namespace TextFile {
 
 namespace {
-[[noreturn]] void fail(const QString& path, const QString& what)
-{
-    const int err = errno;
-    throw AppError(errorNumberForErrno(err), QStringLiteral("%1: %2").arg(path, what));
-}
+    [[noreturn]] void fail(const QString& path, const QString& what)
+    {
+        const int err = errno;
+        throw AppError(errorNumberForErrno(err), QStringLiteral("%1: %2").arg(path, what));
+    }
 }
 
 QStringList readLines(const QString& path, bool* exists, qint64 maxBytes, bool* truncated)
@@ -67,14 +72,14 @@ QStringList readLines(const QString& path, bool* exists, qint64 maxBytes, bool* 
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.append(fromCp1252(bytes.mid(start, i - start)));
+            lines.append(fromStoredText(bytes.mid(start, i - start)));
             if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < bytes.size())
-        lines.append(fromCp1252(bytes.mid(start)));
+        lines.append(fromStoredText(bytes.mid(start)));
     return lines;
 }
 
@@ -82,23 +87,30 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk shows in the write itself; every step is checked before
+    // the commit replaces the previous file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const int err = errno;
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const int err = errno ? errno : ENOSPC;
+        const QString what = file.errorString();
         file.cancelWriting();
         errno = err;
-        fail(path, file.errorString());
+        fail(path, what);
     }
     if (!file.commit())
         fail(path, file.errorString());
+    if (QFileInfo(path).size() != bytes.size()) {
+        errno = ENOSPC;
+        fail(path, QStringLiteral("the file holds fewer bytes than were written"));
+    }
 }
 
 void writeLines(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += toCp1252(line);
+        bytes += toStoredText(line);
         bytes += "\r\n";
     }
     writeBytes(path, bytes);
@@ -110,9 +122,24 @@ void appendLine(const QString& path, const QString& line)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         fail(path, file.errorString());
-    const QByteArray bytes = toCp1252(line) + "\r\n";
+    const QByteArray bytes = toStoredText(line) + "\r\n";
     if (file.write(bytes) != bytes.size())
         fail(path, file.errorString());
+}
+
+QStringList removeInterruptedSaves(const QString& folder, const QStringList& names)
+{
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || !names.contains(name.left(dot)) || !suffix.match(name.mid(dot + 1)).hasMatch())
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            removed.append(name);
+    }
+    return removed;
 }
 
 bool exists(const QString& path)

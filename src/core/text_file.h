@@ -12,7 +12,8 @@ namespace TextFile {
 // Reads every line; a missing file reads as no lines. CR LF, LF and a lone CR all end a line;
 // a last line without an ending counts, an empty file has no lines. With maxBytes, at most that
 // much is read: the partial last line of a longer file is dropped and *truncated is set.
-QStringList readLines(const QString& path, bool* exists = nullptr, qint64 maxBytes = -1, bool* truncated = nullptr);
+QStringList readLines(
+    const QString& path, bool* exists = nullptr, qint64 maxBytes = -1, bool* truncated = nullptr);
 
 // Writes each line followed by CR LF.
 void writeLines(const QString& path, const QStringList& lines);
@@ -20,6 +21,10 @@ void writeLines(const QString& path, const QStringList& lines);
 void appendLine(const QString& path, const QString& line);
 // Writes raw bytes atomically.
 void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Removes what interrupted saves of the named files left in folder: "<name>.XXXXXX", the
+// temporary file a save writes before it replaces the file. Returns the names removed.
+QStringList removeInterruptedSaves(const QString& folder, const QStringList& names);
 
 bool exists(const QString& path);
 qint64 size(const QString& path); // -1 when missing

@@ -1,12 +1,13 @@
 #include "shell/scroller.h"
 
 #include "core/app_state.h"
+#include "core/support_contact.h"
 #include "core/text_helpers.h"
 #include "core/trap.h"
 
 namespace {
 
-const QString kLiveHelp = QStringLiteral("LIVE Human Help is online (click here)");
+const QString kLiveHelp = QStringLiteral("Questions? Write to us (click here)");
 
 }
 
@@ -73,7 +74,7 @@ void Scroller::LabScroller_Click(int FirstTimer, const std::function<void(const 
 {
     trapped(QStringLiteral("LabScroller_Click"), [&](int& line) {
         line = 1;
-        if (labelText.contains(QLatin1String("LIVE"))) {
+        if (labelText.contains(QLatin1String("Questions?"))) {
             messageBox(liveHelpOffer());
             return;
         }
@@ -85,11 +86,8 @@ void Scroller::LabScroller_Click(int FirstTimer, const std::function<void(const 
 
 QString Scroller::liveHelpOffer()
 {
-    return QStringLiteral(
-               "During your first 10 days with Solvane you can talk to a real person for free: "
-               "reach our LIVE human help by instant messenger or internet telephony at the "
-               "account \"SolvaneLiveHelp\".")
-        + QStringLiteral("\n\n")
-        + QStringLiteral("Use that fun feature to: inquire on things you don't understand; report any "
+    return QStringLiteral("Questions about Solvane are welcome: write to ") + SupportContact::address()
+        + QStringLiteral(".") + QStringLiteral("\n\n")
+        + QStringLiteral("Use that address to: inquire on things you don't understand; report any "
                          "problem; or suggest new features.");
 }

@@ -85,7 +85,7 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
                              QStringLiteral("3- Com'on, bring it on!")};
         line = 4;
         if (s.settings.FirstTimer < 8)
-            sv.AddLabMess(QStringLiteral("LIVE Human Help is online (click here)"), QStringLiteral("regular"));
+            sv.AddLabMess(QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
         line = 5;
         s.LastTickSeconds = Clock::instance().secondsSinceMidnight();
         line = 6;

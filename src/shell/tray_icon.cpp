@@ -2,6 +2,7 @@
 
 #include "core/app_error.h"
 #include "core/app_state.h"
+#include "core/support_contact.h"
 #include "core/trap.h"
 #include "core/ui_port.h"
 #include "shell/main_window_actions.h"
@@ -109,7 +110,7 @@ void TrayIcon::CreateIcon()
         QStringLiteral(
             "An error occured. PLEASE notify me of that error and the circumstances in which it has "
             "occured at '")
-        + m_supportAddress
+        + SupportContact::address()
         + QStringLiteral("' and please mention the following error code in your message:\n\nError Code = ")
         + QString::number(errn) + QStringLiteral("\n\nThe program will now terminate."));
     UiPort::instance().endAtOnce(1);

@@ -62,7 +62,7 @@ TEST_F(LoggingTest, StartFilesAreClearedAndReset)
 
 TEST_F(LoggingTest, OpenLocalCheckNamesTheMissingFileAndEndsWithoutSaving)
 {
-    SupportContact::setContact(QStringLiteral("the Solvane team"));
+    SupportContact::setAddress(QStringLiteral("help@example.org"));
     EXPECT_TRUE(OpenLocalCheck(QStringLiteral("data-cat.txt")).isEmpty());
     SupportContact::reset();
 
@@ -72,7 +72,7 @@ TEST_F(LoggingTest, OpenLocalCheckNamesTheMissingFileAndEndsWithoutSaving)
             + QStringLiteral(
                 "/data-cat.txt could not be found and is needed in order to run Solvane. The best way "
                 "to fix this is to reinstall Solvane. If you didn't delete that file, please contact "
-                "the Solvane team and explain how it happened. The program will now terminate."));
+                "help@example.org and explain how it happened. The program will now terminate."));
     EXPECT_EQ(ui.endAtOnceCodes, QList<int>({ kEndAtOnceExitCode }));
     EXPECT_EQ(ui.unloadAllCalls, 0);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());

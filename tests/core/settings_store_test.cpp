@@ -319,6 +319,7 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     st.Adresses = QStringList({u("A @ http://a.example"), u("B @ http://b.example")});
     st.proglist = QStringList({u("/usr/bin/xterm")});
     st.AlSetRem = QStringList({u("#D 12/24/2026 7:00:00 AM #L Gifts"), u("#D 1/1/2027 #L New year")});
+    st.remindersLoaded = true; // as the reminders loader leaves it
     ui.position = QPoint(300, 450);
     SaveChanges();
     ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u("\n")).toStdString();
@@ -426,9 +427,9 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     EXPECT_EQ(folder.read(u("reminders.txt")),
               QByteArray("#D 12/24/2026 7:00:00 AM #L Gifts\r\n#D 1/1/2027 #L New year\r\n"));
 
-    // A second save of what was loaded writes the same files.
+    // A second save of what was loaded writes the same files; the reminders, which this load
+    // does not read, stay as they are.
     const std::map<QString, QByteArray> first = snapshot(folder);
-    AppState::instance().AlSetRem = saved.AlSetRem;
     SaveChanges();
     EXPECT_EQ(folder.read(u("sv.ini")), savedRecord);
     EXPECT_EQ(snapshot(folder), first);
@@ -606,7 +607,8 @@ TEST(SettingsStore, ListFilesKeepTheirRules)
     SaveChanges();
     EXPECT_EQ(folder.read(u("selpap.txt")), QByteArray("!Bang @ y\r\nA @ z\r\n"));
 
-    // Reminders are written whole, even when none are left.
+    // Loaded reminders are written whole, even when none are left.
+    st.remindersLoaded = true;
     st.AlSetRem.clear();
     SaveChanges();
     EXPECT_EQ(folder.read(u("reminders.txt")), QByteArray());
@@ -670,7 +672,7 @@ TEST(SettingsStore, SaveTakesTheHiddenOptionsAndTheWindowPosition)
     EXPECT_TRUE(news.contains(" #ChoixFormat = 0 #AMPMformat"));
 }
 
-TEST(SettingsStore, ARefusedWriteShowsItsMessageAndStops)
+TEST(SettingsStore, ARefusedWriteShowsItsMessageOnceAndStops)
 {
     TempProgramFolder folder;
     RecordingUiPort ui;
@@ -678,13 +680,26 @@ TEST(SettingsStore, ARefusedWriteShowsItsMessageAndStops)
     // A folder where the settings file should be: the save cannot replace it.
     ASSERT_TRUE(QDir().mkpath(folder.file(u("news.ini"))));
     SaveChanges();
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0],
-              u("Solvane cannot save its settings because it is not allowed to write to the hard disk. Are you sure "
-                "you have all the rights and privileges to use that computer under that account? If the problem "
-                "persist, try running Solvane when logged in as 'Administrator'"));
+    SaveChanges();
+    EXPECT_TRUE(ui.messages.isEmpty()) << "no box may hold up the scheduler";
+    ASSERT_EQ(ui.scroller.size(), 1) << ui.scroller.join(u("\n")).toStdString();
+    EXPECT_EQ(ui.scroller[0],
+              u("alert: Solvane cannot save its settings because it is not allowed to write to the hard disk. Are "
+                "you sure you have all the rights and privileges to use that computer under that account? If the "
+                "problem persist, try running Solvane when logged in as the owner of the folder ")
+                  + folder.path());
     EXPECT_EQ(ui.unloadAllCalls, 0);
+    EXPECT_TRUE(ui.endAtOnceCodes.isEmpty());
     EXPECT_FALSE(folder.exists(u("sv.ini")));
+
+    // Once a save works again, the next failure is told again.
+    ASSERT_TRUE(QDir(folder.file(u("news.ini"))).removeRecursively());
+    SaveChanges();
+    EXPECT_TRUE(folder.exists(u("sv.ini")));
+    ASSERT_TRUE(QFile::remove(folder.file(u("news.ini"))));
+    ASSERT_TRUE(QDir().mkpath(folder.file(u("news.ini"))));
+    SaveChanges();
+    EXPECT_EQ(ui.scroller.size(), 2);
 }
 
 TEST(SettingsStore, NewUserDefaults)

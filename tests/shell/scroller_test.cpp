@@ -1,4 +1,5 @@
 #include "core/app_state.h"
+#include "core/support_contact.h"
 #include "shell/main_window.h"
 #include "shell/scroller.h"
 #include "support/temp_program_folder.h"
@@ -115,7 +116,7 @@ TEST_F(ScrollerTest, DefaultMessageDependsOnTheUseCounter)
     line.ResetDisplay(15);
     EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane"));
     line.ResetDisplay(14);
-    EXPECT_EQ(line.labelText, QStringLiteral("LIVE Human Help is online (click here)"));
+    EXPECT_EQ(line.labelText, QStringLiteral("Questions? Write to us (click here)"));
 }
 
 TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
@@ -129,14 +130,16 @@ TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
     EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane"));
     EXPECT_EQ(line.colour, kOrange);
 
-    // A click on the live-help offer shows the offer and leaves the line as it is.
+    // A click on the help offer shows the offer, with the support address, and leaves the line as it is.
     line.ResetDisplay(3);
     boxes.clear();
     line.LabScroller_Click(3, [&](const QString& t) { boxes << t; });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(QLatin1String("Use that fun feature to: inquire on things you don't "
+    EXPECT_TRUE(boxes.first().contains(QLatin1String("Use that address to: inquire on things you don't "
                                                      "understand; report any problem; or suggest new features.")));
-    EXPECT_EQ(line.labelText, QStringLiteral("LIVE Human Help is online (click here)"));
+    EXPECT_TRUE(boxes.first().contains(SupportContact::address()));
+    EXPECT_FALSE(boxes.first().contains(QLatin1String("LIVE"), Qt::CaseInsensitive));
+    EXPECT_EQ(line.labelText, QStringLiteral("Questions? Write to us (click here)"));
 }
 
 TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessage)

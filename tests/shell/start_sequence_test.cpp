@@ -107,7 +107,7 @@ TEST_F(StartUp, TheUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
         hooks.LoaderReminders = [&] { AppState::instance().settings.FirstTimer = c.before; };
         Form_Load(window, hooks, {});
         EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.before;
-        EXPECT_EQ(window.LabScroller->text() == QLatin1String("LIVE Human Help is online (click here)"), c.offer)
+        EXPECT_EQ(window.LabScroller->text() == QLatin1String("Questions? Write to us (click here)"), c.offer)
             << c.before;
     }
 }
