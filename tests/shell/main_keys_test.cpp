@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTest>
 #include <QWidget>
@@ -183,6 +185,32 @@ TEST(MainKeysUnwired, UnwiredHooksDoNothing)
     EXPECT_FALSE(Form_KeyDown(Qt::Key_X, Qt::ControlModifier, none));
     for (const HiddenShortcut& hidden : hiddenShortcuts())
         hidden.click(none);
+}
+
+// The README tells how to change the wake-up time while there are no preferences: every arrow
+// or page key it names comes with the Ctrl or Alt that makes it work.
+TEST(MainKeysReadme, NamesTheWakeUpKeysWithTheirModifiers)
+{
+    QFile readme(QStringLiteral(SOLVANE_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const QRegularExpression keys(QStringLiteral("(\\S*)(Page Up/Down|Up/Down)"));
+    int named = 0;
+    for (auto it = keys.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString modifier = m.captured(1);
+        EXPECT_TRUE(modifier == u"Ctrl+" || modifier == u"Alt+")
+            << "\"" << m.captured(0).toStdString() << "\"";
+        ++named;
+    }
+    EXPECT_GE(named, 4);
+    // What makes the modifier needed: alone, or with Shift, the keys change nothing.
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) })
+        for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown }) {
+            const KeyCommand command = keyCommand(key, modifiers);
+            EXPECT_FALSE(ChangeAlarm(command.increment, 0.25, command.shiftCode).has_value()) << key;
+        }
 }
 
 // The keys on a program that has started the way a first run leaves it (the defaults saved,
