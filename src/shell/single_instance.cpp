@@ -30,7 +30,9 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::lockPathFor(const QString& runtimeDir, const QString& programFolder)
 {
     const QFileInfo runtime(runtimeDir);
-    if (runtimeDir.isEmpty() || !runtime.isAbsolute() || !runtime.isDir())
+    // A runtime folder is the user's own; one that is not (a session of another user) is no place for our
+    // lock.
+    if (runtimeDir.isEmpty() || !runtime.isAbsolute() || !runtime.isDir() || runtime.ownerId() != ::getuid())
         return QDir(programFolder).filePath(QStringLiteral("solvane.lock"));
     const QByteArray folder = QDir::cleanPath(QDir(programFolder).absolutePath()).toUtf8();
     const QByteArray id = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);

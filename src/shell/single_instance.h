@@ -23,7 +23,7 @@ public:
     QString lockPath() const { return m_path; }
 
     // The lock file for a program folder: in runtimeDir when that is an absolute path to an
-    // existing folder, else in the program folder itself. The name depends on the program
+    // existing folder of this user, else in the program folder itself. The name depends on the program
     // folder, so programs with different folders (test runs) do not stand in each other's way.
     static QString lockPathFor(const QString& runtimeDir, const QString& programFolder);
 

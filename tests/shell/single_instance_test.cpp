@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iostream>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,13 @@ TEST(SingleInstanceLockPath, RuntimeFolderWhenUsableElseTheProgramFolder)
         { runtime.filePath(QStringLiteral("missing")), false },
         { runtime.path(), true },
     };
+    // Another user's runtime folder (a session switched with su keeps the variable).
+    const QString foreign = runtime.filePath(QStringLiteral("foreign"));
+    ASSERT_TRUE(QDir().mkpath(foreign));
+    if (::chown(QFile::encodeName(foreign).constData(), ::getuid() + 4242, ::getgid()) == 0)
+        EXPECT_EQ(SingleInstance::lockPathFor(foreign, folder), fallback);
+    else
+        std::cout << "not checked: a folder of another user needs root to make\n";
     for (const Case& c : cases) {
         const QString path = SingleInstance::lockPathFor(c.runtimeDir, folder);
         if (c.inRuntime) {
