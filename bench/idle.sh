@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures what the running program costs while it waits for the alarm: CPU time and wake-ups
-# (voluntary context switches, all threads) per minute, after it has settled.
+# (voluntary context switches of the whole process, bench/wakeups.sh) per minute, after it has
+# settled.
 #   bash bench/idle.sh [seconds]      (default 60; needs a built tree: bash scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,14 +29,15 @@ sleep 5 # let start-up finish
 
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
-switches() { cat /proc/"$app"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 
-cpu0=$(cpu); sw0=$(switches)
-sleep "$SECONDS_TO_MEASURE"
-cpu1=$(cpu); sw1=$(switches)
+# One sample a second, so that a thread ending in the window keeps what it counted.
+cpu0=$(cpu)
+wakeups=$(for _ in $(seq "$SECONDS_TO_MEASURE"); do sleep 1; echo; done |
+  bash bench/wakeups.sh "$app" 2>/dev/null)
+cpu1=$(cpu)
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
 
-awk -v c=$((cpu1 - cpu0)) -v t="$ticks" -v w=$((sw1 - sw0)) -v s="$SECONDS_TO_MEASURE" -v r="$rss" 'BEGIN {
+awk -v c=$((cpu1 - cpu0)) -v t="$ticks" -v w="$wakeups" -v s="$SECONDS_TO_MEASURE" -v r="$rss" 'BEGIN {
   printf "idle over %d s: CPU %.3f s per minute, %.0f wake-ups per minute, resident %d KiB\n",
          s, (c / t) * 60 / s, w * 60 / s, r
 }'

@@ -85,5 +85,8 @@ export SOLVANE_TEST_ASOUNDRC="$SOLVANE_TEST_RUNTIME/asoundrc"
 export QT_QPA_PLATFORM=offscreen
 export QT_MEDIA_BACKEND=${QT_MEDIA_BACKEND:-gstreamer}
 export HOME="$SOLVANE_TEST_RUNTIME/home"
+# A runtime folder of their own too: the program keeps its single-instance lock there.
+export XDG_RUNTIME_DIR="$SOLVANE_TEST_RUNTIME/xdg-runtime"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 mkdir -p "$HOME"
 cp "$SOLVANE_TEST_ASOUNDRC" "$HOME/.asoundrc"

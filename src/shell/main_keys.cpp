@@ -181,6 +181,9 @@ MainKeys::MainKeys(QWidget* window, const MainWindowActions& actions)
         connect(shortcut, &QShortcut::activated, this, [this, click] { click(m_actions); });
         m_shortcuts.append(shortcut);
     }
+    m_wakeTimeSave.setSingleShot(true);
+    m_wakeTimeSave.setInterval(kWakeTimeSaveDelayMs);
+    connect(&m_wakeTimeSave, &QTimer::timeout, this, [this] { callHook(m_actions.SaveChanges); });
 }
 
 bool MainKeys::eventFilter(QObject* watched, QEvent* event)
@@ -192,7 +195,11 @@ bool MainKeys::eventFilter(QObject* watched, QEvent* event)
         // A key the window acts on stops here, Alt+F4 included: its close-button behaviour is
         // all it does. The others go on to the focused control (and, unhandled, to its
         // parents, which brings them back here to be let through again).
-        return Form_KeyDown(key->key(), key->modifiers(), m_actions);
+        const double before = AppState::instance().record.dailyWakeTime;
+        const bool handled = Form_KeyDown(key->key(), key->modifiers(), m_actions);
+        if (AppState::instance().record.dailyWakeTime != before)
+            m_wakeTimeSave.start();
+        return handled;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 
@@ -47,6 +48,8 @@ void SnoozeBar_Click(const MainWindowActions& actions);
 
 // Gives the main window its keys: every key press for the window or its controls goes through
 // Form_KeyDown first, and Alt plus each hidden button's access key clicks that button.
+// A wake-up time changed from the keyboard is saved (SaveChanges) kWakeTimeSaveDelayMs after the
+// last key that changed it, so a night's power cut cannot take it back.
 class MainKeys final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(MainKeys)
@@ -55,7 +58,10 @@ public:
     // actions must outlive the controller.
     MainKeys(QWidget* window, const MainWindowActions& actions);
 
+    static constexpr int kWakeTimeSaveDelayMs = 2000;
+
     const QList<QShortcut*>& shortcuts() const { return m_shortcuts; }
+    bool wakeTimeSavePending() const { return m_wakeTimeSave.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,4 +70,5 @@ private:
     QPointer<QWidget> m_window;
     const MainWindowActions& m_actions;
     QList<QShortcut*> m_shortcuts;
+    QTimer m_wakeTimeSave;
 };

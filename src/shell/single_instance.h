@@ -1,21 +1,37 @@
 #pragma once
 
-#include <QLockFile>
+#include <QString>
 
-#include <memory>
+// One running program per program folder: an flock on a lock file, held while the program runs.
+// The kernel drops the lock when its holder ends, however it ends, so a lock can never be left
+// behind; what the file holds does not matter.
+class SingleInstance {
+    Q_DISABLE_COPY(SingleInstance)
 
-// One running program per user: a lock file in the program folder, held while the program
-// runs. A lock left by a program that died is taken over.
-class SingleInstance
-{
 public:
+    enum class Outcome {
+        Acquired, // this process holds the lock
+        HeldElsewhere, // another running program holds it
+        Failed, // the lock file cannot be used; error() says why
+    };
+
     SingleInstance();
-    // True when this process holds the lock; false when another running program does.
-    bool acquire();
+    ~SingleInstance();
+
+    Outcome acquire();
+    QString error() const { return m_error; }
+    QString lockPath() const { return m_path; }
+
+    // The lock file for a program folder: in runtimeDir when that is an absolute path to an
+    // existing folder of this user, else in the program folder itself. The name depends on the program
+    // folder, so programs with different folders (test runs) do not stand in each other's way.
+    static QString lockPathFor(const QString& runtimeDir, const QString& programFolder);
 
     // Asks the running program to show its window: "show.txt" with one line "show".
     static void requestShow();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_path;
+    QString m_error;
+    int m_fd = -1;
 };

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kBigTipColour(192, 255, 192);
@@ -41,9 +43,35 @@ QLabel* tipLabel(QWidget* tip)
     return new QLabel(tip);
 }
 
+// The widest word of a text in a label's font.
+int widestWord(const QLabel* label)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    int widest = 0;
+    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.boundingRect(QRect(), Qt::TextSingleLine, word).width());
+    return widest;
+}
+
+// The box keeps its place and at least its size, and grows to hold its whole text in the font
+// its label has now: taller for more lines, wider only for a word longer than a line.
+void fitTip(QWidget* tip, const SkinButtonTip& wanted)
+{
+    QLabel* label = tipLabel(tip);
+    const int border = label == tip ? 0 : 1; // a box around its label: one pixel each side
+    const QMargins around = label->contentsMargins();
+    const int extra = around.left() + around.right() + 2 * label->margin();
+    const int labelWidth = std::max(wanted.geometry.width() - 2 * border, widestWord(label) + extra);
+    const int labelHeight
+        = std::max(wanted.geometry.height() - 2 * border, label->heightForWidth(labelWidth));
+    tip->setGeometry(
+        QRect(wanted.geometry.topLeft(), QSize(labelWidth + 2 * border, labelHeight + 2 * border)));
+    if (label != tip)
+        label->setGeometry(border, border, labelWidth, labelHeight);
+}
+
 void dressTip(QWidget* tip, const SkinButtonTip& wanted, const QColor& colour)
 {
-    tip->setGeometry(wanted.geometry);
     tip->setAutoFillBackground(true);
     QPalette palette = tip->palette();
     palette.setColor(QPalette::Window, colour);
@@ -57,11 +85,9 @@ void dressTip(QWidget* tip, const SkinButtonTip& wanted, const QColor& colour)
     label->setText(wanted.text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (label != tip) {
-        // The box clips its label.
-        label->setGeometry(1, 1, wanted.geometry.width() - 2, wanted.geometry.height() - 2);
+    if (label != tip)
         label->setPalette(palette);
-    }
+    fitTip(tip, wanted);
     tip->hide();
 }
 
@@ -222,6 +248,20 @@ bool SkinButtons::eventFilter(QObject* watched, QEvent* event)
     const Watched what = *it;
     const QEvent::Type type = event->type();
 
+    // The hover picture covers its button, so leaving one picture may mean entering the other:
+    // judge once the pointer has arrived wherever it went.
+    if (type == QEvent::Leave && (what.role == Role::Normal || what.role == Role::Hover)) {
+        QMetaObject::invokeMethod(
+            this, [this, what] { hideTipIfLeft(what.big, what.index); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (type == QEvent::FontChange && what.role == Role::Tip && what.index >= 0) {
+        const Button& b = what.big ? m_big[what.index] : m_small[what.index];
+        if (b.tip)
+            fitTip(b.tip, what.big ? bigButtonTips()[what.index] : smallButtonTips()[what.index]);
+        return false;
+    }
+
     switch (what.role) {
     case Role::Background:
         if (type == QEvent::MouseMove)
@@ -263,6 +303,14 @@ void SkinButtons::hoverOn(Button& b, bool showHover)
     b.hover->move(topLeftFor(b.hover, b.normal));
     if (showHover)
         b.hover->show();
+}
+
+void SkinButtons::hideTipIfLeft(bool big, int i)
+{
+    const Button& b = big ? m_big[i] : m_small[i];
+    const auto under = [](const QLabel* picture) { return picture && picture->underMouse(); };
+    if (b.tip && !under(b.normal) && !under(b.hover))
+        b.tip->hide();
 }
 
 void SkinButtons::SkinBut_MouseMove(int i)

@@ -41,6 +41,7 @@ void runSmallButtonAction(const MainWindowActions& actions, int i);
 // Hover, press and release handling of the skin's picture buttons. The main window hands over
 // the pictures of each button; the controller watches them with event filters:
 //   mouse move on the normal picture -> hover (hover picture over the button, tip shown),
+//   the pointer off the button       -> its tip hidden,
 //   press on the hover picture       -> click sound, pressed picture over the button,
 //   release after that press (wherever the mouse is let go) -> the button's action, parking.
 class SkinButtons final : public QObject {
@@ -89,6 +90,8 @@ private:
     void watch(QWidget* w, const Watched& what);
     void park(QLabel* picture) const;
     void hoverOn(Button& b, bool showHover);
+    // A tip goes once the pointer is on neither picture of its button.
+    void hideTipIfLeft(bool big, int i);
 
     const MainWindowActions& m_actions;
     int m_parkingLeft;

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 // The caller's hooks, with the running program's where the caller left one empty.
@@ -54,7 +56,12 @@ int runSolvane(int argc, char** argv, const StartupHooks& hooks)
         s.DefaultSoundPath = ProgramFolder::file(QStringLiteral("SND-Extreme - tada.mp3"));
 
         SingleInstance instance;
-        if (!instance.acquire()) {
+        const SingleInstance::Outcome lock = instance.acquire();
+        if (lock == SingleInstance::Outcome::Failed) {
+            std::fprintf(stderr, "Solvane cannot start: %s\n", qPrintable(instance.error()));
+            return 1;
+        }
+        if (lock == SingleInstance::Outcome::HeldElsewhere) {
             SingleInstance::requestShow();
             QCoreApplication::processEvents();
             return 0;

@@ -1,5 +1,7 @@
 // Starts the built program twice on the test display with a fresh program folder: the first
 // start shows the round window, the second hands over through "show.txt" and ends.
+#include "shell/single_instance.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,14 +26,30 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
         env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
+        ASSERT_TRUE(QDir().mkpath(runtimeDir()));
+        QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     }
     void TearDown() override
     {
-        if (first.state() != QProcess::NotRunning) {
-            first.kill();
-            first.waitForFinished(10000);
+        for (QProcess* p : {&first, &other})
+            end(*p);
+    }
+    // Quits a running start the way the desktop does (the program may hold a sound client open).
+    static void end(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(15000)) {
+            p.kill();
+            p.waitForFinished(10000);
         }
     }
+
+    QString runtimeDir() const { return home.filePath(QStringLiteral("runtime")); }
+    QString programFolder() const { return home.filePath(QStringLiteral("data/solvane")); }
+    QString lockFile() const { return SingleInstance::lockPathFor(runtimeDir(), programFolder()); }
 
     QString programFile(const QString& name) const { return home.filePath(QStringLiteral("data/solvane/") + name); }
     QByteArray read(const QString& name) const
@@ -53,11 +71,12 @@ protected:
         return QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    QStringList waitForWindow(qint64 pid)
+    QStringList waitForWindow(qint64 pid) { return waitForWindow(first, pid); }
+    QStringList waitForWindow(const QProcess& p, qint64 pid)
     {
         for (int i = 0; i < 300; ++i) {
             const QStringList w = windowsOf(pid);
-            if (!w.isEmpty() || first.state() == QProcess::NotRunning)
+            if (!w.isEmpty() || p.state() == QProcess::NotRunning)
                 return w;
             QTest::qWait(50);
         }
@@ -69,6 +88,7 @@ protected:
     QTemporaryDir home;
     QProcessEnvironment env;
     QProcess first;
+    QProcess other;
 };
 
 }
@@ -131,10 +151,106 @@ TEST_F(TwoStarts, ALockLeftByADeadProgramDoesNotStopTheNextStart)
     ASSERT_EQ(waitForWindow(first.processId()).size(), 1);
     first.kill(); // no chance to release its lock
     first.waitForFinished(10000);
-    ASSERT_TRUE(QFile::exists(programFile(QStringLiteral("solvane.lock"))));
+    ASSERT_TRUE(QFile::exists(lockFile()));
 
     first.start(binary, {});
     ASSERT_TRUE(first.waitForStarted(10000));
     EXPECT_EQ(waitForWindow(first.processId()).size(), 1);
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))));
+}
+
+// Lock files the program did not write: left by another computer sharing the home folder, cut
+// short, damaged. None of them may keep the program from starting, with or without a runtime
+// folder.
+TEST_F(TwoStarts, AForeignLockFileDoesNotStopTheStart)
+{
+    struct Kind {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Kind kinds[] = {
+        { "another host", QByteArray("31337\nsolvane\nanother-host\n") },
+        { "empty", QByteArray() },
+        { "random bytes", QByteArray("\x8f\x00\xfe\xa1\x13\x37\xff\x00\x01", 9) },
+    };
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    for (const bool withRuntime : {true, false}) {
+        QProcessEnvironment e = env;
+        if (!withRuntime)
+            e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QString lock = withRuntime ? lockFile() : programFile(QStringLiteral("solvane.lock"));
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + (withRuntime ? ", runtime folder" : ", program folder"));
+            for (const QString& where : {lock, programFile(QStringLiteral("solvane.lock"))}) {
+                QFile f(where);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(kind.bytes);
+            }
+            first.setProcessEnvironment(e);
+            first.setProcessChannelMode(QProcess::MergedChannels);
+            first.start(binary, {});
+            ASSERT_TRUE(first.waitForStarted(10000));
+            EXPECT_EQ(waitForWindow(first.processId()).size(), 1) << first.readAll().toStdString();
+            EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))));
+            end(first);
+            QFile::remove(programFile(QStringLiteral("show.txt")));
+        }
+    }
+}
+
+TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    for (const bool withRuntime : {true, false}) {
+        SCOPED_TRACE(withRuntime ? "runtime folder" : "program folder");
+        QProcessEnvironment e = env;
+        if (!withRuntime)
+            e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QString lock = withRuntime ? lockFile() : programFile(QStringLiteral("solvane.lock"));
+        QFile::remove(lock);
+        ASSERT_TRUE(QDir().mkpath(lock)); // a folder where the lock file belongs
+
+        first.setProcessEnvironment(e);
+        first.start(binary, {});
+        ASSERT_TRUE(first.waitForFinished(20000)) << "the start did not end";
+        const QString said = QString::fromLocal8Bit(first.readAllStandardError());
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(first.exitCode(), 0);
+        EXPECT_TRUE(said.contains(lock)) << said.toStdString();
+        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))));
+        QDir(lock).removeRecursively();
+    }
+}
+
+TEST_F(TwoStarts, TwoStartsAtTheSameMomentGiveOneProgram)
+{
+    for (QProcess* p : {&first, &other}) {
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+    }
+    first.start(binary, {});
+    other.start(binary, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(other.waitForStarted(10000));
+
+    // One of them hands over and ends; the other keeps running with its window.
+    QProcess* ended = nullptr;
+    for (int i = 0; i < 400 && !ended; ++i) {
+        if (first.state() == QProcess::NotRunning)
+            ended = &first;
+        else if (other.state() == QProcess::NotRunning)
+            ended = &other;
+        else
+            QTest::qWait(50);
+    }
+    ASSERT_NE(ended, nullptr) << "neither start ended";
+    QProcess* running = ended == &first ? &other : &first;
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended->exitCode(), 0) << ended->readAll().toStdString();
+    ASSERT_EQ(running->state(), QProcess::Running) << running->readAll().toStdString();
+    EXPECT_EQ(waitForWindow(*running, running->processId()).size(), 1);
+    for (int i = 0; i < 60 && QFile::exists(programFile(QStringLiteral("show.txt"))); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt")))) << "the running program did not take the hand-off";
+    EXPECT_EQ(running->state(), QProcess::Running);
 }

@@ -1,13 +1,18 @@
 #include "shell/main_keys.h"
 #include "shell/main_window_actions.h"
 
+#include "alarm/wake_time.h"
 #include "core/app_state.h"
+#include "core/settings_store.h"
+#include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTest>
 #include <QWidget>
@@ -180,6 +185,122 @@ TEST(MainKeysUnwired, UnwiredHooksDoNothing)
     EXPECT_FALSE(Form_KeyDown(Qt::Key_X, Qt::ControlModifier, none));
     for (const HiddenShortcut& hidden : hiddenShortcuts())
         hidden.click(none);
+}
+
+// The README tells how to change the wake-up time while there are no preferences: every arrow
+// or page key it names comes with the Ctrl or Alt that makes it work.
+TEST(MainKeysReadme, NamesTheWakeUpKeysWithTheirModifiers)
+{
+    QFile readme(QStringLiteral(SOLVANE_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const QRegularExpression keys(QStringLiteral("(\\S*)(Page Up/Down|Up/Down)"));
+    int named = 0;
+    for (auto it = keys.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString modifier = m.captured(1);
+        EXPECT_TRUE(modifier == u"Ctrl+" || modifier == u"Alt+")
+            << "\"" << m.captured(0).toStdString() << "\"";
+        ++named;
+    }
+    EXPECT_GE(named, 4);
+    // What makes the modifier needed: alone, or with Shift, the keys change nothing.
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) })
+        for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown }) {
+            const KeyCommand command = keyCommand(key, modifiers);
+            EXPECT_FALSE(ChangeAlarm(command.increment, 0.25, command.shiftCode).has_value()) << key;
+        }
+}
+
+// The keys on a program that has started the way a first run leaves it (the defaults saved,
+// then loaded as the next start loads them), with the real wake-up change and the real save.
+class MainKeysSaving : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.installSupplied();
+        ASSERT_TRUE(CreateUser());
+        SaveChanges();
+        ASSERT_TRUE(folder.exists(QStringLiteral("sv.ini")));
+        LoaderVar();
+        ASSERT_FALSE(AppState::instance().Loadage);
+        AppState::instance().RefireGuard = 1; // inside the minute of an alarm just stopped
+        actions.ChangeAlarm = &ChangeAlarm;
+        actions.SaveChanges = [this] {
+            ++saves;
+            SaveChanges();
+        };
+        keys = new MainKeys(&window, actions);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // The daily wake-up time a start would load from what is on disk now.
+    double storedWakeTime()
+    {
+        AppState& st = AppState::instance();
+        const double held = st.record.dailyWakeTime;
+        st.record.dailyWakeTime = -1;
+        LoaderVar();
+        const double stored = st.record.dailyWakeTime;
+        st.record.dailyWakeTime = held;
+        return stored;
+    }
+
+    TempProgramFolder folder;
+    RecordingUiPort ui;
+    MainWindowActions actions;
+    QWidget window;
+    MainKeys* keys = nullptr;
+    int saves = 0;
+};
+
+TEST_F(MainKeysSaving, AWakeUpTimeChangedFromTheKeyboardIsSavedOnceAfterTheLastKey)
+{
+    const double before = AppState::instance().record.dailyWakeTime;
+    const QByteArray record = folder.read(QStringLiteral("sv.ini"));
+    QTest::keyClick(&window, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Down, Qt::AltModifier);
+    const double changed = AppState::instance().record.dailyWakeTime;
+    ASSERT_NE(changed, before);
+
+    // Nothing is written while keys may follow.
+    EXPECT_TRUE(keys->wakeTimeSavePending());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(folder.read(QStringLiteral("sv.ini")), record);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!keys->wakeTimeSavePending(), 4 * MainKeys::kWakeTimeSaveDelayMs);
+    EXPECT_EQ(saves, 1);
+    EXPECT_NE(folder.read(QStringLiteral("sv.ini")), record);
+    // No quit follows: what a start after a power cut finds is the new time.
+    EXPECT_DOUBLE_EQ(storedWakeTime(), changed);
+    EXPECT_EQ(AppState::instance().RefireGuard, 1);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainKeysSaving, KeysThatLeaveTheWakeUpTimeAsItWasSaveNothing)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        { Qt::Key_Up, Qt::NoModifier },
+        { Qt::Key_PageDown, Qt::ShiftModifier },
+        { Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier },
+        { Qt::Key_Space, Qt::NoModifier },
+        { Qt::Key_X, Qt::ControlModifier },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QTest::keyClick(&window, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_FALSE(keys->wakeTimeSavePending());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -180,6 +181,12 @@ protected:
         return true;
     }
 
+    // A tip box stands where the skin puts it, at least as large as the skin draws it.
+    static bool keepsItsPlace(const QWidget* tip, const QRect& wanted)
+    {
+        return tip->pos() == wanted.topLeft() && tip->width() >= wanted.width() && tip->height() >= wanted.height();
+    }
+
     TempProgramFolder folder;
     QWidget window;
     QWidget* fonds = nullptr;
@@ -195,13 +202,13 @@ TEST_F(SkinButtonsFixture, TakingOverParksPicturesAndDressesTips)
 {
     EXPECT_TRUE(allParked());
     for (int i = 0; i < kBigButtonCount; ++i) {
-        EXPECT_EQ(big[i].tip->geometry(), bigButtonTips()[i].geometry);
+        EXPECT_TRUE(keepsItsPlace(big[i].tip, bigButtonTips()[i].geometry)) << i;
         EXPECT_EQ(big[i].tip->findChild<QLabel*>()->text(), bigButtonTips()[i].text);
         EXPECT_EQ(big[i].tip->palette().color(QPalette::Window), QColor(192, 255, 192));
         EXPECT_EQ(big[i].hover->y(), kBigPlaces[i].rect.y()); // tops stay
     }
     for (int i = 0; i < kSmallButtonCount; ++i) {
-        EXPECT_EQ(small[i].tip->geometry(), smallButtonTips()[i].geometry);
+        EXPECT_TRUE(keepsItsPlace(small[i].tip, smallButtonTips()[i].geometry)) << i;
         EXPECT_EQ(small[i].tip->palette().color(QPalette::Window), QColor(224, 224, 224));
     }
     EXPECT_EQ(bigButtonTips()[2].text, QStringLiteral("Sets alarms, reminders, preferences"));
@@ -235,6 +242,113 @@ TEST_F(SkinButtonsFixture, HoveringOneButtonThenAnotherLeavesOnlyTheSecond)
     // The skin background ends every hover.
     moveTo(QPoint(60, 330));
     EXPECT_TRUE(allParked());
+}
+
+// Every line of the tip's text lies inside its label, and the label inside its box.
+::testing::AssertionResult showsItsWholeText(const QWidget* tip)
+{
+    const auto* label = qobject_cast<const QLabel*>(tip);
+    if (!label)
+        label = tip->findChild<QLabel*>();
+    if (!label)
+        return ::testing::AssertionFailure() << "no label";
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        room.x(), room.y(), room.width(), 100000, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+    if (!room.contains(needed))
+        return ::testing::AssertionFailure() << label->text().toStdString() << ": needs " << needed.width() << "x"
+                                             << needed.height() << ", has " << room.width() << "x" << room.height();
+    if (label != tip && !tip->rect().contains(label->geometry()))
+        return ::testing::AssertionFailure() << label->text().toStdString() << ": the box cuts its label";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SkinButtonsFixture, TipBoxesHoldTheirWholeTextInTheFontUsed)
+{
+    QFont large = QApplication::font();
+    large.setPixelSize(17);
+    QFont small9 = QApplication::font();
+    small9.setPointSize(9);
+    QFont condensed = QApplication::font();
+    condensed.setPixelSize(11);
+    // The program's tip boxes are labels themselves; these are boxes around a label.
+    std::array<QLabel*, kBigButtonCount> bigLabels {};
+    std::array<QLabel*, kSmallButtonCount> smallLabels {};
+    SkinButtons labelTips(actions, kParkingLeft);
+    for (int i = 0; i < kBigButtonCount; ++i) {
+        bigLabels[i] = new QLabel(fonds);
+        labelTips.setBigButton(i, { nullptr, nullptr, nullptr, bigLabels[i] });
+    }
+    for (int i = 0; i < kSmallButtonCount; ++i) {
+        smallLabels[i] = new QLabel(fonds);
+        labelTips.setSmallButton(i, { nullptr, nullptr, nullptr, smallLabels[i] });
+    }
+
+    const std::array<const QFont*, 4> fonts { nullptr, &large, &small9, &condensed };
+    for (const QFont* font : fonts) {
+        SCOPED_TRACE(font ? font->toString().toStdString() : std::string("the application's font"));
+        std::vector<std::pair<QWidget*, QRect>> tips;
+        for (int i = 0; i < kBigButtonCount; ++i) {
+            tips.emplace_back(big[i].tip, bigButtonTips()[i].geometry);
+            tips.emplace_back(bigLabels[i], bigButtonTips()[i].geometry);
+        }
+        for (int i = 0; i < kSmallButtonCount; ++i) {
+            tips.emplace_back(small[i].tip, smallButtonTips()[i].geometry);
+            tips.emplace_back(smallLabels[i], smallButtonTips()[i].geometry);
+        }
+        for (auto& [tip, wanted] : tips) {
+            if (font) {
+                QLabel* label = qobject_cast<QLabel*>(tip) ? static_cast<QLabel*>(tip) : tip->findChild<QLabel*>();
+                label->setFont(*font);
+            }
+            EXPECT_TRUE(showsItsWholeText(tip));
+            EXPECT_TRUE(keepsItsPlace(tip, wanted));
+        }
+    }
+}
+
+TEST_F(SkinButtonsFixture, ATipGoesWhenThePointerLeavesItsButton)
+{
+    struct Case {
+        const char* name;
+        Pictures* button;
+    };
+    // The cancel-timer button lies outside the face, where no pointer reaches it.
+    const Case cases[] = {
+        { "countdown", &big[0] },
+        { "SET", &big[2] },
+        { "stop", &big[3] },
+        { "snooze", &big[4] },
+        { "play", &big[5] },
+        { "help", &small[0] },
+        { "minimize", &small[1] },
+        { "quit", &small[2] },
+        { "standby", &small[3] },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moveTo(QPoint(385, 392));
+        Pictures& b = *c.button;
+        moveTo(inside(b.normal));
+        ASSERT_TRUE(b.tip->isVisible());
+        // On along the button, now under its hover picture: the tip stays.
+        moveTo(inside(b.normal) + QPoint(2, 2));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(b.tip->isVisible());
+
+        // Off the button onto its own tip box, which the background does not reach.
+        const QRect onButton(b.normal->mapTo(&window, QPoint(0, 0)), b.normal->size());
+        const QRect tipBox(b.tip->mapTo(&window, QPoint(0, 0)), b.tip->size());
+        QPoint onTip(-1, -1);
+        for (int y = tipBox.bottom() - 1; y > tipBox.top() && onTip.x() < 0; --y)
+            for (int x = tipBox.right() - 1; x > tipBox.left() && onTip.x() < 0; --x)
+                if (!onButton.contains(QPoint(x, y)) && window.rect().contains(QPoint(x, y)))
+                    onTip = QPoint(x, y);
+        ASSERT_GE(onTip.x(), 0) << "the tip box lies all on its button";
+        moveTo(onTip);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tipsShown().isEmpty()) << tipsShown().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(SkinButtonsFixture, TipsShowOnlyWhenTipsOnIsOne)
