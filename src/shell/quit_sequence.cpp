@@ -128,18 +128,6 @@ void QuitSequence::Form_QueryUnload()
     });
 }
 
-void QuitSequence::Form_Unload()
-{
-    trapped(QStringLiteral("Form_Unload"), [&](int& line) {
-        if (m_underWay)
-            return;
-        line = 1;
-        callHook(m_actions.SaveChanges);
-        line = 2;
-        QuitDefinitively();
-    });
-}
-
 void QuitSequence::Close_Click()
 {
     trapped(QStringLiteral("Close_click"), [&](int& line) {

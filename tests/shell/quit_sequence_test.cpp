@@ -103,7 +103,6 @@ TEST_F(QuitSequenceFixture, ClosingTheMainWindowQuitsOnceAndNeverOnlyHides)
     calls.clear();
     quit.QuitDefinitively();
     quit.Close_Click();
-    quit.Form_Unload();
     window.close();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(ends.size(), 1);
