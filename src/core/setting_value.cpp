@@ -9,10 +9,10 @@ double settingNumber(const QVariant& value)
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
     if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        const QString text = value.toString();
+        if (text == QLatin1String("True"))
             return -1;
-        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        if (text == QLatin1String("False"))
             return 0;
         return NumberText::leadingNumber(text);
     }
