@@ -23,7 +23,8 @@ public:
     // gets 1 for OK or 2 for Cancel when the user closes it.
     virtual void showOptOutMessage(const QString& text, std::function<void(int)> answered) = 0;
     // A message box with OK and Cancel buttons; true for OK. Only for a question the user has
-    // just asked for at the screen: it waits for the answer (timers keep running meanwhile).
+    // just asked for at the screen: it waits for the answer, while the scheduler ticks and the
+    // main window stays usable; a quit meanwhile cancels it.
     virtual bool askOkCancel(const QString& text) = 0;
     // Lets pending window events run once.
     virtual void processEvents() = 0;

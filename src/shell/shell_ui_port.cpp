@@ -4,6 +4,7 @@
 #include "shell/quit_sequence.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
 
@@ -46,10 +47,27 @@ void ShellUiPort::showOptOutMessage(const QString& text, std::function<void(int)
 
 bool ShellUiPort::askOkCancel(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Solvane"), text,
-        QMessageBox::Ok | QMessageBox::Cancel, m_window);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    // One question at a time: a second request while one waits is cancelled.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    // The box leaves every window usable (a ringing alarm can still be stopped); the quit
+    // sequence closes it with the other windows, which cancels.
+    QPointer<QMessageBox> box
+        = openNotice(m_window, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    bool ok = false;
+    QEventLoop answer;
+    QObject::connect(box, &QMessageBox::finished, &answer, [&] {
+        ok = box && box->clickedButton() == box->button(QMessageBox::Ok);
+        answer.quit();
+    });
+    answer.exec();
+    if (box)
+        box->close();
+    m_asking = false;
+    return ok;
 }
 
 void ShellUiPort::beep()

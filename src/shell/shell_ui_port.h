@@ -40,4 +40,5 @@ public:
 private:
     MainWindow* m_window;
     QuitSequence& m_quit;
+    bool m_asking = false;
 };

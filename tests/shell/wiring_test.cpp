@@ -13,6 +13,7 @@
 #include "support/fake_sound_services.h"
 #include "support/temp_program_folder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
@@ -275,6 +276,49 @@ TEST_F(Wiring, NoticesReturnAtOnceAndLeaveTheAlarmsButtonsUsable)
         EXPECT_EQ(AppState::instance().AlarmState, 0);
         closeBoxes();
         QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(Wiring, TheStandbyQuestionLeavesTheAlarmUsableAndAQuitCancelsIt)
+{
+    startProgram();
+    QCoreApplication::processEvents();
+    AlarmClock& c = program->alarmClock();
+    c.quitSequence().setEnd([](int) {});
+    struct Case {
+        const char* name;
+        bool pressOk;
+        bool quit;
+        bool answer;
+    };
+    const Case cases[] = {
+        { "OK", true, false, true },
+        { "Cancel", false, false, false },
+        { "a quit while it waits", false, true, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            const QList<QMessageBox*> boxes = openBoxes();
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            // An alarm that rings meanwhile can be stopped, and a second question is refused.
+            AppState::instance().AlarmStopped = false;
+            c.engine().StarterAlarme(1);
+            c.actions().StopperAlarme();
+            EXPECT_EQ(AppState::instance().AlarmState, 0);
+            EXPECT_FALSE(UiPort::instance().askOkCancel(QStringLiteral("again?")));
+            checked = true;
+            if (k.quit)
+                c.actions().QuitDefinitively();
+            else
+                boxes[0]->button(k.pressOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(UiPort::instance().askOkCancel(QStringLiteral("Go to standby?")), k.answer);
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(openBoxes().isEmpty());
     }
 }
 
