@@ -118,11 +118,7 @@ void AlarmClock::startTimers()
 {
     m_secondTimer.setTimerType(Qt::PreciseTimer);
     m_secondTimer.setInterval(1000);
-    connect(&m_secondTimer, &QTimer::timeout, this, [this] {
-        m_engine.TimerAlarme_Timer();
-        TimerSetTimer_Timer();
-        syncKeepAwake();
-    });
+    connect(&m_secondTimer, &QTimer::timeout, this, &AlarmClock::secondTick);
     m_secondTimer.start();
 
     m_minuteTimer.setInterval(60000);
@@ -132,6 +128,13 @@ void AlarmClock::startTimers()
     m_stayAliveTimer.setInterval(15000);
     connect(&m_stayAliveTimer, &QTimer::timeout, this, [this] { m_engine.TimerStayingAlive_Timer(); });
     m_stayAliveTimer.start();
+}
+
+void AlarmClock::secondTick()
+{
+    m_engine.TimerAlarme_Timer();
+    TimerSetTimer_Timer();
+    syncKeepAwake();
 }
 
 void AlarmClock::syncKeepAwake()

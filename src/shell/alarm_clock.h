@@ -61,6 +61,10 @@ public:
     StandbyServices& standby() { return m_standby; }
     SystemResumeTimer& resumeTimer() { return m_resumeTimer; }
 
+    // One tick of the one-second timer: the ringing tick, the standby countdown and the
+    // keep-awake hold (held while an alarm rings or is snoozed).
+    void secondTick();
+
 private:
     void wireButtons();
     void startTimers();

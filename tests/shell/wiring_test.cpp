@@ -9,6 +9,7 @@
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
+#include "platform/logind_mock.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
 #include "support/temp_program_folder.h"
@@ -381,6 +382,37 @@ TEST_F(Wiring, ScreenSaverCheckChecklistAndResumeReachTheUser)
     // A refused suspend is logged.
     emit c.power().suspendFailed(QStringLiteral("Access denied"));
     EXPECT_TRUE(folder.read(QStringLiteral("log.txt")).contains("Standby refused: Access denied"));
+}
+
+TEST_F(Wiring, TheComputerIsKeptAwakeWhileAnAlarmRingsOrIsSnoozed)
+{
+    LogindMock logind;
+    ASSERT_TRUE(logind.error().empty()) << logind.error();
+    qputenv("SOLVANE_SYSTEM_BUS_ADDRESS", logind.address().toUtf8());
+    startProgram();
+    qunsetenv("SOLVANE_SYSTEM_BUS_ADDRESS");
+    QCoreApplication::processEvents();
+    AlarmClock& c = program->alarmClock();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool held;
+    };
+    const Step steps[] = {
+        {"idle", [] {}, false},
+        {"ringing", [&] {
+             AppState::instance().AlarmStopped = false;
+             c.engine().StarterAlarme(1);
+         }, true},
+        {"snoozed", [&] { c.actions().SnoozerAlarme(); }, true},
+        {"stopped", [&] { c.actions().StopperAlarme(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        c.secondTick();
+        EXPECT_EQ(c.power().keepAwakeHeld(), step.held);
+    }
 }
 
 TEST_F(Wiring, EveryWayOfClosingRunsTheOneQuitSequence)
