@@ -11,8 +11,8 @@
 #include <utility>
 
 // What the main window's buttons, keys, tray icon and quit sequence call in other subsystems.
-// One instance belongs to the main window; every member is empty until it is wired, and an
-// empty member does nothing when called (see callHook()).
+// One instance belongs to the running program; shell/wiring.cpp connects every member, and the
+// start-up check names any member left empty that no pending step explains.
 struct MainWindowActions {
     // Alarm engine
     std::function<void()> StopperAlarme;
