@@ -5,11 +5,11 @@
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
 #include "core/settings_store.h"
+#include "platform/logind_mock.h"
 #include "shell/wiring.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
-#include "platform/logind_mock.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
 #include "support/temp_program_folder.h"
@@ -399,13 +399,15 @@ TEST_F(Wiring, TheComputerIsKeptAwakeWhileAnAlarmRingsOrIsSnoozed)
         bool held;
     };
     const Step steps[] = {
-        {"idle", [] {}, false},
-        {"ringing", [&] {
-             AppState::instance().AlarmStopped = false;
-             c.engine().StarterAlarme(1);
-         }, true},
-        {"snoozed", [&] { c.actions().SnoozerAlarme(); }, true},
-        {"stopped", [&] { c.actions().StopperAlarme(); }, false},
+        { "idle", [] {}, false },
+        { "ringing",
+            [&] {
+                AppState::instance().AlarmStopped = false;
+                c.engine().StarterAlarme(1);
+            },
+            true },
+        { "snoozed", [&] { c.actions().SnoozerAlarme(); }, true },
+        { "stopped", [&] { c.actions().StopperAlarme(); }, false },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
