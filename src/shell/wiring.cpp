@@ -21,6 +21,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
@@ -247,6 +249,11 @@ QStringList RunningProgram::unconnectedServices() const
         { "UiPort", "instance", &UiPort::instance() == &m_port },
     };
     QStringList problems;
+    for (const PendingStep& step : kPendingSteps) {
+        const auto named = [&](const Entry& e) { return qstrcmp(e.name, step.service) == 0; };
+        if (std::none_of(std::begin(entries), std::end(entries), named))
+            problems << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
+    }
     for (const Entry& e : entries) {
         const QString name = QLatin1String(e.name);
         const QString full = QLatin1String(e.table) + QLatin1Char('.') + name;
