@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "platform/logind_mock.h"
+#include "shell/skin_buttons.h"
 #include "shell/wiring.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
@@ -431,7 +432,7 @@ TEST_F(Wiring, EveryWayOfClosingRunsTheOneQuitSequence)
         { "the close button with Xferme set",
             [](RunningProgram& p) {
                 AppState::instance().settings.Xferme = QStringLiteral("True");
-                p.alarmClock().actions().FaireFermer();
+                runSmallButtonAction(p.alarmClock().actions(), 2); // the ✕ button
             } },
     };
     for (const Case& c : cases) {
@@ -457,7 +458,7 @@ TEST_F(Wiring, WithoutATrayTheCloseButtonMinimizesAndNeverOnlyHides)
     startProgram();
     QCoreApplication::processEvents();
     AppState::instance().settings.Xferme = QStringLiteral("False");
-    program->alarmClock().actions().FaireFermer();
+    runSmallButtonAction(program->alarmClock().actions(), 2); // the ✕ button
     EXPECT_TRUE(program->window().isVisible());
     EXPECT_TRUE(program->window().isMinimized());
     EXPECT_FALSE(program->alarmClock().quitSequence().underWay());
