@@ -137,8 +137,9 @@ void RunningProgram::wire()
     sv.RemoveButs = a.RemoveButs;
     clock.tray().setSupportAddress(SupportContact::address());
 
-    // The preferences dialog: one function for every way in. Pending (kPendingSteps).
-    std::function<void()> MontrerSetup;
+    // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
+    // wake-up labels) calls this one function, pending until the dialog exists (kPendingSteps).
+    const std::function<void()> MontrerSetup;
     a.MontrerSetup = MontrerSetup;
     sv.MontrerSetup = MontrerSetup;
     // Pending (kPendingSteps): sv.showPreferencesAgain, a.showHelp, a.newReminder,
