@@ -30,6 +30,19 @@ public:
     void showMessage(const QString& text) override { messages.append(text); }
     void endAtOnce(int) override { messages.append(QStringLiteral("(ended at once)")); }
     void unloadAllAndEnd() override { messages.append(QStringLiteral("(ended)")); }
+    void showOptOutMessage(const QString& text, std::function<void(int)>) override { messages.append(text); }
+    bool askOkCancel(const QString& text) override
+    {
+        messages.append(text);
+        return false;
+    }
+    void processEvents() override { }
+    void wakeUpDisplayChanged() override { }
+    void showMainWindow() override { }
+    QPoint windowPositionTwips() const override { return {}; }
+    void moveWindowTwips(QPoint) override { }
+    void beep() override { }
+    void removeButs() override { }
     QStringList messages;
 };
 

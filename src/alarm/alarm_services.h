@@ -5,8 +5,9 @@
 
 #include <functional>
 
-// Calls the alarm engine makes into other subsystems. Each one left empty does nothing (or
-// gives the neutral answer noted), so the engine runs before those subsystems are wired.
+// Calls the alarm engine makes into other subsystems. The running program's are connected in
+// shell/wiring.cpp (alarmServicesFor); one whose subsystem is not built yet stays empty and does
+// nothing (or gives the neutral answer noted), and the wiring lists it as pending.
 struct AlarmServices
 {
     // Standby and timed resume.

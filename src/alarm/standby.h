@@ -11,8 +11,8 @@
 class PowerService;
 class ResumeTimer;
 
-// What the night standby needs from the rest of the program. The shell fills one in at start
-// and installs it; until then nothing is armed and nothing suspends.
+// What the night standby needs from the rest of the program. shell/wiring.cpp fills one in at
+// start and installs it; until then nothing is armed and nothing suspends.
 struct StandbyServices {
     PowerService* power = nullptr;
     ResumeTimer* resumeTimer = nullptr;

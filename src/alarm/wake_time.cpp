@@ -130,24 +130,6 @@ QDateTime nowWholeSeconds()
     return now.addMSecs(-(now.time().msec()));
 }
 
-double settingNumber(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::QString)
-        return NumberText::leadingNumber(v.toString());
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? -1 : 0;
-    return v.toDouble();
-}
-
-bool settingTrue(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString && v.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    return settingNumber(v) != 0;
-}
-
 QVariant ToAMPM(int h, const QString& mode)
 {
     int hour = h;

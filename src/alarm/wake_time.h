@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/setting_value.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -26,11 +28,6 @@ qint64 minuteBoundaries(const QDateTime& from, const QDateTime& to);
 qint64 wholeSecondsBetween(const QDateTime& a, const QDateTime& b);
 // The clock's now without its milliseconds.
 QDateTime nowWholeSeconds();
-
-// A number read out of a settings value that may hold a number or a text.
-double settingNumber(const QVariant& v);
-// A flag setting: True, -1 or any nonzero number.
-bool settingTrue(const QVariant& v);
 
 // `ToAMPM`(h, "t") is the 12-hour hour, (h, "i") "AM" or "PM"; any other mode an empty value.
 QVariant ToAMPM(int h, const QString& mode);

@@ -8,6 +8,7 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/ole_date.h"
+#include "core/setting_value.h"
 #include "core/program_folder.h"
 #include "core/settings_line.h"
 #include "core/settings_record.h"
@@ -458,9 +459,7 @@ void AlertReset()
 
 bool ReturnFalseTrue(const QVariant& var)
 {
-    const QString text = SettingsLine::valueText(var);
-    const double n = NumberText::leadingNumber(text);
-    return n == -1 || n == 1 || text == QLatin1String("True");
+    return settingTrue(var);
 }
 
 bool CheckFile(const QString& f)

@@ -22,7 +22,7 @@ void SaveChanges();
 void LoaderVar();
 // Tells the user that some settings had to be reset.
 void AlertReset();
-// True for a leading number of -1 or 1, or the text "True".
+// settingTrue (core/setting_value.h).
 bool ReturnFalseTrue(const QVariant& var);
 // True when f names an existing file.
 bool CheckFile(const QString& f);

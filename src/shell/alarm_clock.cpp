@@ -8,6 +8,7 @@
 #include "platform/media_player.h"
 #include "platform/registry.h"
 #include "shell/main_window.h"
+#include "shell/wiring.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
 #include "sound/sound_output.h"
@@ -69,81 +70,27 @@ void SystemAlarmSound::beep()
     UiPort::instance().beep();
 }
 
-namespace {
-
-AlarmServices alarmServices(PowerService& power, MainWindow& sv)
-{
-    AlarmServices services;
-    services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
-    services.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
-    services.declareSystemInUse = [&power] { power.declareSystemInUse(); };
-    services.holdAwakeForAlarm = [&power](bool on) { power.holdAwakeForAlarm(on); };
-    services.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
-    services.screenSaverIsSecure = [] {
-        return ReadRegValue(RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
-            .toString();
-    };
-    services.supportAddress = SupportContact::address();
-    return services;
-}
-
-}
-
 AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
     : QObject(parent), m_sv(sv),
       m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv),
-      m_engine(m_sound, alarmServices(m_power, sv), &m_keys, &m_question),
+      m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question),
       m_buttons(m_actions, 594), m_tray(&sv, m_actions), m_quit(&sv, m_actions),
-      m_secondTimer([this] {
-          m_engine.TimerAlarme_Timer();
-          TimerSetTimer_Timer();
-      })
+      m_secondTimer([this] { secondTick(); })
 {
-    m_standby.power = &m_power;
-    m_standby.resumeTimer = &m_resumeTimer;
-    m_standby.GetTargTime = [] { return GetTargTime(); };
-    installStandbyServices(&m_standby);
-
-    SoundHooks::StopperAlarme = [this] { m_engine.StopperAlarme(); };
     qApp->installEventFilter(&m_spaceLatch);
-
-    wireActions();
     wireButtons();
     m_keysHandler = std::make_unique<MainKeys>(&sv, m_actions);
     m_quit.installSignalHandlers();
     QApplication::setQuitOnLastWindowClosed(false);
     startTimers();
-    // The first playback of a run sets up the whole media pipeline, which takes a while: do it
-    // now with the silent file, not at the wake-up minute. Straight to the player, so nothing
-    // is posted or logged for it.
-    QTimer::singleShot(0, this, [] { soundPlayer().setUrl(silenceSoundPath()); });
 }
 
 AlarmClock::~AlarmClock()
 {
     installStandbyServices(nullptr);
     SoundHooks::StopperAlarme = nullptr;
-}
-
-void AlarmClock::wireActions()
-{
-    m_actions.StopperAlarme = [this] { m_engine.StopperAlarme(); };
-    m_actions.SnoozerAlarme = [this] { m_engine.SnoozerAlarme(); };
-    m_actions.DoPlayButton = [this] { m_engine.DoPlayButton(); };
-    m_actions.UnclogWaitableTimer = [] { UnclogWaitableTimer(); };
-    m_actions.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
-    m_actions.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
-        return ChangeAlarm(increment, fromtime, shiftCode);
-    };
-    m_actions.DisplayWUPTime = [] { DisplayWUPTime(); };
-    m_actions.ResetDisplay = [this] { m_sv.ResetDisplay(); };
-    m_actions.playWav = [](const QString& path) { PlayWav(path); };
-    m_actions.MontrerSetup = m_sv.MontrerSetup;
-    wireShellControls(m_actions, &m_buttons, &m_tray, &m_quit);
-
-    m_sv.RemoveButs = m_actions.RemoveButs;
-    // The quit sequence sees the close request first; the window itself only lets it happen.
-    m_sv.onClose = [] {};
+    if (m_keptAwake)
+        m_power.setKeepAwake(false);
 }
 
 void AlarmClock::wireButtons()
@@ -181,16 +128,19 @@ void AlarmClock::startTimers()
     m_stayAliveTimer.start();
 }
 
-StartupHooks AlarmClock::startupHooks()
+void AlarmClock::secondTick()
 {
-    StartupHooks hooks;
-    hooks.CreateIcon = [this] { m_tray.CreateIcon(); };
-    // The start's second tray record names the same icon, which CreateIcon has added already.
-    hooks.addDisplayTrayIcon = [] {};
-    hooks.removeTrayIcon = [this] { m_tray.removeIcon(); };
-    hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
-    hooks.Timer1_Timer = [this] { m_engine.Timer1_Timer(); };
-    hooks.TestSSaver = [this] { m_engine.TestSSaver(); };
-    hooks.MontrerSetup = m_sv.MontrerSetup;
-    return hooks;
+    m_engine.TimerAlarme_Timer();
+    TimerSetTimer_Timer();
+    syncKeepAwake();
+}
+
+void AlarmClock::syncKeepAwake()
+{
+    // While an alarm rings or is snoozed the computer must not go to sleep by itself.
+    const bool wanted = AppState::instance().AlarmState != 0;
+    if (wanted == m_keptAwake)
+        return;
+    m_keptAwake = wanted;
+    m_power.setKeepAwake(wanted);
 }

@@ -41,8 +41,8 @@ public:
     void beep() override;
 };
 
-// The running alarm clock: the engine, its sound, power and key services, the main window's
-// timers, buttons, keys, tray icon and quit sequence, wired to each other.
+// The running alarm clock's parts: the engine, its sound, power and key services, the main
+// window's timers, buttons, keys, tray icon and quit sequence. shell/wiring.cpp connects them.
 class AlarmClock final : public QObject
 {
     Q_OBJECT
@@ -51,19 +51,25 @@ public:
     explicit AlarmClock(MainWindow& sv, QObject* parent = nullptr);
     ~AlarmClock() override;
 
-    // The start-up's calls into the engine, the tray and the schedule.
-    StartupHooks startupHooks();
-
     AlarmEngine& engine() { return m_engine; }
     QuitSequence& quitSequence() { return m_quit; }
     TrayIcon& tray() { return m_tray; }
     QuestionDialog& questionWindow() { return m_question; }
+    MainWindowActions& actions() { return m_actions; }
     const MainWindowActions& actions() const { return m_actions; }
+    SkinButtons& buttons() { return m_buttons; }
+    LogindPower& power() { return m_power; }
+    StandbyServices& standby() { return m_standby; }
+    SystemResumeTimer& resumeTimer() { return m_resumeTimer; }
+
+    // One tick of the one-second timer: the ringing tick, the standby countdown and the
+    // keep-awake hold (held while an alarm rings or is snoozed).
+    void secondTick();
 
 private:
-    void wireActions();
     void wireButtons();
     void startTimers();
+    void syncKeepAwake();
 
     MainWindow& m_sv;
     SystemAlarmSound m_sound;
@@ -87,4 +93,5 @@ private:
     SecondTick m_secondTimer;
     QTimer m_minuteTimer;     // Timer2Minutes
     QTimer m_stayAliveTimer;  // TimerStayingAlive
+    bool m_keptAwake = false;
 };

@@ -5,6 +5,7 @@
 #include "core/trap.h"
 #include "platform/clock.h"
 #include "shell/clock_face.h"
+#include "shell/shell_ui_port.h"
 #include "shell/skin.h"
 #include "shell/skin_layout.h"
 
@@ -12,7 +13,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
@@ -224,10 +224,7 @@ MainWindow::MainWindow(QWidget* parent)
             Timer1.setInterval(next);
     });
 
-    messageBox = [this](const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Solvane"), text, QMessageBox::Ok, this);
-        box.exec();
-    };
+    messageBox = [this](const QString& text) { openNotice(this, text); };
 }
 
 void MainWindow::RepositionControls()
@@ -426,12 +423,7 @@ void MainWindow::changeEvent(QEvent* e)
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    if (onClose) {
-        e->ignore();
-        onClose();
-        return;
-    }
-    SaveChanges();
+    // The quit sequence has seen the close request first (it watches this window) and saved.
     e->accept();
 }
 

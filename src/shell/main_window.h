@@ -55,8 +55,7 @@ public:
     std::function<void()> MontrerSetup;           // open the preferences dialog
     std::function<void()> showPreferencesAgain;   // activated while the preferences are open
     std::function<void()> RemoveButs;             // the mouse moved over the face
-    std::function<void()> onClose;                // the window was asked to close
-    std::function<void(const QString&)> messageBox; // defaults to a message box titled "Solvane"
+    std::function<void(const QString&)> messageBox; // defaults to openNotice
 
     // The per-second scheduler timer (1000 ms, precise), off until the start-up enables it;
     // each tick calls onTimer1.

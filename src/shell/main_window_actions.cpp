@@ -7,29 +7,6 @@
 
 #include <QPointer>
 
-bool valueEquals(const QVariant& value, int n)
-{
-    if (!value.isValid() || value.isNull())
-        return n == 0;
-    if (value.typeId() == QMetaType::Bool)
-        return (value.toBool() ? -1 : 0) == n;
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return n == 0;
-        if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
-            return n == -1;
-        if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-            return n == 0;
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        return ok && number == n;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && number == n;
-}
-
 void wireShellControls(MainWindowActions& actions, SkinButtons* buttons, TrayIcon* tray, QuitSequence* quit)
 {
     if (!actions.SaveChanges)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/hooks.h"
+#include "core/setting_value.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,8 +11,8 @@
 #include <utility>
 
 // What the main window's buttons, keys, tray icon and quit sequence call in other subsystems.
-// One instance belongs to the main window; every member is empty until it is wired, and an
-// empty member does nothing when called (see callHook()).
+// One instance belongs to the running program; shell/wiring.cpp connects every member, and the
+// start-up check names any member left empty that no pending step explains.
 struct MainWindowActions {
     // Alarm engine
     std::function<void()> StopperAlarme;
@@ -59,8 +60,8 @@ class QuitSequence;
 // as they are.
 void wireShellControls(MainWindowActions& actions, SkinButtons* buttons, TrayIcon* tray, QuitSequence* quit);
 
-
-// Whether a settings value equals the number n, as the settings compare: a truth value counts
-// -1 or 0, a text by its number ("True" and "False" as -1 and 0), empty as 0. A text that is no
-// number equals nothing.
-bool valueEquals(const QVariant& value, int n);
+// The settings' one rule (core/setting_value.h).
+inline bool valueEquals(const QVariant& value, int n)
+{
+    return settingEquals(value, n);
+}

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,12 +40,23 @@ extern "C" void quitSignalHandler(int)
     errno = saved;
 }
 
-// Ends every running event loop; a quit before the loop has started ends it as soon as it runs,
-// so that an early quit never leaves a hidden process behind.
+// Ends the main event loop as soon as one runs. A quit asked for during the start (a signal
+// taken while a start step lets pending events run) comes before the loop: the request waits for
+// it, whatever start steps still let events run meanwhile, so an early quit never leaves a
+// hidden process behind.
+void exitWhenALoopRuns(int code)
+{
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(code);
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [code] { exitWhenALoopRuns(code); });
+}
+
 void leaveEventLoop(int code)
 {
     QCoreApplication::exit(code);
-    QTimer::singleShot(0, QCoreApplication::instance(), [code] { QCoreApplication::exit(code); });
+    exitWhenALoopRuns(code);
 }
 
 } // namespace
@@ -124,18 +136,6 @@ void QuitSequence::Form_QueryUnload()
 {
     trapped(QStringLiteral("FORM_QueryUnload"), [&](int& line) {
         line = 1;
-        QuitDefinitively();
-    });
-}
-
-void QuitSequence::Form_Unload()
-{
-    trapped(QStringLiteral("Form_Unload"), [&](int& line) {
-        if (m_underWay)
-            return;
-        line = 1;
-        callHook(m_actions.SaveChanges);
-        line = 2;
         QuitDefinitively();
     });
 }

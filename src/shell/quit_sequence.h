@@ -31,8 +31,6 @@ public:
     void UnloadAllAndEnd();
     // The main window is about to close, for whatever reason: quit.
     void Form_QueryUnload();
-    // The main window is unloaded: save, then quit.
-    void Form_Unload();
     // The tray menu's "Close": save, quit.
     void Close_Click();
 

@@ -1,16 +1,26 @@
 #include "shell/shell_ui_port.h"
 
-#include "core/settings_store.h"
 #include "shell/main_window.h"
+#include "shell/quit_sequence.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QMetaObject>
+#include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
+
+QMessageBox* openNotice(
+    QWidget* parent, const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    auto* box = new QMessageBox(icon, QStringLiteral("Solvane"), text, buttons, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAccessibleName(QStringLiteral("Solvane"));
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
+}
 
 void ShellUiPort::addLabMess(const QString& text, const QString& level)
 {
@@ -25,25 +35,39 @@ void ShellUiPort::showMessage(const QString& text)
 
 void ShellUiPort::showOptOutMessage(const QString& text, std::function<void(int)> answered)
 {
-    // Opened, not exec'd: the scheduler keeps ticking while the notice waits for its answer.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Solvane"), text,
-        QMessageBox::Ok | QMessageBox::Cancel, m_window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box
+        = openNotice(m_window, text, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
     QObject::connect(box, &QMessageBox::finished, box, [box, answered] {
         const bool ok = box->clickedButton() == box->button(QMessageBox::Ok);
         if (answered)
             answered(ok ? 1 : 2);
     });
-    box->open();
 }
 
 bool ShellUiPort::askOkCancel(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Solvane"), text, QMessageBox::Ok | QMessageBox::Cancel,
-        m_window);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    // One question at a time: a second request while one waits is cancelled.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    // The box leaves every window usable (a ringing alarm can still be stopped); the quit
+    // sequence closes it with the other windows, which cancels.
+    QPointer<QMessageBox> box
+        = openNotice(m_window, text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    bool ok = false;
+    QEventLoop answer;
+    QObject::connect(box, &QMessageBox::finished, &answer, [&] {
+        ok = box && box->clickedButton() == box->button(QMessageBox::Ok);
+        answer.quit();
+    });
+    answer.exec();
+    if (box)
+        box->close();
+    m_asking = false;
+    return ok;
 }
 
 void ShellUiPort::beep()
@@ -95,13 +119,7 @@ void ShellUiPort::moveWindowTwips(QPoint topLeft)
 
 void ShellUiPort::unloadAllAndEnd()
 {
-    if (m_unloadAll) {
-        m_unloadAll();
-        return;
-    }
-    SaveChanges();
-    // Queued, so that a call made before the event loop runs still ends it.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_quit.UnloadAllAndEnd();
 }
 
 void ShellUiPort::endAtOnce(int exitCode)

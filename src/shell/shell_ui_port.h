@@ -2,15 +2,26 @@
 
 #include "core/ui_port.h"
 
-#include <functional>
+#include <QMessageBox>
 
 class MainWindow;
+class QuitSequence;
+
+// Opens a message box titled "Solvane" that leaves every window usable and returns at once
+// (the scheduler, the alarm's buttons and quitting go on while it waits); it deletes itself
+// when closed.
+QMessageBox* openNotice(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
 // The main window as the rest of the program sees it.
-class ShellUiPort final : public UiPort
-{
+class ShellUiPort final : public UiPort {
 public:
-    explicit ShellUiPort(MainWindow* window) : m_window(window) {}
+    // unloadAllAndEnd runs the quit sequence.
+    ShellUiPort(MainWindow* window, QuitSequence& quit)
+        : m_window(window)
+        , m_quit(quit)
+    {
+    }
 
     void addLabMess(const QString& text, const QString& level) override;
     void showMessage(const QString& text) override;
@@ -26,10 +37,8 @@ public:
     void unloadAllAndEnd() override;
     void endAtOnce(int exitCode) override;
 
-    // The quit sequence that unloadAllAndEnd runs; without one it saves and leaves the loop.
-    void setUnloadAll(std::function<void()> unloadAll) { m_unloadAll = std::move(unloadAll); }
-
 private:
     MainWindow* m_window;
-    std::function<void()> m_unloadAll;
+    QuitSequence& m_quit;
+    bool m_asking = false;
 };

@@ -83,9 +83,6 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         line = 3;
         s.DifficultyNames = {QStringLiteral("1- Slow Motion Brain   "), QStringLiteral("2- Not too hard please "),
                              QStringLiteral("3- Com'on, bring it on!")};
-        line = 4;
-        if (s.settings.FirstTimer < 8)
-            sv.AddLabMess(QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
         line = 5;
         s.LastTickSeconds = Clock::instance().secondsSinceMidnight();
         line = 6;
@@ -117,6 +114,10 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
         sv.showNormal();
         line = 19;
         LoaderVar();
+        // The use counter is the one just loaded: this message is for the first starts only.
+        line = 4;
+        if (s.settings.FirstTimer < 8)
+            sv.AddLabMess(QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
         line = 20;
         callHook(hooks.LoaderReminders);
         line = 21;

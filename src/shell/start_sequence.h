@@ -6,8 +6,8 @@
 
 class MainWindow;
 
-// Steps of the start-up that belong to other parts of the program. Each is optional; an
-// empty one is skipped. The application wires them before the main window loads.
+// Steps of the start-up that belong to other parts of the program. shell/wiring.cpp connects
+// every one (or lists it as pending, and the start-up then skips it).
 struct StartupHooks
 {
     std::function<void()> Setup;            // loads the setup wizard (first run); it calls StartSLV at its end
@@ -19,7 +19,6 @@ struct StartupHooks
     std::function<void()> DisplayWUPTime;   // computes the wake-up time and asks for a redraw
     std::function<void()> Timer1_Timer;     // the per-second scheduler tick
     std::function<void()> TestSSaver;       // the screen-saver check
-    std::function<void()> MontrerSetup;     // opens the preferences dialog
 };
 
 // The main window's load: posts the greeting, clears "alarmts.txt" and starts the program

@@ -4,11 +4,9 @@
 #include "core/app_state.h"
 #include "core/program_folder.h"
 #include "platform/media_player.h"
-#include "shell/alarm_clock.h"
-#include "shell/main_window.h"
-#include "shell/shell_ui_port.h"
 #include "shell/single_instance.h"
 #include "shell/skin_accessibility.h"
+#include "shell/wiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,31 +14,7 @@
 
 #include <cstdio>
 
-namespace {
-
-// The caller's hooks, with the running program's where the caller left one empty.
-StartupHooks withDefaults(StartupHooks given, const StartupHooks& running)
-{
-    const auto fill = [](auto& mine, const auto& theirs) {
-        if (!mine)
-            mine = theirs;
-    };
-    fill(given.Setup, running.Setup);
-    fill(given.CreateIcon, running.CreateIcon);
-    fill(given.addDisplayTrayIcon, running.addDisplayTrayIcon);
-    fill(given.removeTrayIcon, running.removeTrayIcon);
-    fill(given.ResetTimer, running.ResetTimer);
-    fill(given.LoaderReminders, running.LoaderReminders);
-    fill(given.DisplayWUPTime, running.DisplayWUPTime);
-    fill(given.Timer1_Timer, running.Timer1_Timer);
-    fill(given.TestSSaver, running.TestSSaver);
-    fill(given.MontrerSetup, running.MontrerSetup);
-    return given;
-}
-
-}
-
-int runSolvane(int argc, char** argv, const StartupHooks& hooks)
+int runSolvane(int argc, char** argv)
 {
     prepareMediaBackend();
     QApplication app(argc, argv);
@@ -70,23 +44,12 @@ int runSolvane(int argc, char** argv, const StartupHooks& hooks)
         QApplication::setApplicationDisplayName(QStringLiteral("Solvane"));
         ProgramFolder::installSuppliedFiles();
 
-        MainWindow sv;
-        ShellUiPort port(&sv);
-        UiPort::install(&port);
-        sv.MontrerSetup = hooks.MontrerSetup;
-        sv.showPreferencesAgain = hooks.MontrerSetup;
-        AlarmClock alarmClock(sv);
-        port.setUnloadAll([&alarmClock] { alarmClock.quitSequence().UnloadAllAndEnd(); });
-        const StartupHooks running = withDefaults(hooks, alarmClock.startupHooks());
-        const QStringList arguments = QCoreApplication::arguments().mid(1);
-        registerRunningProgram(&sv, &running, arguments);
-
-        Form_Load(sv, running, arguments);
-        const int code = QApplication::exec();
-
-        registerRunningProgram(nullptr, nullptr, {});
-        UiPort::install(nullptr);
-        return code;
+        RunningProgram program(QCoreApplication::arguments().mid(1));
+        const QStringList unconnected = program.unconnectedServices();
+        for (const QString& problem : unconnected)
+            qCritical("%s", qPrintable(problem));
+        program.start();
+        return QApplication::exec();
     } catch (const AppError&) {
         return 1;
     }

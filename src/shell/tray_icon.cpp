@@ -119,7 +119,7 @@ void TrayIcon::CreateIcon()
 void TrayIcon::FaireFermer()
 {
     const QVariant& xferme = AppState::instance().settings.Xferme;
-    if (valueEquals(xferme, 1) || valueEquals(xferme, -1)) {
+    if (settingTrue(xferme)) {
         callHook(m_actions.SaveChanges);
         callHook(m_actions.QuitDefinitively);
         return;

@@ -5,8 +5,9 @@
 #include <functional>
 
 // What the sound side calls in the alarm engine and in the sound sources built elsewhere.
-// The owner of each installs its function at start; an empty hook takes the documented
-// fallback, so a slot whose source is missing still rings the default sound.
+// shell/wiring.cpp connects each one (a source not built yet is listed there as pending); an
+// empty hook takes the documented fallback, so a slot whose source is missing still rings the
+// default sound.
 namespace SoundHooks {
 
 // The alarm engine's stop. Without it the player is closed and the state set to stopped.

@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/ui_port.h"
+#include "support/quiet_ui_port.h"
 #include "platform/key_state.h"
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
@@ -21,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-class TestUi final : public UiPort
+class TestUi final : public QuietTestUiPort
 {
 public:
     TestUi() { UiPort::install(this); }

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/ui_port.h"
+#include "support/quiet_ui_port.h"
 #include "platform/logind_mock.h"
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
@@ -62,7 +63,7 @@ public:
 };
 
 // The main window as standby sees it: message boxes, the scroller and the OK/Cancel box.
-class StandbyUi final : public UiPort {
+class StandbyUi final : public QuietTestUiPort {
 public:
     StandbyUi() { UiPort::install(this); }
     ~StandbyUi() override { UiPort::install(nullptr); }

@@ -3,6 +3,7 @@
 #include "core/settings_line.h"
 #include "core/settings_store.h"
 #include "core/ui_port.h"
+#include "support/quiet_ui_port.h"
 #include "record_bytes.h"
 
 #include "support/recording_ui_port.h"
@@ -90,7 +91,7 @@ void installFixtures(const TempProgramFolder& folder)
 }
 
 // A UiPort that lets a save request through each time events are let run.
-class SavingUiPort final : public UiPort
+class SavingUiPort final : public QuietTestUiPort
 {
 public:
     SavingUiPort() { UiPort::install(this); }
@@ -786,7 +787,7 @@ TEST(SettingsStore, ASaveAskedForDuringASaveRunsAfterIt)
 {
     TempProgramFolder folder;
     // Events let through during the save change a setting and ask for a save, once.
-    class ChangingUiPort final : public UiPort
+    class ChangingUiPort final : public QuietTestUiPort
     {
     public:
         ChangingUiPort() { UiPort::install(this); }

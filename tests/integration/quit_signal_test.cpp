@@ -2,6 +2,7 @@
 // stop the ringing alarm, save and end the process with 0.
 #include "shell/main_window_actions.h"
 #include "shell/quit_sequence.h"
+#include "shell/shell_ui_port.h"
 
 #include "core/app_state.h"
 #include "core/program_folder.h"
@@ -69,6 +70,8 @@ TEST(QuitChild, DISABLED_RunsUntilItIsEnded)
             QMessageBox box(
                 QMessageBox::Information, QStringLiteral("Solvane"), QStringLiteral("Time to wake up"));
             box.exec();
+        } else if (mode == "notice") {
+            openNotice(&window, QStringLiteral("Some of your settings had to be reset"));
         } else if (mode == "loopquit") {
             QCoreApplication::quit();
         }
@@ -136,7 +139,8 @@ TEST_P(QuitInSecondProcess, SavesOnceAndExitsWithZero)
 INSTANTIATE_TEST_SUITE_P(Endings, QuitInSecondProcess,
     ::testing::Values(Case { "sigterm", "idle", SIGTERM }, Case { "sighup", "idle", SIGHUP },
         Case { "sigint", "idle", SIGINT }, Case { "sigterm_twice", "idle", SIGTERM, 2 },
-        Case { "sigterm_in_modal_box", "modal", SIGTERM }, Case { "loop_ended_elsewhere", "loopquit", 0 },
+        Case { "sigterm_in_modal_box", "modal", SIGTERM },
+        Case { "sigterm_during_a_notice", "notice", SIGTERM }, Case { "loop_ended_elsewhere", "loopquit", 0 },
         Case { "quit_before_the_loop", "beforeloop", 0 }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

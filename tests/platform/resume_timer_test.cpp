@@ -19,6 +19,21 @@ namespace {
 
 const QString kHelper = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane-wake-helper");
 
+// A copy of the built helper in a folder of its own. A copy carries no file capability, so it
+// can do exactly what this process can, whatever the start script granted the built one.
+struct HelperCopy {
+    HelperCopy()
+    {
+        path = dir.filePath(QStringLiteral("solvane-wake-helper"));
+        copied = QFile::copy(kHelper, path)
+            && QFile::setPermissions(
+                path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QTemporaryDir dir;
+    QString path;
+    bool copied = false;
+};
+
 bool thisProcessHasAlarmTimers()
 {
     AlarmTimerFdResumeTimer probe;
@@ -113,7 +128,9 @@ TEST(AlarmTimerFd, APastTimeIsAcceptedAndExpiresAtOnce)
 TEST(WakeHelper, ArmsAndReportsTheExpiry)
 {
     ASSERT_TRUE(QFileInfo(kHelper).isExecutable()) << "the helper was not built: " << kHelper.toStdString();
-    WakeHelperResumeTimer helper(kHelper);
+    const HelperCopy copy;
+    ASSERT_TRUE(copy.copied);
+    WakeHelperResumeTimer helper(copy.path);
     QString why;
     const bool works = helper.supported(&why);
     // The helper can do exactly what this process can: here both run with the same privileges.
@@ -136,8 +153,10 @@ TEST(WakeHelper, WithoutTheCapabilityItRefusesAndSaysWhy)
     const QString wrapper = dir.filePath(QStringLiteral("helper-without-cap"));
     QFile file(wrapper);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const HelperCopy copy;
+    ASSERT_TRUE(copy.copied);
     file.write("#!/bin/sh\nexec /usr/sbin/capsh --drop=cap_wake_alarm -- -c 'exec \"$0\"' '"
-        + kHelper.toUtf8() + "'\n");
+        + copy.path.toUtf8() + "'\n");
     file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -154,8 +173,10 @@ TEST(WakeHelper, RejectsAnythingButItsTwoRequests)
 {
     if (!thisProcessHasAlarmTimers())
         GTEST_SKIP() << "the helper cannot start its timer without CAP_WAKE_ALARM";
+    const HelperCopy copy;
+    ASSERT_TRUE(copy.copied);
     QProcess helper;
-    helper.start(kHelper, {});
+    helper.start(copy.path, {});
     ASSERT_TRUE(helper.waitForStarted());
     ASSERT_TRUE(helper.waitForReadyRead(5000));
     EXPECT_EQ(helper.readLine().trimmed(), "READY");
@@ -219,6 +240,8 @@ TEST(RtcWakeAlarm, MissingFileIsUnsupported)
 TEST(SystemResumeTimer, ChoosesTheFirstWayThatWorksHere)
 {
     const bool ownTimer = thisProcessHasAlarmTimers();
+    const HelperCopy copy;
+    ASSERT_TRUE(copy.copied);
     struct Case {
         const char* name;
         bool withRtc;
@@ -242,7 +265,7 @@ TEST(SystemResumeTimer, ChoosesTheFirstWayThatWorksHere)
         options.rtcRoot = rtc.root();
         options.tryOwnTimer = c.tryOwnTimer;
         options.helperPaths
-            = c.withHelper ? QStringList { kHelper } : QStringList { rtc.root() + QStringLiteral("/none") };
+            = c.withHelper ? QStringList { copy.path } : QStringList { rtc.root() + QStringLiteral("/none") };
         SystemResumeTimer timer(options);
         QString why;
         EXPECT_EQ(timer.supported(&why), c.supported) << why.toStdString();

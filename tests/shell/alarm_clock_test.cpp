@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "shell/alarm_clock.h"
 #include "shell/main_window.h"
+#include "shell/wiring.h"
 #include "sound/sound_output.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
@@ -26,13 +27,13 @@ protected:
         installSoundPlayer(&player);
         installWavPlayer(&wav);
         ASSERT_TRUE(CreateUser());
-        sv = std::make_unique<MainWindow>();
-        clock = std::make_unique<AlarmClock>(*sv);
+        program = std::make_unique<RunningProgram>();
+        sv = &program->window();
+        clock = &program->alarmClock();
     }
     void TearDown() override
     {
-        clock.reset();
-        sv.reset();
+        program.reset();
         installSoundPlayer(nullptr);
         installWavPlayer(nullptr);
     }
@@ -49,8 +50,9 @@ protected:
     FakeMediaPlayer player;
     FakeWavPlayer wav;
     FakeSoundCard card;
-    std::unique_ptr<MainWindow> sv;
-    std::unique_ptr<AlarmClock> clock;
+    std::unique_ptr<RunningProgram> program;
+    MainWindow* sv = nullptr;
+    AlarmClock* clock = nullptr;
 };
 
 }
@@ -110,7 +112,7 @@ TEST_F(RunningClock, CtrlAndAltArrowsMoveTheDailyWakeUpTime)
         {Qt::Key_Down, Qt::ShiftModifier, QTime(7, 56)},
     };
     for (const Case& c : cases) {
-        QTest::keyClick(sv.get(), Qt::Key(c.key), c.mods);
+        QTest::keyClick(sv, Qt::Key(c.key), c.mods);
         EXPECT_EQ(OleDate::time(s.record.dailyWakeTime), c.expected) << c.key << " " << int(c.mods);
     }
     EXPECT_EQ(s.Heures, QStringLiteral("7"));

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -103,7 +104,6 @@ TEST_F(QuitSequenceFixture, ClosingTheMainWindowQuitsOnceAndNeverOnlyHides)
     calls.clear();
     quit.QuitDefinitively();
     quit.Close_Click();
-    quit.Form_Unload();
     window.close();
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(ends.size(), 1);
@@ -204,3 +204,28 @@ TEST(ShellControlsWired, QuitButtonAndTrayCloseEndThroughTheQuitSequence)
 }
 
 } // namespace
+
+namespace {
+
+// A signal taken while a start step lets pending events run comes before the main loop. The
+// loop that starts afterwards must end at once, however often the start lets events run first.
+TEST(QuitSequenceEnd, AQuitDuringTheStartEndsTheLoopThatRunsAfterIt)
+{
+    MainWindowActions a;
+    a.SaveChanges = [] {};
+    QWidget w;
+    QuitSequence q(&w, a); // the default end: leave the event loop
+    q.QuitDefinitively();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(); // the rest of the start
+    bool guardFired = false;
+    // Only a guard against a hang of the test itself: it ends the loop with another code.
+    QTimer::singleShot(20000, [&] {
+        guardFired = true;
+        QCoreApplication::exit(7);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(guardFired);
+}
+
+}

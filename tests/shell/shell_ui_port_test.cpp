@@ -2,6 +2,7 @@
 #include "core/ui_port.h"
 #include "shell/main_window.h"
 #include "shell/shell_ui_port.h"
+#include "shell/wiring.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -13,16 +14,11 @@ namespace {
 class PortTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        AppState::instance().TestMode = true;
-        UiPort::install(&port);
-    }
-    void TearDown() override { UiPort::install(nullptr); }
+    void SetUp() override { AppState::instance().TestMode = true; }
 
     TempProgramFolder folder;
-    MainWindow sv;
-    ShellUiPort port {&sv};
+    RunningProgram program;
+    MainWindow& sv = program.window();
 };
 
 }
@@ -56,7 +52,7 @@ TEST_F(PortTest, WindowPositionIsKeptInTwips)
     EXPECT_EQ(UiPort::instance().windowPositionTwips(), QPoint(1500, 3000));
 }
 
-TEST_F(PortTest, ShowMainWindowShowsItAndUnloadAllEndsTheEventLoop)
+TEST_F(PortTest, ShowMainWindowShowsItAndUnloadAllRunsTheQuitSequence)
 {
     UiPort::instance().showMainWindow();
     EXPECT_TRUE(sv.isVisible());
@@ -66,4 +62,6 @@ TEST_F(PortTest, ShowMainWindowShowsItAndUnloadAllEndsTheEventLoop)
     QTimer::singleShot(5000, [&] { ranOn = true; QApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(ranOn);
+    EXPECT_TRUE(program.alarmClock().quitSequence().underWay());
+    EXPECT_FALSE(sv.isVisible());
 }

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
 {
-    writeSettings();
+    folder.write(QStringLiteral("news.ini"), "#FirstTimer =8\r\n");
     folder.write(QStringLiteral("log.txt"), "old\r\n");
     folder.write(QStringLiteral("alarmts.txt"), "12:00\r\n13:00\r\n");
     AppState& s = AppState::instance();
@@ -93,22 +93,21 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
         EXPECT_EQ(name.size(), 23);
 }
 
-TEST_F(StartUp, TheUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
+TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 {
-    struct Case { int before; int after; bool offer; };
-    for (const Case c : {Case {7, 8, true}, Case {8, 9, false}, Case {99, 100, false}, Case {100, 100, false}}) {
+    // The counter comes from "news.ini", as at every real start: the state holds the
+    // new-program value until the settings are loaded.
+    struct Case { int stored; int after; bool offer; };
+    for (const Case c : {Case {0, 1, true}, Case {7, 8, true}, Case {8, 9, false}, Case {50, 51, false},
+                         Case {99, 100, false}, Case {100, 100, false}}) {
         AppState::reset();
         AppState::instance().TestMode = true;
-        writeSettings();
+        folder.write(QStringLiteral("news.ini"), QStringLiteral("#FirstTimer =%1\r\n").arg(c.stored).toLatin1());
         MainWindow window;
-        AppState::instance().settings.FirstTimer = c.before;
-        StartupHooks hooks;
-        // Stands in for the value the settings loader read.
-        hooks.LoaderReminders = [&] { AppState::instance().settings.FirstTimer = c.before; };
-        Form_Load(window, hooks, {});
-        EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.before;
+        Form_Load(window, rec.hooks, {});
+        EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.stored;
         EXPECT_EQ(window.LabScroller->text() == QLatin1String("Questions? Write to us (click here)"), c.offer)
-            << c.before;
+            << c.stored;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui_port.h"
+#include "support/quiet_ui_port.h"
 #include "platform/alsa_mixer.h"
 #include "platform/media_player.h"
 
@@ -80,7 +81,7 @@ public:
 };
 
 // A UiPort that records the scroller, the message boxes and the beeps.
-class SoundUiPort final : public UiPort
+class SoundUiPort final : public QuietTestUiPort
 {
 public:
     SoundUiPort() { UiPort::install(this); }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/ui_port.h"
+#include "support/quiet_ui_port.h"
 
 #include <QPoint>
 #include <QStringList>
 
 // A UiPort that records what the logic asked of the main window. Installed for its lifetime.
-class RecordingUiPort final : public UiPort
+class RecordingUiPort final : public QuietTestUiPort
 {
 public:
     RecordingUiPort();

@@ -1,0 +1,308 @@
+// Everything the running program connects: which part answers each call that the start-up, the
+// main window's controls, the alarm engine, the standby and the sound side make into the rest of
+// the program. A call whose feature is not built yet is listed in kPendingSteps; the start-up
+// check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
+#include "shell/wiring.h"
+
+#include "alarm/alarm_services.h"
+#include "alarm/standby.h"
+#include "alarm/wake_time.h"
+#include "core/app_state.h"
+#include "core/logging.h"
+#include "core/settings_store.h"
+#include "core/support_contact.h"
+#include "platform/media_player.h"
+#include "platform/registry.h"
+#include "sound/file_player.h"
+#include "sound/sound_hooks.h"
+#include "sound/sound_output.h"
+#include "sound/sound_slots.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
+
+namespace {
+
+// One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
+// alarmServicesFor) and remove its line here.
+const std::vector<PendingStep> kPendingSteps = {
+    { "Setup", "the setup wizard; until then a first start saves the new-user settings and goes on" },
+    { "LoaderReminders", "the reminders; until then reminders.txt is kept as it is on disk" },
+    { "newReminder", "the reminders (Alt+N)" },
+    { "EstimerRem", "the reminders (the scheduler's reminder steps)" },
+    { "FireThis", "the reminders (the reminder display window)" },
+    { "FiredRems", "the reminders (the reminder display window)" },
+    { "ClasserRems", "the reminders" },
+    { "SetterTimer", "the countdown timer (its button and Alt+T)" },
+    { "ResetTimer", "the countdown timer" },
+    { "MontrerSetup", "the preferences dialog (Setup button, Alt+S, the clock digits, the wake-up labels)" },
+    { "showPreferencesAgain", "the preferences dialog (brought forward when the main window is activated)" },
+    { "showHelp", "the Quick reference window (the \"?\" button)" },
+    { "AutoConnection", "the newspapers after the wake-up alarm" },
+    { "playFolderPlaylist", "folder playlists; until then a folder slot rings the default sound" },
+    { "IsCDPresent", "the audio CD; until then no disc is present" },
+    { "CDRandomInit", "the audio CD" },
+    { "mciSendString", "the audio CD" },
+};
+
+bool isPending(const QString& name)
+{
+    for (const PendingStep& step : kPendingSteps) {
+        if (name == QLatin1String(step.service))
+            return true;
+    }
+    return false;
+}
+
+const QString kScreenSaverAlert = QStringLiteral("WARNING - screen saver will hinder alarm!");
+const QString kChecklistAlert = QStringLiteral("Don't read this and you may NOT Wake up!");
+
+}
+
+const std::vector<PendingStep>& pendingSteps()
+{
+    return kPendingSteps;
+}
+
+AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
+{
+    AlarmServices s;
+    s.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
+    s.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
+    s.declareSystemInUse = [&clock] { clock.power().declareSystemInUse(); };
+    s.holdAwakeForAlarm = [&clock](bool on) { clock.power().holdAwakeForAlarm(on); };
+    s.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
+    s.screenSaverIsSecure = [] {
+        return ReadRegValue(
+            RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
+            .toString();
+    };
+    // The warning window comes with the preferences' small dialogs; until then its heading
+    // stands on the scroller.
+    s.showScreenSaverAlert
+        = [] { UiPort::instance().addLabMess(kScreenSaverAlert, QStringLiteral("alert")); };
+    s.supportAddress = SupportContact::address();
+    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer,
+    // AutoConnection.
+    return s;
+}
+
+RunningProgram::RunningProgram(const QStringList& arguments)
+    : m_clock(m_sv)
+    , m_port(&m_sv, m_clock.quitSequence())
+    , m_arguments(arguments)
+{
+    wire();
+    registerRunningProgram(&m_sv, &m_hooks, m_arguments);
+}
+
+RunningProgram::~RunningProgram()
+{
+    registerRunningProgram(nullptr, nullptr, {});
+    installStandbyServices(nullptr);
+    SoundHooks::reset();
+    if (&UiPort::instance() == &m_port)
+        UiPort::install(nullptr);
+}
+
+void RunningProgram::wire()
+{
+    MainWindow& sv = m_sv;
+    AlarmClock& clock = m_clock;
+    AlarmEngine& engine = clock.engine();
+    MainWindowActions& a = clock.actions();
+
+    // The window the lower layers post to, ask and quit through.
+    UiPort::install(&m_port);
+
+    // The main window's buttons, keys, tray menu and quit sequence.
+    a.StopperAlarme = [&engine] { engine.StopperAlarme(); };
+    a.SnoozerAlarme = [&engine] { engine.SnoozerAlarme(); };
+    a.DoPlayButton = [&engine] { engine.DoPlayButton(); };
+    a.UnclogWaitableTimer = [] { UnclogWaitableTimer(); };
+    a.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
+    a.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
+        return ChangeAlarm(increment, fromtime, shiftCode);
+    };
+    a.DisplayWUPTime = [] { DisplayWUPTime(); };
+    a.ResetDisplay = [&sv] { sv.ResetDisplay(); };
+    a.playWav = [](const QString& path) { PlayWav(path); };
+    a.SaveChanges = [] { SaveChanges(); };
+    wireShellControls(a, &clock.buttons(), &clock.tray(), &clock.quitSequence());
+    sv.RemoveButs = a.RemoveButs;
+    clock.tray().setSupportAddress(SupportContact::address());
+
+    // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
+    // wake-up labels) calls this one function, pending until the dialog exists (kPendingSteps).
+    const std::function<void()> MontrerSetup;
+    a.MontrerSetup = MontrerSetup;
+    sv.MontrerSetup = MontrerSetup;
+    // Pending (kPendingSteps): sv.showPreferencesAgain, a.showHelp, a.newReminder,
+    // a.SetterTimer, a.ResetTimer.
+
+    // The start-up's steps.
+    TrayIcon& tray = clock.tray();
+    m_hooks.CreateIcon = [&tray] { tray.CreateIcon(); };
+    // The second tray record names the icon CreateIcon added; adding it again changes nothing.
+    m_hooks.addDisplayTrayIcon = [&tray] { tray.addIcon(QStringLiteral(" Click Right Mouse Button ")); };
+    m_hooks.removeTrayIcon = [&tray] { tray.removeIcon(); };
+    m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
+    m_hooks.Timer1_Timer = [&engine] { engine.Timer1_Timer(); };
+    m_hooks.TestSSaver = [&engine] { engine.TestSSaver(); };
+    // Pending (kPendingSteps): Setup, ResetTimer, LoaderReminders.
+
+    // Standby and timed resume.
+    StandbyServices& standby = clock.standby();
+    standby.power = &clock.power();
+    standby.resumeTimer = &clock.resumeTimer();
+    standby.GetTargTime = [] { return GetTargTime(); };
+    // The checklist window comes with the preferences' small dialogs; until then its title
+    // stands on the scroller and the standby goes on as the checklist's OK does.
+    standby.showSleepChecklist = [&sv] {
+        UiPort::instance().addLabMess(kChecklistAlert, QStringLiteral("alert"));
+        QTimer::singleShot(0, &sv, [] { PrepareStandBy(true, false); });
+    };
+    installStandbyServices(&standby);
+    // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
+    QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this] { runTimer1Tick(m_sv, m_hooks); });
+    // A refused suspend leaves the computer on and the alarm rings as usual: only the log says so.
+    QObject::connect(&clock.power(), &PowerService::suspendFailed, &sv,
+        [](const QString& reason) { TSlog(QStringLiteral("Standby refused: ") + reason); });
+
+    // The sound side.
+    SoundHooks::StopperAlarme = [&engine] { engine.StopperAlarme(); };
+    // Pending (kPendingSteps): playFolderPlaylist, IsCDPresent, CDRandomInit, mciSendString.
+}
+
+QStringList RunningProgram::unconnectedServices() const
+{
+    struct Entry {
+        const char* table;
+        const char* name;
+        bool connected;
+    };
+    const MainWindowActions& a = m_clock.actions();
+    const AlarmServices& s = const_cast<AlarmClock&>(m_clock).engine().services();
+    const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
+    const StartupHooks& h = m_hooks;
+    const Entry entries[] = {
+        { "MainWindowActions", "StopperAlarme", bool(a.StopperAlarme) },
+        { "MainWindowActions", "SnoozerAlarme", bool(a.SnoozerAlarme) },
+        { "MainWindowActions", "DoPlayButton", bool(a.DoPlayButton) },
+        { "MainWindowActions", "UnclogWaitableTimer", bool(a.UnclogWaitableTimer) },
+        { "MainWindowActions", "PrepareStandBy", bool(a.PrepareStandBy) },
+        { "MainWindowActions", "ChangeAlarm", bool(a.ChangeAlarm) },
+        { "MainWindowActions", "DisplayWUPTime", bool(a.DisplayWUPTime) },
+        { "MainWindowActions", "SetterTimer", bool(a.SetterTimer) },
+        { "MainWindowActions", "ResetTimer", bool(a.ResetTimer) },
+        { "MainWindowActions", "MontrerSetup", bool(a.MontrerSetup) },
+        { "MainWindowActions", "showHelp", bool(a.showHelp) },
+        { "MainWindowActions", "newReminder", bool(a.newReminder) },
+        { "MainWindowActions", "ResetDisplay", bool(a.ResetDisplay) },
+        { "MainWindowActions", "playWav", bool(a.playWav) },
+        { "MainWindowActions", "SaveChanges", bool(a.SaveChanges) },
+        { "MainWindowActions", "RemoveButs", bool(a.RemoveButs) },
+        { "MainWindowActions", "CreateIcon", bool(a.CreateIcon) },
+        { "MainWindowActions", "FaireFermer", bool(a.FaireFermer) },
+        { "MainWindowActions", "QuitDefinitively", bool(a.QuitDefinitively) },
+        { "MainWindowActions", "Close_Click", bool(a.Close_Click) },
+        { "MainWindowActions", "removeTrayIcon", bool(a.removeTrayIcon) },
+        { "MainWindow", "MontrerSetup", bool(m_sv.MontrerSetup) },
+        { "MainWindow", "showPreferencesAgain", bool(m_sv.showPreferencesAgain) },
+        { "MainWindow", "RemoveButs", bool(m_sv.RemoveButs) },
+        { "MainWindow", "messageBox", bool(m_sv.messageBox) },
+        { "StartupHooks", "Setup", bool(h.Setup) },
+        { "StartupHooks", "CreateIcon", bool(h.CreateIcon) },
+        { "StartupHooks", "addDisplayTrayIcon", bool(h.addDisplayTrayIcon) },
+        { "StartupHooks", "removeTrayIcon", bool(h.removeTrayIcon) },
+        { "StartupHooks", "ResetTimer", bool(h.ResetTimer) },
+        { "StartupHooks", "LoaderReminders", bool(h.LoaderReminders) },
+        { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
+        { "StartupHooks", "Timer1_Timer", bool(h.Timer1_Timer) },
+        { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
+        { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
+        { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },
+        { "AlarmServices", "declareSystemInUse", bool(s.declareSystemInUse) },
+        { "AlarmServices", "EstimerRem", bool(s.EstimerRem) },
+        { "AlarmServices", "FireThis", bool(s.FireThis) },
+        { "AlarmServices", "FiredRems", bool(s.FiredRems) },
+        { "AlarmServices", "ClasserRems", bool(s.ClasserRems) },
+        { "AlarmServices", "ResetTimer", bool(s.ResetTimer) },
+        { "AlarmServices", "AutoConnection", bool(s.AutoConnection) },
+        { "AlarmServices", "DisplayCurTime", bool(s.DisplayCurTime) },
+        { "AlarmServices", "screenSaverIsSecure", bool(s.screenSaverIsSecure) },
+        { "AlarmServices", "showScreenSaverAlert", bool(s.showScreenSaverAlert) },
+        { "AlarmServices", "supportAddress", !s.supportAddress.isEmpty() },
+        { "StandbyServices", "power", st.power != nullptr && &standbyServices() == &st },
+        { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
+        { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },
+        { "StandbyServices", "showSleepChecklist", bool(st.showSleepChecklist) },
+        { "SoundHooks", "StopperAlarme", bool(SoundHooks::StopperAlarme) },
+        { "SoundHooks", "playFolderPlaylist", bool(SoundHooks::playFolderPlaylist) },
+        { "SoundHooks", "IsCDPresent", bool(SoundHooks::IsCDPresent) },
+        { "SoundHooks", "CDRandomInit", bool(SoundHooks::CDRandomInit) },
+        { "SoundHooks", "mciSendString", bool(SoundHooks::mciSendString) },
+        { "UiPort", "instance", &UiPort::instance() == &m_port },
+    };
+    QStringList problems;
+    for (const PendingStep& step : kPendingSteps) {
+        const auto named = [&](const Entry& e) { return qstrcmp(e.name, step.service) == 0; };
+        if (std::none_of(std::begin(entries), std::end(entries), named))
+            problems << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
+    }
+    for (const Entry& e : entries) {
+        const QString name = QLatin1String(e.name);
+        const QString full = QLatin1String(e.table) + QLatin1Char('.') + name;
+        const bool pending = isPending(name);
+        if (!e.connected && !pending)
+            problems << full + QStringLiteral(" is not connected");
+        else if (e.connected && pending)
+            problems << full + QStringLiteral(" is connected: remove its pending step");
+    }
+    return problems;
+}
+
+void RunningProgram::start()
+{
+    Form_Load(m_sv, m_hooks, m_arguments);
+    // Queued behind everything the start-up posted, so that the scheduler already ticks when
+    // the media backend is first touched, however long that takes.
+    QTimer::singleShot(0, &m_sv, [] { warmUpMediaPipeline(); });
+}
+
+QString brokenPlayerWarning()
+{
+    return QStringLiteral("WARNING - the sound player does not work: the alarm may only beep");
+}
+
+void warmUpMediaPipeline()
+{
+    MediaPlayer& player = soundPlayer();
+    if (!player.isAvailable()) {
+        TSlog(QStringLiteral("No media backend: ") + brokenPlayerWarning());
+        UiPort::instance().addLabMess(brokenPlayerWarning(), QStringLiteral("alert"));
+        return;
+    }
+    // The first answer of the player tells whether the pipeline works.
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    auto failed = std::make_shared<QMetaObject::Connection>();
+    *failed = QObject::connect(&player, &MediaPlayer::error, &player, [watch, failed](const QString& why) {
+        QObject::disconnect(*watch);
+        QObject::disconnect(*failed);
+        TSlog(QStringLiteral("The media player failed to start: ") + why);
+        UiPort::instance().addLabMess(brokenPlayerWarning(), QStringLiteral("alert"));
+    });
+    *watch = QObject::connect(&player, &MediaPlayer::playStateChange, &player, [watch, failed](int state) {
+        if (state == 3 || state == 8) {
+            QObject::disconnect(*watch);
+            QObject::disconnect(*failed);
+        }
+    });
+    player.setUrl(silenceSoundPath());
+}

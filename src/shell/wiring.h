@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shell/alarm_clock.h"
+#include "shell/main_window.h"
+#include "shell/shell_ui_port.h"
+#include "shell/start_sequence.h"
+
+#include <QStringList>
+
+#include <vector>
+
+struct AlarmServices;
+
+// A call the program makes whose feature is not built yet. It is left unconnected on purpose;
+// the start-up check accepts it, and complains once it is connected and still listed here.
+struct PendingStep {
+    const char* service; // "<table>.<member>", as unconnectedServices() names it
+    const char* waitsFor;
+};
+const std::vector<PendingStep>& pendingSteps();
+
+// The running program: the main window, the alarm clock's parts and the port the lower layers
+// reach the window through, built and connected in shell/wiring.cpp. runSolvane builds one;
+// tests build the same one.
+class RunningProgram final {
+    Q_DISABLE_COPY(RunningProgram)
+public:
+    explicit RunningProgram(const QStringList& arguments = {});
+    ~RunningProgram();
+
+    // The main window's load (Form_Load), then the warm-up of the media pipeline once the
+    // start-up has run to its end and the scheduler ticks.
+    void start();
+
+    // Every service the program calls that nobody connected and no pending step explains,
+    // and every pending step that is connected after all. Empty when the wiring is complete.
+    QStringList unconnectedServices() const;
+
+    MainWindow& window() { return m_sv; }
+    AlarmClock& alarmClock() { return m_clock; }
+    const StartupHooks& startupHooks() const { return m_hooks; }
+
+private:
+    void wire();
+
+    MainWindow m_sv;
+    AlarmClock m_clock;
+    ShellUiPort m_port;
+    StartupHooks m_hooks;
+    QStringList m_arguments;
+};
+
+// The calls the alarm engine makes into the rest of the program.
+AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv);
+
+// The first playback of a run sets up the whole media pipeline, which takes a while: the
+// start-up does it with the silent file, straight to the program's own player (never an outside
+// player program, nothing posted or logged for it). A player that is missing or fails is told on
+// the scroller at once, not at the wake-up minute.
+void warmUpMediaPipeline();
+
+// The scroller's warning for a sound player that cannot play.
+QString brokenPlayerWarning();
