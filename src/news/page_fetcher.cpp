@@ -142,8 +142,11 @@ void PageFetcher::onFinished(QNetworkReply* reply, quint64 generation)
     m_reply = nullptr;
     reply->disconnect(this);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool oversize = reply->bytesAvailable() > m_limits.maxBytes || reply->isRunning();
-    QByteArray body = reply->read(m_limits.maxBytes);
+    const bool oversize = reply->isRunning();
+    const QNetworkReply::NetworkError early = reply->error();
+    QByteArray body;
+    if (reply->isOpen() && (early == QNetworkReply::NoError || oversize))
+        body = reply->read(m_limits.maxBytes);
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QUrl finalUrl = reply->url();
     const QNetworkReply::NetworkError error = reply->error();

@@ -53,6 +53,7 @@ public:
     }
 
     QStringList requests;
+    int answered = 0; // answers written, delayed ones included
 
 private:
     void accept()
@@ -86,17 +87,20 @@ private:
             return;
         if (p.delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(p.delayMs, socket, [this, guard, p] {
+            QTimer::singleShot(p.delayMs, &m_server, [this, guard, p] {
                 if (guard)
                     answer(guard, p);
+                else
+                    ++answered; // the client left before the answer was due
             });
             return;
         }
         answer(socket, p);
     }
 
-    static void answer(QTcpSocket* socket, const Page& p)
+    void answer(QTcpSocket* socket, const Page& p)
     {
+        ++answered;
         QByteArray head = "HTTP/1.0 " + QByteArray::number(p.status) + (p.status == 200 ? " OK" : " Status") + "\r\n";
         head += "Content-Type: " + p.contentType + "\r\n";
         head += "Content-Length: " + QByteArray::number(p.body.size()) + "\r\n";
