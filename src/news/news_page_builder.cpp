@@ -27,11 +27,13 @@ QUrl webUrl(const QString& a)
     return QUrl(a, QUrl::StrictMode);
 }
 
-bool sameHost(const QString& a, const QString& b)
+// Same scheme, host and port.
+bool sameSite(const QString& a, const QString& b)
 {
     const QUrl ua = webUrl(a);
     const QUrl ub = webUrl(b);
-    return ua.isValid() && ub.isValid() && !ua.host().isEmpty() && ua.host().compare(ub.host(), Qt::CaseInsensitive) == 0;
+    return ua.isValid() && ub.isValid() && !ua.host().isEmpty() && ua.scheme().compare(ub.scheme(), Qt::CaseInsensitive) == 0
+        && ua.host().compare(ub.host(), Qt::CaseInsensitive) == 0 && ua.port(80) == ub.port(80);
 }
 
 // A list item as the page's script reads it back from the element's text: markup escaped,
@@ -167,7 +169,7 @@ void NewsPageBuilder::FetcherPages()
                 const QStringList frames = m_ctx.Frames;
                 for (const QString& frame : frames) {
                     // Frames are read only from the newspaper's own site.
-                    if (sameHost(frame, pageAddress))
+                    if (sameSite(frame, pageAddress))
                         ExtraireURL(m_ctx, m_fetcher, frame);
                 }
                 m_ctx.Frames.clear();
