@@ -313,7 +313,7 @@ bool NewsOpener::ChangeBrowser(const QString& chosen)
     if (chosen == QLatin1String("cancel"))
         return false;
     QString path = chosen;
-    Cleaner(path);
+    path = Cleaner(path);
     if (!isExecutableFile(path)) {
         m_port.addLabMess(QStringLiteral("This file is not a program and cannot be the browser: ") + path,
             QStringLiteral("alert"));
