@@ -146,12 +146,13 @@ TEST_F(NewsOpening, ABrowserProgramGetsTheAddressAsOneArgument)
     const QString browser = tools.path() + QStringLiteral("/bin/standin-browser");
     state.settings.Browser = browser + QStringLiteral(" ");
     NewsOpener opener(state, port, waiter, starter, noSearch());
-    EXPECT_TRUE(opener.MontrerPage(QStringLiteral(" http://news.example/a b\";x "), 0));
+    EXPECT_FALSE(opener.MontrerPage(QStringLiteral(" http://news.example/"), 1)); // starts with a blank
+    EXPECT_TRUE(opener.MontrerPage(QStringLiteral("http://news.example/a?b=1&c=$(rm);x "), 0));
     EXPECT_FALSE(opener.MontrerPage(QStringLiteral("ab"), 1));
     EXPECT_TRUE(opener.MontrerPage(QStringLiteral("http://news.example/"), 1));
     ASSERT_EQ(starter.starts.size(), 2);
     EXPECT_EQ(starter.starts[0].first, browser);
-    EXPECT_EQ(starter.starts[0].second, QStringList { QStringLiteral("http://news.example/a b\";x") });
+    EXPECT_EQ(starter.starts[0].second, QStringList { QStringLiteral("http://news.example/a?b=1&c=$(rm);x") });
     EXPECT_EQ(starter.styles, (QList<int> { 3, 1 }));
 }
 
