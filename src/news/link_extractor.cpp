@@ -28,11 +28,49 @@ bool startsWithScheme(const QString& u)
 
 }
 
+// The next occurrence of one character at or after a position that only grows: each search
+// starts where the last one ended, so a long page is scanned once per character kind.
+class NextOf
+{
+public:
+    NextOf(const QString& text, QChar c)
+        : m_text(text)
+        , m_char(c)
+    {
+    }
+    qsizetype at(qsizetype from)
+    {
+        if (m_pos == kNone)
+            return -1;
+        if (m_pos < from) {
+            m_pos = m_text.indexOf(m_char, from);
+            if (m_pos < 0) {
+                m_pos = kNone;
+                return -1;
+            }
+        }
+        return m_pos;
+    }
+
+private:
+    static constexpr qsizetype kNone = -1;
+    const QString& m_text;
+    QChar m_char;
+    qsizetype m_pos = -2;
+};
+
 QString lowerSameLength(const QString& text)
 {
-    QString out = text;
-    for (QChar& c : out)
-        c = c.toLower();
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = from[i];
+        if (u < 0x80)
+            to[i] = (u >= 'A' && u <= 'Z') ? char16_t(u + ('a' - 'A')) : u;
+        else
+            to[i] = QChar(u).toLower().unicode();
+    }
     return out;
 }
 
@@ -59,6 +97,12 @@ void Extraire(NewsContext& ctx)
     for (const QString& item : std::as_const(ctx.Liste2))
         known.insert(Adresse(item));
 
+    NextOf quote(w, QLatin1Char('"'));
+    NextOf blank(w, QLatin1Char(' '));
+    NextOf closing(w, QLatin1Char('>'));
+    NextOf apostrophe(w, QLatin1Char('\''));
+    NextOf closingApostrophe(w, QLatin1Char('\''));
+
     // The working copy is w from `s` on; it only ever shrinks from the front.
     qsizetype s = 0;
     const qsizetype n = w.size();
@@ -82,12 +126,12 @@ void Extraire(NewsContext& ctx)
         const bool apostropheQuoted = w[s] == QLatin1Char('\'');
         if (apostropheQuoted) {
             // A value in apostrophes runs to the closing one.
-            consider(w.indexOf(QLatin1Char('\''), s + 1));
+            consider(closingApostrophe.at(s + 1));
         } else {
-            consider(w.indexOf(QLatin1Char('"'), s + 8));
-            consider(w.indexOf(QLatin1Char(' '), s));
-            consider(w.indexOf(QLatin1Char('>'), s));
-            consider(w.indexOf(QLatin1Char('\''), s));
+            consider(quote.at(s + 8));
+            consider(blank.at(s));
+            consider(closing.at(s));
+            consider(apostrophe.at(s));
         }
         if (end < 0)
             continue;
@@ -108,7 +152,7 @@ void Extraire(NewsContext& ctx)
                 u = DernSlash(ctx.editaddress) + u;
         }
 
-        const qsizetype g = w.indexOf(QLatin1Char('>'), s);
+        const qsizetype g = closing.at(s);
         if (g >= 0)
             s = g + 1;
         const qsizetype c = w.indexOf(QLatin1String("</"), s);
@@ -117,9 +161,12 @@ void Extraire(NewsContext& ctx)
         QString t = PageText::CleanerGen(PageText::CleanerNom(w.mid(s, c - s)));
 
         if (u.right(6).contains(excluded) || lowerSameLength(u.left(7)) != QLatin1String("http://")
-            || u.contains(QLatin1Char(';')) || known.contains(u))
+            || u.contains(QLatin1Char(';')))
             continue;
+        // Compared as it is stored, so two spellings that clean alike are listed once.
         u = PageText::CleanerGen(u);
+        if (known.contains(u))
+            continue;
         known.insert(u);
 
         if (framesMode)
