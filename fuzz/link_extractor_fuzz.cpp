@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fuzz::check(e.contains(kNoTitle), "every entry holds the marker", Fuzz::show(e));
             Fuzz::check(lowerSameLength(a.left(7)) == QLatin1String("http://") || a.contains(kNoTitle),
                 "a listed address is a web address", Fuzz::show(e));
-            Fuzz::check(!a.contains(QLatin1Char(';')) && !a.contains(QLatin1Char('"')), "no ';' or quote in an address", Fuzz::show(e));
+            Fuzz::check(!a.contains(QLatin1Char(';')) && !a.contains(QLatin1Char('"')),
+                "no ';' or quote in an address", Fuzz::show(e));
             Fuzz::check(!seen.contains(a), "each address once", Fuzz::show(a));
         }
         seen.insert(a);
@@ -37,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)nom(e);
     }
     for (const QString& f : std::as_const(ctx.Frames))
-        Fuzz::check(lowerSameLength(f.left(7)) == QLatin1String("http://"), "a frame is a web address", Fuzz::show(f));
+        Fuzz::check(lowerSameLength(f.left(7)) == QLatin1String("http://"), "a frame is a web address",
+            Fuzz::show(f));
     if (!ctx.Frames.isEmpty())
-        Fuzz::check(ctx.FramesetFound && ctx.Liste2.size() == before, "frames come only from a frameset page");
+        Fuzz::check(
+            ctx.FramesetFound && ctx.Liste2.size() == before, "frames come only from a frameset page");
     (void)Domaine(ctx.editaddress);
     (void)DernSlash(ctx.editaddress);
     return 0;

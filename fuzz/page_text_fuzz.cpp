@@ -25,11 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString name = PageText::CleanerNom(text);
     Fuzz::check(name == NumberText::trimBlanks(name), "CleanerNom trims");
     const QString ex = PageText::CleanerEx(text);
-    Fuzz::check(ex.count(QLatin1Char('"')) == qMax<qsizetype>(0, text.count(QLatin1Char('"')) - 10), "CleanerEx blanks 10 quotes");
+    Fuzz::check(ex.count(QLatin1Char('"')) == qMax<qsizetype>(0, text.count(QLatin1Char('"')) - 10),
+        "CleanerEx blanks 10 quotes");
 
     QString buffer = text;
     PageText::TronquerPass(buffer);
-    Fuzz::check(!buffer.contains(PageText::kEndMarker) && text.startsWith(buffer), "TronquerPass cuts before the marker");
+    Fuzz::check(!buffer.contains(PageText::kEndMarker) && text.startsWith(buffer),
+        "TronquerPass cuts before the marker");
 
     const QString html = PageText::htmlEscaped(text);
     for (const char c : { '<', '>', '"', '\'' })
@@ -38,11 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A tagged line built from page text reads back the address it was given.
     const QString title = PageText::tagFieldSafe(text);
     const QString safeAddress = PageText::tagAddressSafe(address);
-    Fuzz::check(!title.contains(QLatin1Char('#')) && !safeAddress.contains(QLatin1Char('#')), "no field can start inside");
+    Fuzz::check(!title.contains(QLatin1Char('#')) && !safeAddress.contains(QLatin1Char('#')),
+        "no field can start inside");
     const QString line = QStringLiteral("#N ") + title + QStringLiteral("#U ") + safeAddress;
     const QString trimmed = NumberText::trimBlanks(safeAddress);
     if (trimmed != QLatin1String("_") && trimmed != QLatin1String("__") && trimmed != QLatin1String("_T"))
-        Fuzz::check(Contenu(QStringLiteral("U"), line) == trimmed, "the address field reads back", Fuzz::show(line));
+        Fuzz::check(
+            Contenu(QStringLiteral("U"), line) == trimmed, "the address field reads back", Fuzz::show(line));
     (void)Contenu(QStringLiteral("N"), line);
     return 0;
 }

@@ -71,20 +71,21 @@ void NetworkManagerDialer::dial(const QString& profile, std::function<void(bool 
     const QDBusMessage list = QDBusMessage::createMethodCall(kService, kSettingsPath,
         QStringLiteral("org.freedesktop.NetworkManager.Settings"), QStringLiteral("ListConnections"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(list), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (generation != m_generation)
-            return;
-        const QDBusPendingReply<QList<QDBusObjectPath>> reply = *w;
-        if (reply.isError()) {
-            finish(false);
-            return;
-        }
-        QStringList paths;
-        for (const QDBusObjectPath& p : reply.value())
-            paths << p.path();
-        chooseFrom(paths, 0, QString());
-    });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (generation != m_generation)
+                return;
+            const QDBusPendingReply<QList<QDBusObjectPath>> reply = *w;
+            if (reply.isError()) {
+                finish(false);
+                return;
+            }
+            QStringList paths;
+            for (const QDBusObjectPath& p : reply.value())
+                paths << p.path();
+            chooseFrom(paths, 0, QString());
+        });
 }
 
 // Reads the connections' settings one after the other, without blocking.
@@ -101,69 +102,78 @@ void NetworkManagerDialer::chooseFrom(const QStringList& paths, int index, QStri
     const QDBusMessage get = QDBusMessage::createMethodCall(kService, paths[index],
         QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"), QStringLiteral("GetSettings"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation, paths, index, fallback](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (generation != m_generation)
-            return;
-        const QDBusPendingReply<SettingsMap> reply = *w;
-        QString next = fallback;
-        if (!reply.isError()) {
-            const QVariantMap connection = reply.value().value(QStringLiteral("connection"));
-            const QString id = connection.value(QStringLiteral("id")).toString();
-            const QString type = connection.value(QStringLiteral("type")).toString();
-            const bool wantDefault = m_profile.isEmpty() || m_profile.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0;
-            if (!wantDefault && id == m_profile) {
-                activate(paths[index]);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, generation, paths, index, fallback](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (generation != m_generation)
                 return;
+            const QDBusPendingReply<SettingsMap> reply = *w;
+            QString next = fallback;
+            if (!reply.isError()) {
+                const QVariantMap connection = reply.value().value(QStringLiteral("connection"));
+                const QString id = connection.value(QStringLiteral("id")).toString();
+                const QString type = connection.value(QStringLiteral("type")).toString();
+                const bool wantDefault = m_profile.isEmpty()
+                    || m_profile.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0;
+                if (!wantDefault && id == m_profile) {
+                    activate(paths[index]);
+                    return;
+                }
+                if (wantDefault && isDialUpType(type)) {
+                    activate(paths[index]);
+                    return;
+                }
             }
-            if (wantDefault && isDialUpType(type)) {
-                activate(paths[index]);
-                return;
-            }
-        }
-        chooseFrom(paths, index + 1, next);
-    });
+            chooseFrom(paths, index + 1, next);
+        });
 }
 
 void NetworkManagerDialer::activate(const QString& connectionPath)
 {
     const quint64 generation = m_generation;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kService, QStringLiteral("ActivateConnection"));
-    call << QVariant::fromValue(QDBusObjectPath(connectionPath)) << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, kManagerPath, kService, QStringLiteral("ActivateConnection"));
+    call << QVariant::fromValue(QDBusObjectPath(connectionPath))
+         << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
          << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (generation != m_generation)
-            return;
-        const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (reply.isError()) {
-            finish(false);
-            return;
-        }
-        watch(reply.value().path());
-    });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (generation != m_generation)
+                return;
+            const QDBusPendingReply<QDBusObjectPath> reply = *w;
+            if (reply.isError()) {
+                finish(false);
+                return;
+            }
+            watch(reply.value().path());
+        });
 }
 
 void NetworkManagerDialer::watch(const QString& activePath)
 {
     m_activePath = activePath;
-    m_bus.connect(kService, activePath, kActiveInterface, QStringLiteral("StateChanged"), this, SLOT(activeStateChanged(uint, uint)));
-    m_bus.connect(kService, activePath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
+    m_bus.connect(kService, activePath, kActiveInterface, QStringLiteral("StateChanged"), this,
+        SLOT(activeStateChanged(uint, uint)));
+    m_bus.connect(kService, activePath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"), this,
         SLOT(activePropertiesChanged(QString, QVariantMap, QStringList)));
     // It may be up already.
     const quint64 generation = m_generation;
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, activePath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, activePath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kActiveInterface << QStringLiteral("State");
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (generation != m_generation)
-            return;
-        const QDBusPendingReply<QDBusVariant> reply = *w;
-        if (!reply.isError())
-            activeStateChanged(reply.value().variant().toUInt(), 0);
-    });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (generation != m_generation)
+                return;
+            const QDBusPendingReply<QDBusVariant> reply = *w;
+            if (!reply.isError())
+                activeStateChanged(reply.value().variant().toUInt(), 0);
+        });
 }
 
 void NetworkManagerDialer::activeStateChanged(uint state, uint reason)
@@ -177,7 +187,8 @@ void NetworkManagerDialer::activeStateChanged(uint state, uint reason)
         finish(false);
 }
 
-void NetworkManagerDialer::activePropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
+void NetworkManagerDialer::activePropertiesChanged(
+    const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
 {
     (void)invalidated;
     if (interface == kActiveInterface && changed.contains(QStringLiteral("State")))
@@ -187,8 +198,10 @@ void NetworkManagerDialer::activePropertiesChanged(const QString& interface, con
 void NetworkManagerDialer::finish(bool ok)
 {
     if (!m_activePath.isEmpty()) {
-        m_bus.disconnect(kService, m_activePath, kActiveInterface, QStringLiteral("StateChanged"), this, SLOT(activeStateChanged(uint, uint)));
-        m_bus.disconnect(kService, m_activePath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
+        m_bus.disconnect(kService, m_activePath, kActiveInterface, QStringLiteral("StateChanged"), this,
+            SLOT(activeStateChanged(uint, uint)));
+        m_bus.disconnect(kService, m_activePath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), this,
             SLOT(activePropertiesChanged(QString, QVariantMap, QStringList)));
         m_activePath.clear();
     }
@@ -199,8 +212,8 @@ void NetworkManagerDialer::finish(bool ok)
         done(ok);
 }
 
-AutoConnector::AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter, Dialer& dialer,
-    KeySender& keys, std::function<void()> afficherNews, int dialTimeoutMs)
+AutoConnector::AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter,
+    Dialer& dialer, KeySender& keys, std::function<void()> afficherNews, int dialTimeoutMs)
     : m_state(state)
     , m_port(port)
     , m_waiter(waiter)
@@ -215,7 +228,8 @@ AutoConnector::AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter
 void AutoConnector::AutoConnection()
 {
     trapped(
-        QStringLiteral("AutoConnection"), [&](int& line) {
+        QStringLiteral("AutoConnection"),
+        [&](int& line) {
             line = 10;
             connectionSteps();
         },

@@ -12,8 +12,7 @@ class ProgramStarter;
 struct AppState;
 
 // Brings a connection up without asking the user; answers once, through `done`.
-class Dialer
-{
+class Dialer {
 public:
     virtual ~Dialer() = default;
     // profile: the connection's name, or "default" / "" for the first dial-up or mobile one.
@@ -22,19 +21,20 @@ public:
 
 // Dials through NetworkManager over D-Bus, asynchronously: activates the connection and
 // answers when it is activated, deactivated, or the time is up.
-class NetworkManagerDialer final : public QObject, public Dialer
-{
+class NetworkManagerDialer final : public QObject, public Dialer {
     Q_OBJECT
 
 public:
-    explicit NetworkManagerDialer(const QDBusConnection& bus, int timeoutMs = 90000, QObject* parent = nullptr);
+    explicit NetworkManagerDialer(
+        const QDBusConnection& bus, int timeoutMs = 90000, QObject* parent = nullptr);
     static QDBusConnection systemBus();
 
     void dial(const QString& profile, std::function<void(bool ok)> done) override;
 
 private slots:
     void activeStateChanged(uint state, uint reason);
-    void activePropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void activePropertiesChanged(
+        const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
     void chooseFrom(const QStringList& paths, int index, QString fallback);
@@ -52,8 +52,7 @@ private:
 
 // The keystrokes the dialer program route sends. Where the desktop cannot send them to
 // another program's window, the implementation does nothing.
-class KeySender
-{
+class KeySender {
 public:
     virtual ~KeySender() = default;
     // Ctrl+Alt+Z to the main window's own focus trap.
@@ -63,26 +62,29 @@ public:
 };
 
 // The connection step after the wake-up alarm has fired, when the newspapers are to load.
-class AutoConnector
-{
+class AutoConnector {
 public:
-    AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter, Dialer& dialer,
-        KeySender& keys, std::function<void()> afficherNews, int dialTimeoutMs = 120000);
+    AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter,
+        Dialer& dialer, KeySender& keys, std::function<void()> afficherNews, int dialTimeoutMs = 120000);
 
     void AutoConnection();
     bool ConnectToInternet();
     static bool CheckDoCon() { return true; }
 
-    static inline const QString kNoDialer = QStringLiteral(
-        "No connection program or Dial Up Networking connection is selected. Please select one from the Internet Options menu");
+    static inline const QString kNoDialer
+        = QStringLiteral("No connection program or Dial Up Networking connection is selected. Please select "
+                         "one from the Internet Options menu");
     static inline const QString kBadParameters = QStringLiteral(
-        "Your Internet connection parameters are not correct. Please enter the right Internet connection information by using 'internet options' from the main Solvane screen.");
-    static inline const QString kUnaccessible = QStringLiteral(
-        "The connection program or Dial Up Networking connection you selected is unaccessible. Please review it from the Internet Options menu");
+        "Your Internet connection parameters are not correct. Please enter the right Internet connection "
+        "information by using 'internet options' from the main Solvane screen.");
+    static inline const QString kUnaccessible
+        = QStringLiteral("The connection program or Dial Up Networking connection you selected is "
+                         "unaccessible. Please review it from the Internet Options menu");
     static inline const QString kAttempting = QStringLiteral("Attempting to connect...");
     static inline const QString kSuccess = QStringLiteral("Connect was successful");
-    static inline const QString kFailed = QStringLiteral(
-        "Connect didn't work. Make sure that your default Internet connection is the right one and that the 'save password' option is checked");
+    static inline const QString kFailed
+        = QStringLiteral("Connect didn't work. Make sure that your default Internet connection is the right "
+                         "one and that the 'save password' option is checked");
 
 private:
     void connectionSteps();

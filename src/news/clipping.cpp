@@ -14,7 +14,15 @@ namespace {
 bool isSeparator(QChar c)
 {
     switch (c.unicode()) {
-    case ' ': case ',': case '.': case '-': case '?': case ':': case '(': case ')': case '"':
+    case ' ':
+    case ',':
+    case '.':
+    case '-':
+    case '?':
+    case ':':
+    case '(':
+    case ')':
+    case '"':
         return true;
     default:
         return false;
@@ -141,8 +149,8 @@ void Cliplet::GetLinks(const QString& source, const QString& url)
             double points = 0;
             for (int n = 1; n <= 100; ++n)
                 points += GetPoints(GetWord(t, n));
-            const QString entry = QStringLiteral("#P ") + NumberText::formatNumber(points) + QStringLiteral("#N ")
-                + entryTitle + QStringLiteral("#U ") + entryAddress;
+            const QString entry = QStringLiteral("#P ") + NumberText::formatNumber(points)
+                + QStringLiteral("#N ") + entryTitle + QStringLiteral("#U ") + entryAddress;
             qsizetype pos = RetainedBase.size();
             for (qsizetype i = 0; i < RetainedBase.size(); ++i) {
                 if (NumberText::leadingNumber(Contenu(QStringLiteral("P"), RetainedBase[i])) <= points) {
@@ -182,7 +190,8 @@ void Cliplet::EvaluerKw(const QString& title)
         qsizetype r = 0;
         for (const QString& entry : std::as_const(Rejected))
             r += (entry.contains(w) && entry > QLatin1String("!")) ? 1 : 0;
-        const double rr = Rejected.isEmpty() ? 0.0 : static_cast<double>(r) / static_cast<double>(Rejected.size());
+        const double rr
+            = Rejected.isEmpty() ? 0.0 : static_cast<double>(r) / static_cast<double>(Rejected.size());
         const bool keyword = rs > 6 * rr;
         const QString lw = w.toLower();
         if (keyword && Keywords.contains(lw))

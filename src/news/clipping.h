@@ -8,8 +8,7 @@ class PageOpener;
 // The news clipping: harvests the headline links of a page, ranks those holding a keyword and
 // learns keywords from the headlines the reader opens. The lists are those of the "News
 // Selection For Today" window, in list-box order.
-class Cliplet
-{
+class Cliplet {
 public:
     Cliplet(PageOpener& opener, QString folder);
 
@@ -27,12 +26,12 @@ public:
     static QString GetWord(const QString& txt, int n);
 
     QStringList Liste;
-    QStringList ListeInfo;    // "#N <title>#U <address>", parallel to Liste
+    QStringList ListeInfo; // "#N <title>#U <address>", parallel to Liste
     QStringList Rejected;
     QStringList Selected;
-    QStringList Keywords;     // "#K <word>#P <points>" entries, and learned words
+    QStringList Keywords; // "#K <word>#P <points>" entries, and learned words
     QStringList RetainedBase; // "#P <points>#N <title>#U <address>", highest points first
-    QStringList Retained;     // parallel to RetainedBase: the titles
+    QStringList Retained; // parallel to RetainedBase: the titles
     QString RetainedSeen;
 
     static inline const QString kWindowTitle = QStringLiteral("News Selection For Today");

@@ -18,8 +18,11 @@ bool startsWithScheme(const QString& u)
         return false;
     for (qsizetype i = 0; i < colon; ++i) {
         const QChar c = u[i];
-        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (i > 0 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')));
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (i > 0
+                && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
+                    || c == QLatin1Char('-') || c == QLatin1Char('.')));
         if (!ok)
             return false;
     }
@@ -30,8 +33,7 @@ bool startsWithScheme(const QString& u)
 
 // The next occurrence of one character at or after a position that only grows: each search
 // starts where the last one ended, so a long page is scanned once per character kind.
-class NextOf
-{
+class NextOf {
 public:
     NextOf(const QString& text, QChar c)
         : m_text(text)
@@ -143,7 +145,8 @@ void Extraire(NewsContext& ctx)
             u.remove(0, 7);
         u = PageText::CleanerEx(u);
         const QString lu = lowerSameLength(u);
-        if (lu.contains(QLatin1String("mailto:")) || lu.contains(QLatin1String("javascript:")) || u.startsWith(QLatin1Char('#')))
+        if (lu.contains(QLatin1String("mailto:")) || lu.contains(QLatin1String("javascript:"))
+            || u.startsWith(QLatin1Char('#')))
             continue;
         if (!lu.contains(QLatin1String("http://")) && !startsWithScheme(u)) {
             if (u.startsWith(QLatin1Char('/')))

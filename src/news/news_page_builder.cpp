@@ -32,7 +32,8 @@ bool sameSite(const QString& a, const QString& b)
 {
     const QUrl ua = webUrl(a);
     const QUrl ub = webUrl(b);
-    return ua.isValid() && ub.isValid() && !ua.host().isEmpty() && ua.scheme().compare(ub.scheme(), Qt::CaseInsensitive) == 0
+    return ua.isValid() && ub.isValid() && !ua.host().isEmpty()
+        && ua.scheme().compare(ub.scheme(), Qt::CaseInsensitive) == 0
         && ua.host().compare(ub.host(), Qt::CaseInsensitive) == 0 && ua.port(80) == ub.port(80);
 }
 
@@ -84,8 +85,8 @@ const QStringList& NewsPageBuilder::templateNames()
 
 QString NewsPageBuilder::waitNoticeText(qint64 seconds)
 {
-    return QStringLiteral("Allowing") + (seconds >= 0 ? QStringLiteral(" ") : QString()) + QString::number(seconds)
-        + QStringLiteral(" seconds for pages to load");
+    return QStringLiteral("Allowing") + (seconds >= 0 ? QStringLiteral(" ") : QString())
+        + QString::number(seconds) + QStringLiteral(" seconds for pages to load");
 }
 
 bool NewsPageBuilder::templateSiteAccepted(const QString& site)
@@ -108,7 +109,8 @@ void NewsPageBuilder::writePage(const QString& name, QString text) const
 {
     PageText::TronquerPass(text);
     QSaveFile file(fileFor(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write((text + QLatin1String("\r\n")).toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write((text + QLatin1String("\r\n")).toUtf8()) < 0
+        || !file.commit())
         throw AppError(ErrorNumber::PathFileAccess, file.errorString());
 }
 
@@ -141,7 +143,8 @@ void NewsPageBuilder::FetcherPages()
                 const bool came = GetWeb(m_ctx, m_fetcher, m_site + name);
                 blankCame = false;
                 if (came && m_ctx.PageBuffer.contains(PageText::kEndMarker)) {
-                    writePage(name == QLatin1String("blank.htm") ? QStringLiteral("blankcopy.htm") : name, m_ctx.PageBuffer);
+                    writePage(name == QLatin1String("blank.htm") ? QStringLiteral("blankcopy.htm") : name,
+                        m_ctx.PageBuffer);
                     PageText::TronquerPass(m_ctx.PageBuffer);
                     blankCame = name == QLatin1String("blank.htm");
                 }
@@ -227,7 +230,8 @@ void NewsPageBuilder::FetcherPages()
         const qint64 start = m_waiter.nowMs();
         do {
             const qint64 elapsed = m_waiter.nowMs() - start;
-            m_port.showWaitNotice(waitNoticeText(static_cast<qint64>(std::floor((W * 1000.0 - elapsed) / 1000.0))));
+            m_port.showWaitNotice(
+                waitNoticeText(static_cast<qint64>(std::floor((W * 1000.0 - elapsed) / 1000.0))));
             const qint64 left = W * 1000 - elapsed;
             m_waiter.runEvents(static_cast<int>(qBound(qint64(1), left + 1, qint64(1000))));
         } while (m_waiter.nowMs() - start <= W * 1000);

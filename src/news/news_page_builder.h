@@ -13,14 +13,13 @@ struct NewsContext;
 // Builds the morning news page: fetches the page templates, then for each newspaper its front
 // page (and its frames), keeps the links that are new since the last visit, writes them into
 // "blank.htm" of the program folder and shows "frameset.htm"; after a final wait the alarm sounds.
-class NewsPageBuilder
-{
+class NewsPageBuilder {
 public:
     // templateSite: where the templates are fetched from, ending with "/". Templates run as
     // local pages, so only an https site (or one on this machine) is used; otherwise, and when
     // a fetch fails, the stored copies in `folder` serve.
-    NewsPageBuilder(AppState& state, NewsContext& ctx, PageFetcher& fetcher, PageOpener& opener, NewsPort& port,
-        NewsWaiter& waiter, QString folder, QString templateSite);
+    NewsPageBuilder(AppState& state, NewsContext& ctx, PageFetcher& fetcher, PageOpener& opener,
+        NewsPort& port, NewsWaiter& waiter, QString folder, QString templateSite);
 
     void FetcherPages();
 

@@ -21,8 +21,7 @@ bool waitSeconds(NewsWaiter& waiter, double seconds, const std::function<bool()>
     }
 }
 
-struct EventLoopWaiter::Private
-{
+struct EventLoopWaiter::Private {
     QElapsedTimer clock;
     QPointer<QEventLoop> loop;
 };

@@ -5,8 +5,7 @@
 #include <functional>
 
 // What the news code needs of the main window. The shell implements it; tests record.
-class NewsPort
-{
+class NewsPort {
 public:
     virtual ~NewsPort() = default;
     // A message on the scroller; level "alert" or "regular".
@@ -21,8 +20,7 @@ public:
 
 // Waits that let window events run. nowMs is monotonic, so a wait across midnight or a clock
 // change lasts as long as any other.
-class NewsWaiter
-{
+class NewsWaiter {
 public:
     virtual ~NewsWaiter() = default;
     virtual qint64 nowMs() const = 0;
@@ -35,8 +33,7 @@ public:
 bool waitSeconds(NewsWaiter& waiter, double seconds, const std::function<bool()>& stopped = {});
 
 // The real waiter: a nested event loop, so that the alarm, stop and snooze keep running.
-class EventLoopWaiter final : public NewsWaiter
-{
+class EventLoopWaiter final : public NewsWaiter {
 public:
     EventLoopWaiter();
     ~EventLoopWaiter() override;

@@ -46,7 +46,8 @@ void NewspapersTab::ChargerEtats(const QString& folder)
 {
     // Line ends of any kind end a line, so a category keeps no carriage return. An empty or
     // missing file gives an empty list.
-    Categorie2 = TextFile::readLines(folder + QStringLiteral("/categories.txt"), nullptr, kCategoriesReadLimit);
+    Categorie2
+        = TextFile::readLines(folder + QStringLiteral("/categories.txt"), nullptr, kCategoriesReadLimit);
     if (!Categorie2.isEmpty())
         Categorie2_Click(0);
 }
@@ -137,8 +138,9 @@ void NewspapersTab::Adresses_KeyUp(int keyCode)
 
 void NewspapersTab::Prevoir_Click()
 {
-    const bool invalid = AdrAMettre.size() < 3 || AdrAMettre.contains(QLatin1Char('"')) || AdrAMettre.contains(QLatin1Char('@'))
-        || AdrAMettre.contains(QLatin1Char(')')) || AdrAMettre.contains(QLatin1Char('('));
+    const bool invalid = AdrAMettre.size() < 3 || AdrAMettre.contains(QLatin1Char('"'))
+        || AdrAMettre.contains(QLatin1Char('@')) || AdrAMettre.contains(QLatin1Char(')'))
+        || AdrAMettre.contains(QLatin1Char('('));
     if (invalid) {
         m_view.showMessage(kInvalid);
         m_view.focusAddress();

@@ -9,8 +9,7 @@ class PageOpener;
 struct AppState;
 
 // What the Newspapers tab's logic needs of its window.
-class NewspapersTabView
-{
+class NewspapersTabView {
 public:
     virtual ~NewspapersTabView() = default;
     virtual void showMessage(const QString& text) = 0;
@@ -21,8 +20,7 @@ public:
 // The newspaper catalogue and the user's final list, as the Newspapers tab works them: pick a
 // category, then a title; its address comes from the catalogue; the entry "<name> @ <address>"
 // goes into the final list `Adresses`.
-class NewspapersTab
-{
+class NewspapersTab {
 public:
     NewspapersTab(NewspapersTabView& view, PageOpener& opener);
 
@@ -57,8 +55,10 @@ public:
     bool Clipping = false;
     bool KwsEnabled = false;
 
-    static inline const QString kNoName = QStringLiteral("Can't add a web site with no name. Please add a name");
-    static inline const QString kHttpAdded = QStringLiteral("URL did not contain 'http://'. It has been added automatically");
+    static inline const QString kNoName
+        = QStringLiteral("Can't add a web site with no name. Please add a name");
+    static inline const QString kHttpAdded
+        = QStringLiteral("URL did not contain 'http://'. It has been added automatically");
     static inline const QString kInvalid = QStringLiteral("You must provide a valid web adress");
     static inline const QString kAskName = QStringLiteral("Enter the name of the web site to add");
     static inline const QString kAskAddress = QStringLiteral("Enter the web site address");

@@ -17,7 +17,8 @@ namespace {
 bool isWebUrl(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b)
@@ -104,7 +105,8 @@ void PageFetcher::cmdaction()
     m_redirects = 0;
 
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Solvane"));
     QNetworkReply* reply = m_manager->get(request);
@@ -123,7 +125,8 @@ void PageFetcher::cmdaction()
         if (reply == m_reply && received > m_limits.maxBytes)
             onFinished(reply, m_generation);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] { onFinished(reply, generation); });
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply, generation] { onFinished(reply, generation); });
     QTimer::singleShot(m_limits.timeoutMs, reply, [this, reply, generation] {
         if (reply == m_reply && generation == m_generation) {
             m_reply = nullptr;

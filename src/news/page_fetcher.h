@@ -13,14 +13,12 @@ struct NewsContext;
 // only http and https are fetched. Completion always comes (success, error or time-out): the
 // buffer is filled, faitAG set and MetPret called. A reply that comes after its fetch ended
 // (a later fetch started, or the time ran out) is dropped.
-class PageFetcher : public QObject
-{
+class PageFetcher : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(PageFetcher)
 
 public:
-    struct Limits
-    {
+    struct Limits {
         int timeoutMs = 20000;
         qint64 maxBytes = 5 * 1024 * 1024; // a longer page is read up to this size
         int maxRedirects = 5;
@@ -33,7 +31,7 @@ public:
     QString editaddress; // the address to fetch; afterwards the final address of the page
     bool faitAG = false; // the fetch is done
     bool lastOk = false; // the page came (2xx, within the limits)
-    QString lastError;   // why it did not
+    QString lastError; // why it did not
 
     // Starts the fetch of editaddress.
     void cmdaction();

@@ -86,7 +86,8 @@ QString keyFileValue(const QString& path, const QString& group, const QString& k
     return QString();
 }
 
-QStringList xdgDirs(const char* homeVar, const QString& homeDefault, const char* dirsVar, const QString& dirsDefault)
+QStringList xdgDirs(
+    const char* homeVar, const QString& homeDefault, const char* dirsVar, const QString& dirsDefault)
 {
     QStringList out;
     const QString home = qEnvironmentVariable(homeVar);
@@ -156,7 +157,8 @@ QString checkedAddress(const QString& a, QString* why)
 
 QString desktopDefaultBrowser()
 {
-    const QStringList config = xdgDirs("XDG_CONFIG_HOME", QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    const QStringList config = xdgDirs(
+        "XDG_CONFIG_HOME", QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
     const QStringList data = xdgDirs("XDG_DATA_HOME", QStringLiteral("/.local/share"), "XDG_DATA_DIRS",
         QStringLiteral("/usr/local/share:/usr/share"));
     QStringList lists;
@@ -169,7 +171,8 @@ QString desktopDefaultBrowser()
     for (const QString& list : std::as_const(lists)) {
         if (!QFileInfo::exists(list))
             continue;
-        const QString value = keyFileValue(list, QStringLiteral("Default Applications"), QStringLiteral("x-scheme-handler/http"));
+        const QString value = keyFileValue(
+            list, QStringLiteral("Default Applications"), QStringLiteral("x-scheme-handler/http"));
         const QString first = value.section(QLatin1Char(';'), 0, 0).trimmed();
         if (!first.isEmpty() && !first.contains(QLatin1Char('/'))) {
             entry = first;
@@ -182,7 +185,8 @@ QString desktopDefaultBrowser()
         const QString desktop = d + QStringLiteral("/applications/") + entry;
         if (!QFileInfo::exists(desktop))
             continue;
-        const QString program = firstExecToken(keyFileValue(desktop, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
+        const QString program
+            = firstExecToken(keyFileValue(desktop, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
         if (program.isEmpty())
             return QString();
         if (program.startsWith(QLatin1Char('/')))
@@ -192,7 +196,8 @@ QString desktopDefaultBrowser()
     return QString();
 }
 
-NewsOpener::NewsOpener(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter, BrowserSearch search)
+NewsOpener::NewsOpener(
+    AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter, BrowserSearch search)
     : m_state(state)
     , m_port(port)
     , m_waiter(waiter)
@@ -203,7 +208,8 @@ NewsOpener::NewsOpener(AppState& state, NewsPort& port, NewsWaiter& waiter, Prog
 
 void NewsOpener::refuse(const QString& a, const QString& why)
 {
-    m_port.addLabMess(QStringLiteral("This address was not opened (%1): %2").arg(why, a), QStringLiteral("alert"));
+    m_port.addLabMess(
+        QStringLiteral("This address was not opened (%1): %2").arg(why, a), QStringLiteral("alert"));
 }
 
 bool NewsOpener::MontrerPageDefault(const QString& a)
@@ -216,7 +222,8 @@ bool NewsOpener::MontrerPageDefault(const QString& a)
         refuse(a, why);
         return false;
     }
-    const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    const QUrl url
+        = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
     return ShellOpen::open(url);
 }
 
@@ -274,7 +281,8 @@ void NewsOpener::AfficherNews()
             return;
         const QString address = GetURL(entry);
         if (!MontrerPage(address, 1)) {
-            const QString name = NumberText::trimBlanks(entry.left(qMax<qsizetype>(0, entry.indexOf(QLatin1Char('@')))));
+            const QString name
+                = NumberText::trimBlanks(entry.left(qMax<qsizetype>(0, entry.indexOf(QLatin1Char('@')))));
             m_port.addLabMess(QStringLiteral("The newspaper \"%1\" could not be opened: %2")
                                   .arg(name.isEmpty() ? entry : name, address),
                 QStringLiteral("alert"));

@@ -11,8 +11,7 @@ struct AppState;
 
 // Opens one address for the user. Every part of the program that shows a web page, an e-mail
 // address or one of the program's own pages goes through one of these.
-class PageOpener
-{
+class PageOpener {
 public:
     virtual ~PageOpener() = default;
     // EtatF: the window style a browser program is asked for, 1 normal, 3 maximised, 0 default
@@ -21,25 +20,22 @@ public:
 };
 
 // Starts a program with an argument list (never through a shell).
-class ProgramStarter
-{
+class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
     // windowStyle is what the caller asked for; programs on this desktop choose their own.
     virtual bool startDetached(const QString& program, const QStringList& arguments, int windowStyle) = 0;
 };
 
-class QProcessStarter final : public ProgramStarter
-{
+class QProcessStarter final : public ProgramStarter {
 public:
     bool startDetached(const QString& program, const QStringList& arguments, int windowStyle) override;
 };
 
 // Where DetectBrowser looks: the desktop's default web browser first, then each candidate
 // program in each folder (browser order wins over folder order).
-struct BrowserSearch
-{
-    QStringList names;   // program names, in order of preference
+struct BrowserSearch {
+    QStringList names; // program names, in order of preference
     QStringList folders; // folders, in order
     static BrowserSearch standard();
 };
@@ -57,8 +53,7 @@ QString desktopDefaultBrowser();
 
 // The newspaper opener and the browser setting: `Browser` is a program path, or "DEFAULT" for
 // the desktop's own opener.
-class NewsOpener final : public PageOpener
-{
+class NewsOpener final : public PageOpener {
 public:
     NewsOpener(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter,
         BrowserSearch search = BrowserSearch::standard());

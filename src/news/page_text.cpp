@@ -27,8 +27,8 @@ QString CleanerGen(const QString& s)
     // Blanking never creates an occurrence, so the first occurrence of each kind only moves
     // forward: each kind keeps its own search position.
     QString buffer = s;
-    const QString kinds[] = { QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral(";"),
-        QStringLiteral("\"") };
+    const QString kinds[]
+        = { QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral(";"), QStringLiteral("\"") };
     qsizetype from[4] = { 0, 0, 0, 0 };
     for (int pass = 0; pass < 100; ++pass) {
         bool any = false;
@@ -113,12 +113,23 @@ QString htmlEscaped(const QString& text)
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

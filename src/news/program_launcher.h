@@ -5,8 +5,7 @@
 
 // The program launcher list of the preferences: paths (optionally followed by a command line)
 // kept in "selprog.txt". Nothing starts them.
-struct ProgramLauncherPanel
-{
+struct ProgramLauncherPanel {
     QString progPath;
     QStringList ProgList;
     int selected = -1; // -1 none
@@ -16,8 +15,9 @@ struct ProgramLauncherPanel
     void AddProg_Click();
     void RemProg_Click();
 
-    static inline const QString kWarning = QStringLiteral(
-        "WARNING: The program launcher is experimental and is NOT part of the core of Solvane yet. Use at your own risk. Results not garanteed.");
+    static inline const QString kWarning
+        = QStringLiteral("WARNING: The program launcher is experimental and is NOT part of the core of "
+                         "Solvane yet. Use at your own risk. Results not garanteed.");
     // Programs on this system have no file-name ending of their own.
     static inline const QString kFilter = QStringLiteral("Executables (*)");
 };

@@ -7,8 +7,7 @@
 
 namespace {
 
-class FakeDialer final : public Dialer
-{
+class FakeDialer final : public Dialer {
 public:
     void dial(const QString& profile, std::function<void(bool ok)> done) override
     {
@@ -21,8 +20,7 @@ public:
     bool ok = true;
 };
 
-class RecordingKeys final : public KeySender
-{
+class RecordingKeys final : public KeySender {
 public:
     explicit RecordingKeys(QStringList& log)
         : m_log(log)
@@ -35,8 +33,7 @@ private:
     QStringList& m_log;
 };
 
-class Connecting : public ::testing::Test
-{
+class Connecting : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,12 +46,15 @@ protected:
     void run()
     {
         state.AlarmStopped = true; // the connection step starts from a cleared stop
-        AutoConnector connector(state, port, waiter, starter, dialer, keys, [this] { log.append(QStringLiteral("news")); }, 120000);
+        AutoConnector connector(
+            state, port, waiter, starter, dialer, keys, [this] { log.append(QStringLiteral("news")); },
+            120000);
         connector.AutoConnection();
         for (const auto& m : std::as_const(port.messages))
             log.append(m.second + QLatin1Char(' ') + m.first);
         for (const auto& s : std::as_const(starter.starts))
-            log.append(QStringLiteral("start ") + s.first + QLatin1Char('|') + s.second.join(QLatin1Char('|')));
+            log.append(
+                QStringLiteral("start ") + s.first + QLatin1Char('|') + s.second.join(QLatin1Char('|')));
         if (port.alarms)
             log.append(QStringLiteral("alarm"));
     }
@@ -86,12 +86,24 @@ TEST_F(Connecting, EachKindOfConnection)
         { 1, {}, true, true, { QStringLiteral("news") } },
         { 2, QString(), true, true, { QStringLiteral("alert ") + AutoConnector::kNoDialer } },
         { 2, QStringLiteral(" x"), true, true, { QStringLiteral("alert ") + AutoConnector::kNoDialer } },
-        { 2, missing, true, true, { QStringLiteral("keys ^%z"), QStringLiteral("alert ") + AutoConnector::kBadParameters, QStringLiteral("alarm") } },
-        { 2, QStringLiteral("dialer"), false, true, { QStringLiteral("keys ^%z"), QStringLiteral("alert ") + AutoConnector::kUnaccessible, QStringLiteral("start dialer|") } },
-        { 2, QStringLiteral("dialer"), true, true, { QStringLiteral("keys ^%z"), QStringLiteral("enter"), QStringLiteral("news"), QStringLiteral("start dialer|") } },
-        { 0, {}, true, false, { QStringLiteral("regular ") + AutoConnector::kAttempting, QStringLiteral("alert ") + AutoConnector::kFailed } },
-        { 0, {}, true, true, { QStringLiteral("news"), QStringLiteral("regular ") + AutoConnector::kAttempting, QStringLiteral("regular ") + AutoConnector::kSuccess } },
-        { 3, {}, true, true, { QStringLiteral("news"), QStringLiteral("regular ") + AutoConnector::kAttempting, QStringLiteral("regular ") + AutoConnector::kSuccess } },
+        { 2, missing, true, true,
+            { QStringLiteral("keys ^%z"), QStringLiteral("alert ") + AutoConnector::kBadParameters,
+                QStringLiteral("alarm") } },
+        { 2, QStringLiteral("dialer"), false, true,
+            { QStringLiteral("keys ^%z"), QStringLiteral("alert ") + AutoConnector::kUnaccessible,
+                QStringLiteral("start dialer|") } },
+        { 2, QStringLiteral("dialer"), true, true,
+            { QStringLiteral("keys ^%z"), QStringLiteral("enter"), QStringLiteral("news"),
+                QStringLiteral("start dialer|") } },
+        { 0, {}, true, false,
+            { QStringLiteral("regular ") + AutoConnector::kAttempting,
+                QStringLiteral("alert ") + AutoConnector::kFailed } },
+        { 0, {}, true, true,
+            { QStringLiteral("news"), QStringLiteral("regular ") + AutoConnector::kAttempting,
+                QStringLiteral("regular ") + AutoConnector::kSuccess } },
+        { 3, {}, true, true,
+            { QStringLiteral("news"), QStringLiteral("regular ") + AutoConnector::kAttempting,
+                QStringLiteral("regular ") + AutoConnector::kSuccess } },
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -107,7 +119,8 @@ TEST_F(Connecting, EachKindOfConnection)
         state.RefireGuard = 0;
         run();
         QStringList expected = c.log;
-        expected.replaceInStrings(QStringLiteral("start dialer|"), QStringLiteral("start ") + dialerPath + QLatin1Char('|'));
+        expected.replaceInStrings(
+            QStringLiteral("start dialer|"), QStringLiteral("start ") + dialerPath + QLatin1Char('|'));
         EXPECT_EQ(log, expected);
         EXPECT_EQ(state.RefireGuard, 65);
     }

@@ -39,7 +39,8 @@ TEST(Clipping, WordSplitterAndSmallReaders)
     EXPECT_EQ(Cliplet::Rindex(QStringLiteral("http://host"), QStringLiteral("/")), 6);
     EXPECT_EQ(Cliplet::Rindex(QStringLiteral("http://host/a/b"), QStringLiteral("/")), 14);
     EXPECT_EQ(Cliplet::Rindex(QStringLiteral("none"), QStringLiteral("/")), 0);
-    EXPECT_EQ(Cliplet::getcont(QStringLiteral("href=\"http://x.example/a\" class=\"big\"")), QStringLiteral("http://x.example/a"));
+    EXPECT_EQ(Cliplet::getcont(QStringLiteral("href=\"http://x.example/a\" class=\"big\"")),
+        QStringLiteral("http://x.example/a"));
     EXPECT_EQ(Cliplet::getcont(QStringLiteral("href=story.htm>")), QStringLiteral("story.htm"));
     EXPECT_EQ(Cliplet::getcont(QStringLiteral("href")), QString());
 }
@@ -51,18 +52,27 @@ TEST(Clipping, HarvestKeepsHeadlinesOfTwentyFiveCharactersAndRanksKeywordHits)
     Cliplet clip(opener, folder.path());
     clip.Keywords = { QStringLiteral("#K storm#P 3"), QStringLiteral("#K flood#P 2") };
     const QString page = anchor(QStringLiteral("/a.htm"), QStringLiteral("123456789012345678901234")) // 24
-        + anchor(QStringLiteral("b.htm"), QStringLiteral("<b>Storm</b> reaches the coast tonight")) // keyword, 3
-        + anchor(QStringLiteral("http://other.example/c"), QStringLiteral("\rStorm with a leading return here"))
+        + anchor(
+            QStringLiteral("b.htm"), QStringLiteral("<b>Storm</b> reaches the coast tonight")) // keyword, 3
+        + anchor(
+            QStringLiteral("http://other.example/c"), QStringLiteral("\rStorm with a leading return here"))
         + anchor(QStringLiteral("d.htm"), QStringLiteral("Flood warnings as the storm nears")) // 2 + 3
         + anchor(QStringLiteral("e.htm"), QStringLiteral("Quiet day in the market, nothing"))
-        + anchor(QStringLiteral("f.htm"), QStringLiteral("Storm damage counted by the town")); // 3, after the first
+        + anchor(QStringLiteral("f.htm"),
+            QStringLiteral("Storm damage counted by the town")); // 3, after the first
     clip.GetLinks(page, QStringLiteral("http://news.example/world/index.htm"));
 
-    EXPECT_EQ(clip.Liste, (QStringList { QStringLiteral("Storm reaches the coast tonight"), QStringLiteral("Flood warnings as the storm nears"),
-                              QStringLiteral("Quiet day in the market, nothing"), QStringLiteral("Storm damage counted by the town") }));
-    EXPECT_EQ(clip.ListeInfo[0], QStringLiteral("#N Storm reaches the coast tonight#U http://news.example/world/b.htm"));
-    EXPECT_EQ(clip.Retained, (QStringList { QStringLiteral("Flood warnings as the storm nears"), QStringLiteral("Storm damage counted by the town"),
-                                 QStringLiteral("Storm reaches the coast tonight") }));
+    EXPECT_EQ(clip.Liste,
+        (QStringList { QStringLiteral("Storm reaches the coast tonight"),
+            QStringLiteral("Flood warnings as the storm nears"),
+            QStringLiteral("Quiet day in the market, nothing"),
+            QStringLiteral("Storm damage counted by the town") }));
+    EXPECT_EQ(clip.ListeInfo[0],
+        QStringLiteral("#N Storm reaches the coast tonight#U http://news.example/world/b.htm"));
+    EXPECT_EQ(clip.Retained,
+        (QStringList { QStringLiteral("Flood warnings as the storm nears"),
+            QStringLiteral("Storm damage counted by the town"),
+            QStringLiteral("Storm reaches the coast tonight") }));
     EXPECT_TRUE(clip.RetainedBase[0].startsWith(QStringLiteral("#P 5#N ")));
 
     // A headline retained once is neither harvested nor retained again.
@@ -83,7 +93,9 @@ TEST(Clipping, AHeadlineCannotChooseTheAddressOpened)
     ASSERT_EQ(clip.Liste.size(), 1);
     clip.Liste_DblClick(0);
     clip.Retained_Click(0);
-    EXPECT_EQ(opener.pages, (QStringList { QStringLiteral("http://news.example/real.htm"), QStringLiteral("http://news.example/real.htm") }));
+    EXPECT_EQ(opener.pages,
+        (QStringList { QStringLiteral("http://news.example/real.htm"),
+            QStringLiteral("http://news.example/real.htm") }));
 }
 
 TEST(Clipping, KeywordLearning)
@@ -99,9 +111,11 @@ TEST(Clipping, KeywordLearning)
         TempProgramFolder folder;
         RecordingPageOpener opener;
         Cliplet clip(opener, folder.path());
-        clip.Selected = { QStringLiteral("comet seen tonight"), QStringLiteral("other one"), QStringLiteral("third one") };
+        clip.Selected = { QStringLiteral("comet seen tonight"), QStringLiteral("other one"),
+            QStringLiteral("third one") };
         for (int i = 0; i < c.rejectedTotal; ++i)
-            clip.Rejected.append(i < c.rejectedWithWord ? QStringLiteral("old comet") : QStringLiteral("rejected %1").arg(i));
+            clip.Rejected.append(
+                i < c.rejectedWithWord ? QStringLiteral("old comet") : QStringLiteral("rejected %1").arg(i));
         clip.Keywords = { QStringLiteral("comet") };
         clip.AnalyserKw(QStringLiteral("comet over town")); // 2 of 4 chosen titles hold "comet"
         EXPECT_EQ(clip.Keywords.contains(QStringLiteral("comet")), c.keyword);
@@ -115,7 +129,8 @@ TEST(Clipping, OpeningAHeadlineMovesItOutOfRejectedAndFinirWritesTheLists)
     TempProgramFolder folder;
     RecordingPageOpener opener;
     Cliplet clip(opener, folder.path());
-    clip.GetLinks(anchor(QStringLiteral("x.htm"), QStringLiteral("A Headline Long Enough To Keep")), QStringLiteral("http://news.example/"));
+    clip.GetLinks(anchor(QStringLiteral("x.htm"), QStringLiteral("A Headline Long Enough To Keep")),
+        QStringLiteral("http://news.example/"));
     clip.Rejected.append(QStringLiteral("a headline long enough to keep"));
     clip.Liste_DblClick(0);
     EXPECT_TRUE(clip.Rejected.isEmpty());

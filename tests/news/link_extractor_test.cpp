@@ -5,8 +5,8 @@
 
 namespace {
 
-QStringList extract(const QString& page, const QString& base = QStringLiteral("http://news.example/world/today.htm"),
-    NewsContext* out = nullptr)
+QStringList extract(const QString& page,
+    const QString& base = QStringLiteral("http://news.example/world/today.htm"), NewsContext* out = nullptr)
 {
     NewsContext ctx;
     ctx.PageBuffer = page;
@@ -34,19 +34,27 @@ TEST(LinkExtraction, AddressEndsAtTheFirstEndCharacterAndIsMadeFull)
         { "<a href=\"http://other.example/story.htm\">Big headline</a>",
             { entry(QStringLiteral("Big headline"), QStringLiteral("http://other.example/story.htm")) } },
         // Joined to scheme and host.
-        { "<a href=\"/sport/a.htm\">Sport</a>", { entry(QStringLiteral("Sport"), QStringLiteral("http://news.example/sport/a.htm")) } },
+        { "<a href=\"/sport/a.htm\">Sport</a>",
+            { entry(QStringLiteral("Sport"), QStringLiteral("http://news.example/sport/a.htm")) } },
         // Joined to the page's address up to its last "/"; the short quoted value ends at ">".
-        { "<a href=\"b.htm\">B</a>", { entry(QStringLiteral("B"), QStringLiteral("http://news.example/world/b.htm")) } },
+        { "<a href=\"b.htm\">B</a>",
+            { entry(QStringLiteral("B"), QStringLiteral("http://news.example/world/b.htm")) } },
         // Unquoted: ends at the blank or ">", whichever comes first.
-        { "<a href=c.htm class=x>C story</a>", { entry(QStringLiteral("C story"), QStringLiteral("http://news.example/world/c.htm")) } },
-        { "<a href=d.htm>D story</a>", { entry(QStringLiteral("D story"), QStringLiteral("http://news.example/world/d.htm")) } },
+        { "<a href=c.htm class=x>C story</a>",
+            { entry(QStringLiteral("C story"), QStringLiteral("http://news.example/world/c.htm")) } },
+        { "<a href=d.htm>D story</a>",
+            { entry(QStringLiteral("D story"), QStringLiteral("http://news.example/world/d.htm")) } },
         // In apostrophes: the whole value.
-        { "<a href='e.htm'>E story</a>", { entry(QStringLiteral("E story"), QStringLiteral("http://news.example/world/e.htm")) } },
+        { "<a href='e.htm'>E story</a>",
+            { entry(QStringLiteral("E story"), QStringLiteral("http://news.example/world/e.htm")) } },
         // Image link: no title.
-        { "<a href=\"http://news.example/p.htm\"><img src=x.gif></a>", { QStringLiteral("NO TITLE: http://news.example/p.htm") } },
+        { "<a href=\"http://news.example/p.htm\"><img src=x.gif></a>",
+            { QStringLiteral("NO TITLE: http://news.example/p.htm") } },
         // A title beginning with a line break counts as none.
-        { "<a href=\"http://news.example/q.htm\">\r\nLate</a>", { QStringLiteral("NO TITLE: http://news.example/q.htm") } },
-        { "<A HREF=\"http://news.example/caps.htm\">Caps</A>", { entry(QStringLiteral("Caps"), QStringLiteral("http://news.example/caps.htm")) } },
+        { "<a href=\"http://news.example/q.htm\">\r\nLate</a>",
+            { QStringLiteral("NO TITLE: http://news.example/q.htm") } },
+        { "<A HREF=\"http://news.example/caps.htm\">Caps</A>",
+            { entry(QStringLiteral("Caps"), QStringLiteral("http://news.example/caps.htm")) } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -56,20 +64,20 @@ TEST(LinkExtraction, AddressEndsAtTheFirstEndCharacterAndIsMadeFull)
 
 TEST(LinkExtraction, FiltersMailJavascriptAnchorsProgramsOtherSchemesAndDuplicates)
 {
-    const QString page = QStringLiteral(
-        "<a href=\"mailto:desk@news.example\">Write</a>"
-        "<a href=\"javascript:void(0)\">Menu</a>"
-        "<a href=\"#top\">Top</a>"
-        "<a href=\"http://news.example/setup.exe\">Get it</a>"
-        "<a href=\"http://news.example/q?a=1&amp;b=2\">Query</a>"
-        "<a href=\"https://secure.example/x\">Secure</a>"
-        "<a href=\"ftp://files.example/x\">Files</a>"
-        "<a href=\"http://news.example/pic.gif\">Picture</a>"
-        "<a href=\"http://news.example/first.htm\">First</a>"
-        "<a href=\"http://news.example/first.htm\">Again</a>"
-        "<a href=\"http://news.example/pic.gif\">Picture again</a>");
-    const QStringList expected = { entry(QStringLiteral("Picture"), QStringLiteral("http://news.example/pic.gif")),
-        entry(QStringLiteral("First"), QStringLiteral("http://news.example/first.htm")) };
+    const QString page = QStringLiteral("<a href=\"mailto:desk@news.example\">Write</a>"
+                                        "<a href=\"javascript:void(0)\">Menu</a>"
+                                        "<a href=\"#top\">Top</a>"
+                                        "<a href=\"http://news.example/setup.exe\">Get it</a>"
+                                        "<a href=\"http://news.example/q?a=1&amp;b=2\">Query</a>"
+                                        "<a href=\"https://secure.example/x\">Secure</a>"
+                                        "<a href=\"ftp://files.example/x\">Files</a>"
+                                        "<a href=\"http://news.example/pic.gif\">Picture</a>"
+                                        "<a href=\"http://news.example/first.htm\">First</a>"
+                                        "<a href=\"http://news.example/first.htm\">Again</a>"
+                                        "<a href=\"http://news.example/pic.gif\">Picture again</a>");
+    const QStringList expected
+        = { entry(QStringLiteral("Picture"), QStringLiteral("http://news.example/pic.gif")),
+              entry(QStringLiteral("First"), QStringLiteral("http://news.example/first.htm")) };
     EXPECT_EQ(extract(page), expected);
 }
 
@@ -77,7 +85,8 @@ TEST(LinkExtraction, DuplicatesCountAgainstLinksAlreadyListed)
 {
     NewsContext ctx;
     ctx.Liste2 = { QStringLiteral("NO TITLE: http://news.example/a.htm") };
-    ctx.PageBuffer = QStringLiteral("<a href=\"http://news.example/a.htm\">A</a><a href=\"http://news.example/b.htm\">B</a>");
+    ctx.PageBuffer = QStringLiteral(
+        "<a href=\"http://news.example/a.htm\">A</a><a href=\"http://news.example/b.htm\">B</a>");
     ctx.editaddress = QStringLiteral("http://news.example/");
     Extraire(ctx);
     EXPECT_EQ(ctx.Liste2.size(), 2);
@@ -86,19 +95,24 @@ TEST(LinkExtraction, DuplicatesCountAgainstLinksAlreadyListed)
 
 TEST(LinkExtraction, ALastLinkWithoutClosingTagIsNotListed)
 {
-    const QString page = QStringLiteral("<a href=\"http://news.example/1.htm\">One</a><a href=\"http://news.example/2.htm\">Two");
-    EXPECT_EQ(extract(page), QStringList { entry(QStringLiteral("One"), QStringLiteral("http://news.example/1.htm")) });
+    const QString page = QStringLiteral(
+        "<a href=\"http://news.example/1.htm\">One</a><a href=\"http://news.example/2.htm\">Two");
+    EXPECT_EQ(extract(page),
+        QStringList { entry(QStringLiteral("One"), QStringLiteral("http://news.example/1.htm")) });
 }
 
 TEST(LinkExtraction, FramesetFillsFramesAndFlags)
 {
     NewsContext ctx;
-    const QString page = QStringLiteral("<FRAMESET cols=\"50%,*\"><frame src=\"http://news.example/left.htm\"></frame>"
-                                        "<frame src=right.htm></frame></FRAMESET>");
+    const QString page
+        = QStringLiteral("<FRAMESET cols=\"50%,*\"><frame src=\"http://news.example/left.htm\"></frame>"
+                         "<frame src=right.htm></frame></FRAMESET>");
     extract(page, QStringLiteral("http://news.example/index.htm"), &ctx);
     EXPECT_TRUE(ctx.FramesetFound);
     EXPECT_TRUE(ctx.Liste2.isEmpty());
-    EXPECT_EQ(ctx.Frames, (QStringList { QStringLiteral("http://news.example/left.htm"), QStringLiteral("http://news.example/right.htm") }));
+    EXPECT_EQ(ctx.Frames,
+        (QStringList { QStringLiteral("http://news.example/left.htm"),
+            QStringLiteral("http://news.example/right.htm") }));
 
     struct Case {
         const char* script;
@@ -158,5 +172,6 @@ TEST(LinkExtraction, LowerCasingKeepsPositions)
 {
     const QString text = QStringLiteral("\u0130STANBUL <A HREF=\"http://x.example/i\">\u0130</A>");
     EXPECT_EQ(lowerSameLength(text).size(), text.size());
-    EXPECT_EQ(extract(text), QStringList { entry(QStringLiteral("\u0130"), QStringLiteral("http://x.example/i")) });
+    EXPECT_EQ(
+        extract(text), QStringList { entry(QStringLiteral("\u0130"), QStringLiteral("http://x.example/i")) });
 }

@@ -14,7 +14,8 @@ QString titled(int i, int titleLength)
     QString title = QStringLiteral("Story %1 ").arg(i, 3, 10, QLatin1Char('0'));
     while (title.size() < titleLength)
         title += QLatin1Char('x');
-    return title.left(titleLength) + QStringLiteral("     NO TITLE: http://news.example/") + QString::number(i);
+    return title.left(titleLength) + QStringLiteral("     NO TITLE: http://news.example/")
+        + QString::number(i);
 }
 
 const QString kUrl = QStringLiteral("http://news.example/world/");
@@ -53,7 +54,8 @@ TEST(LinkMemory, FirstVisitShowsLongTitlesAndStoresEveryLink)
     TempProgramFolder folder;
     NewsContext ctx;
     for (int i = 0; i < 30; ++i)
-        ctx.Liste2.append(i % 5 == 0 ? QStringLiteral("NO TITLE: http://news.example/u%1").arg(i) : titled(i, i < 12 ? 26 : 25));
+        ctx.Liste2.append(i % 5 == 0 ? QStringLiteral("NO TITLE: http://news.example/u%1").arg(i)
+                                     : titled(i, i < 12 ? 26 : 25));
     ctx.Liste2.append(titled(99, 30));
     Comparer(ctx, kUrl, folder.path());
 
@@ -74,7 +76,8 @@ TEST(LinkMemory, LaterVisitShowsOnlyNewTitles)
 {
     TempProgramFolder folder;
     const QString known = QStringLiteral("Known story     NO TITLE: http://news.example/k");
-    TextFile::writeLines(folder.file(LinkMemory::fileName(kUrl)), { known, QString(), QStringLiteral("### NEW ###") });
+    TextFile::writeLines(
+        folder.file(LinkMemory::fileName(kUrl)), { known, QString(), QStringLiteral("### NEW ###") });
     NewsContext ctx;
     ctx.Liste2 = {
         known,
@@ -101,7 +104,7 @@ TEST(LinkMemory, LongMemoriesAreTrimmedInTheBuildersFlow)
     struct Case {
         int lines;
         int markerLine; // 1-based, 0 none
-        int kept;       // stored lines left before the new link
+        int kept; // stored lines left before the new link
     };
     const Case cases[] = { { 4001, 40, 41 }, { 4001, 0, 10 }, { 4000, 40, 4000 }, { 4000, 0, 4000 } };
     for (const Case& c : cases) {
@@ -109,7 +112,9 @@ TEST(LinkMemory, LongMemoriesAreTrimmedInTheBuildersFlow)
         TempProgramFolder folder;
         QStringList stored;
         for (int i = 1; i <= c.lines; ++i)
-            stored.append(i == c.markerLine ? QStringLiteral("### NEW ###") : QStringLiteral("Old %1     NO TITLE: http://o.example/%1").arg(i));
+            stored.append(i == c.markerLine
+                    ? QStringLiteral("### NEW ###")
+                    : QStringLiteral("Old %1     NO TITLE: http://o.example/%1").arg(i));
         const QString path = folder.file(LinkMemory::fileName(kUrl));
         TextFile::writeLines(path, stored);
         NewsContext ctx;

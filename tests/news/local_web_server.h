@@ -12,11 +12,9 @@
 
 // A small HTTP/1.0 server on 127.0.0.1 for the page machinery's tests. Each path answers with a
 // status, headers and a body, at once, after a delay, or never. It records the paths asked for.
-class LocalWebServer
-{
+class LocalWebServer {
 public:
-    struct Page
-    {
+    struct Page {
         int status = 200;
         QByteArray body;
         QByteArray contentType = "text/html";
@@ -42,7 +40,10 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
     QString url(const QString& path) const { return base() + path; }
 
-    void page(const QString& path, const QByteArray& body, int status = 200) { m_pages[path] = Page { status, body, "text/html", {}, 0, false }; }
+    void page(const QString& path, const QByteArray& body, int status = 200)
+    {
+        m_pages[path] = Page { status, body, "text/html", {}, 0, false };
+    }
     void set(const QString& path, const Page& p) { m_pages[path] = p; }
     void redirect(const QString& path, const QString& to)
     {
@@ -101,7 +102,8 @@ private:
     void answer(QTcpSocket* socket, const Page& p)
     {
         ++answered;
-        QByteArray head = "HTTP/1.0 " + QByteArray::number(p.status) + (p.status == 200 ? " OK" : " Status") + "\r\n";
+        QByteArray head
+            = "HTTP/1.0 " + QByteArray::number(p.status) + (p.status == 200 ? " OK" : " Status") + "\r\n";
         head += "Content-Type: " + p.contentType + "\r\n";
         head += "Content-Length: " + QByteArray::number(p.body.size()) + "\r\n";
         if (!p.location.isEmpty())

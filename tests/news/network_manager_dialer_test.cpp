@@ -9,15 +9,13 @@
 
 namespace {
 
-class NoKeys final : public KeySender
-{
+class NoKeys final : public KeySender {
 public:
-    void sendToTrap(const QString&) override {}
-    void sendEnter() override {}
+    void sendToTrap(const QString&) override { }
+    void sendEnter() override { }
 };
 
-struct Outcome
-{
+struct Outcome {
     bool news = false;
     QStringList messages;
 };
@@ -33,7 +31,8 @@ Outcome connectWith(NetworkManagerMock& nm, const QString& fai)
     NoKeys keys;
     NetworkManagerDialer dialer(nm.bus(), 1500);
     Outcome out;
-    AutoConnector connector(state, port, waiter, starter, dialer, keys, [&out] { out.news = true; }, 10000);
+    AutoConnector connector(
+        state, port, waiter, starter, dialer, keys, [&out] { out.news = true; }, 10000);
     connector.AutoConnection();
     for (const auto& m : std::as_const(port.messages))
         out.messages.append(m.first);

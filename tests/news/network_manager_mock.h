@@ -16,8 +16,7 @@
 
 #include <string>
 
-class NetworkManagerMock
-{
+class NetworkManagerMock {
 public:
     using SettingsMap = QMap<QString, QVariantMap>;
 
@@ -25,8 +24,9 @@ public:
     {
         qDBusRegisterMetaType<SettingsMap>();
         m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({ QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-            QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus")) });
+        m_bus.setArguments(
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus")) });
         m_bus.start();
         if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) {
             m_error = "dbus-daemon did not start";
@@ -38,14 +38,16 @@ public:
         m_mock.setProcessEnvironment(env);
         m_mock.setProcessChannelMode(QProcess::MergedChannels);
         m_mock.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), QStringLiteral("networkmanager") });
+            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                QStringLiteral("networkmanager") });
         if (!m_mock.waitForStarted(5000)) {
             m_error = "python3-dbusmock did not start";
             return;
         }
         m_connection = QDBusConnection::connectToBus(m_address, name());
         QDeadlineTimer deadline(20000);
-        while (!m_connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager"))) {
+        while (!m_connection.interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.NetworkManager"))) {
             if (deadline.hasExpired() || m_mock.state() != QProcess::Running) {
                 m_error = "NetworkManager mock never appeared: " + m_mock.readAll().toStdString();
                 return;
@@ -75,11 +77,12 @@ public:
     QString addConnection(const QString& id, const QString& type)
     {
         SettingsMap settings;
-        settings[QStringLiteral("connection")] = QVariantMap { { QStringLiteral("id"), id }, { QStringLiteral("type"), type },
-            { QStringLiteral("uuid"), QUuid::createUuid().toString(QUuid::WithoutBraces) } };
+        settings[QStringLiteral("connection")]
+            = QVariantMap { { QStringLiteral("id"), id }, { QStringLiteral("type"), type },
+                  { QStringLiteral("uuid"), QUuid::createUuid().toString(QUuid::WithoutBraces) } };
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
-            QStringLiteral("/org/freedesktop/NetworkManager/Settings"), QStringLiteral("org.freedesktop.NetworkManager.Settings"),
-            QStringLiteral("AddConnection"));
+            QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
+            QStringLiteral("org.freedesktop.NetworkManager.Settings"), QStringLiteral("AddConnection"));
         call << QVariant::fromValue(settings);
         const QDBusMessage reply = m_connection.call(call);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -94,11 +97,13 @@ public:
             "if args[0] == '%1':\n"
             "    ret = dbus.ObjectPath(self.AddActiveConnection([], args[0], '/', 'stuck', dbus.UInt32(1)))\n"
             "else:\n"
-            "    ret = self.activate_connection(self, args[0], args[1], args[2])\n").arg(path);
+            "    ret = self.activate_connection(self, args[0], args[1], args[2])\n")
+                                 .arg(path);
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
-            QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
-        call << QStringLiteral("org.freedesktop.NetworkManager") << QStringLiteral("ActivateConnection") << QStringLiteral("ooo")
-             << QStringLiteral("o") << code;
+            QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.DBus.Mock"),
+            QStringLiteral("AddMethod"));
+        call << QStringLiteral("org.freedesktop.NetworkManager") << QStringLiteral("ActivateConnection")
+             << QStringLiteral("ooo") << QStringLiteral("o") << code;
         return m_connection.call(call).type() == QDBusMessage::ReplyMessage;
     }
 
@@ -106,12 +111,14 @@ public:
     int activeConnections() const
     {
         QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
-            QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            QStringLiteral("/org/freedesktop/NetworkManager"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << QStringLiteral("org.freedesktop.NetworkManager") << QStringLiteral("ActiveConnections");
         const QDBusMessage reply = m_connection.call(get);
         if (reply.type() != QDBusMessage::ReplyMessage)
             return -1;
-        const QDBusArgument arg = reply.arguments().at(0).value<QDBusVariant>().variant().value<QDBusArgument>();
+        const QDBusArgument arg
+            = reply.arguments().at(0).value<QDBusVariant>().variant().value<QDBusArgument>();
         QList<QDBusObjectPath> paths;
         arg >> paths;
         return static_cast<int>(paths.size());

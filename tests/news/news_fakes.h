@@ -12,8 +12,7 @@
 #include <functional>
 
 // Records what the news code asks of the main window.
-class RecordingNewsPort final : public NewsPort
-{
+class RecordingNewsPort final : public NewsPort {
 public:
     void addLabMess(const QString& text, const QString& level) override { messages.append({ text, level }); }
     void showMainWindow() override { ++shown; }
@@ -34,8 +33,7 @@ public:
 
 // Waits on virtual time: each slice advances the clock at once. `onSlice` sees the virtual time
 // after each slice (a test stops the alarm there).
-class VirtualWaiter final : public NewsWaiter
-{
+class VirtualWaiter final : public NewsWaiter {
 public:
     qint64 nowMs() const override { return now; }
     void runEvents(int ms) override
@@ -51,8 +49,7 @@ public:
 };
 
 // Records the pages asked for.
-class RecordingPageOpener final : public PageOpener
-{
+class RecordingPageOpener final : public PageOpener {
 public:
     bool MontrerPage(const QString& a, int EtatF) override
     {
@@ -66,8 +63,7 @@ public:
 };
 
 // Records program starts instead of making them.
-class RecordingStarter final : public ProgramStarter
-{
+class RecordingStarter final : public ProgramStarter {
 public:
     bool startDetached(const QString& program, const QStringList& arguments, int windowStyle) override
     {

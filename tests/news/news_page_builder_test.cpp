@@ -24,20 +24,23 @@ QByteArray anchorHtml(const QByteArray& href, const QByteArray& title)
     return "<a href=\"" + href + "\">" + title + "</a>\n";
 }
 
-class NewsPageBuilding : public ::testing::Test
-{
+class NewsPageBuilding : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(server.listening());
         for (const char* name : { "frameset.htm", "frameset2.htm", "aff.htm" })
-            server.page(QStringLiteral("tpl/") + QLatin1String(name), QByteArray("<html>") + name + "</html>" + kMarker + "trailer");
+            server.page(QStringLiteral("tpl/") + QLatin1String(name),
+                QByteArray("<html>") + name + "</html>" + kMarker + "trailer");
         server.page(QStringLiteral("tpl/blank.htm"),
-            "<html><h1>[name]</h1><div id=\"a\">LISTELONGSLV</div><div id=\"n\">LISTENOMS</div></html>" + kMarker + "after");
+            "<html><h1>[name]</h1><div id=\"a\">LISTELONGSLV</div><div id=\"n\">LISTENOMS</div></html>"
+                + kMarker + "after");
         server.page(QStringLiteral("one.htm"),
-            anchorHtml("http://127.0.0.1/x", "x") + anchorHtml("/story1.htm", "The first story of the morning is long")
-                + anchorHtml("story2.htm", "Short one") + anchorHtml("mailto:desk@news.example", "Write to us, the newsroom desk"));
+            anchorHtml("http://127.0.0.1/x", "x")
+                + anchorHtml("/story1.htm", "The first story of the morning is long")
+                + anchorHtml("story2.htm", "Short one")
+                + anchorHtml("mailto:desk@news.example", "Write to us, the newsroom desk"));
         state.record.AMakeVisible = 0;
     }
 
@@ -77,7 +80,8 @@ TEST_F(NewsPageBuilding, ThreeNewspapersThenTheFinalWaitThenTheAlarm)
 {
     server.page(QStringLiteral("two.htm"), anchorHtml("a.htm", "Another story that is long enough"));
     server.page(QStringLiteral("three.htm"), anchorHtml("b.htm", "A third story that is long enough"));
-    run({ paper("One", "one.htm"), paper("Two", "two.htm"), paper("Three", "three.htm") }, server.url(QStringLiteral("tpl/")));
+    run({ paper("One", "one.htm"), paper("Two", "two.htm"), paper("Three", "three.htm") },
+        server.url(QStringLiteral("tpl/")));
 
     for (const char* name : { "frameset.htm", "frameset2.htm", "aff.htm" }) {
         SCOPED_TRACE(name);
@@ -97,14 +101,19 @@ TEST_F(NewsPageBuilding, ThreeNewspapersThenTheFinalWaitThenTheAlarm)
     // The page of the newspaper handled last: Home first, then its new stories.
     EXPECT_TRUE(built().contains(QStringLiteral("<h1>Three</h1>")));
     EXPECT_FALSE(built().contains(QStringLiteral("after")));
-    EXPECT_EQ(list("a"), (QStringList { QString(), server.url(QStringLiteral("three.htm")), server.url(QStringLiteral("b.htm")), QString() }));
-    EXPECT_EQ(list("n"), (QStringList { QString(), QStringLiteral("Home"), QStringLiteral("A third story that is long enough"), QString() }));
+    EXPECT_EQ(list("a"),
+        (QStringList { QString(), server.url(QStringLiteral("three.htm")),
+            server.url(QStringLiteral("b.htm")), QString() }));
+    EXPECT_EQ(list("n"),
+        (QStringList { QString(), QStringLiteral("Home"), QStringLiteral("A third story that is long enough"),
+            QString() }));
 }
 
 TEST_F(NewsPageBuilding, FramesOfTheSameSiteGatherOnOnePage)
 {
     LocalWebServer elsewhere;
-    elsewhere.page(QStringLiteral("ads.htm"), anchorHtml("http://127.0.0.1/ad", "An advertisement that is very long"));
+    elsewhere.page(
+        QStringLiteral("ads.htm"), anchorHtml("http://127.0.0.1/ad", "An advertisement that is very long"));
     server.page(QStringLiteral("frames.htm"),
         "<FRAMESET cols=\"50%,*\"><frame src=\"left.htm\"></frame><frame src=right.htm></frame><frame src=\""
             + elsewhere.url(QStringLiteral("ads.htm")).toUtf8() + "\"></frame></FRAMESET>");
@@ -112,19 +121,22 @@ TEST_F(NewsPageBuilding, FramesOfTheSameSiteGatherOnOnePage)
     server.page(QStringLiteral("right.htm"), anchorHtml("r.htm", "The right frame has a long story"));
     run({ paper("Frames", "frames.htm") }, server.url(QStringLiteral("tpl/")));
 
-    EXPECT_EQ(list("n"), (QStringList { QString(), QStringLiteral("Home"), QStringLiteral("The left frame has a long story"),
-                             QStringLiteral("The right frame has a long story"), QString() }));
+    EXPECT_EQ(list("n"),
+        (QStringList { QString(), QStringLiteral("Home"), QStringLiteral("The left frame has a long story"),
+            QStringLiteral("The right frame has a long story"), QString() }));
     EXPECT_TRUE(elsewhere.requests.isEmpty());
     EXPECT_EQ(port.notices, QStringList { QStringLiteral("Allowing 0 seconds for pages to load") });
 }
 
 TEST_F(NewsPageBuilding, AFrameBreakingPageHasNoHomeItem)
 {
-    server.page(QStringLiteral("bust.htm"), "<script>if (window != top) top.location.href = location;</script>"
+    server.page(QStringLiteral("bust.htm"),
+        "<script>if (window != top) top.location.href = location;</script>"
             + anchorHtml("s.htm", "A story on a page that breaks out"));
     run({ paper("Bust", "bust.htm") }, server.url(QStringLiteral("tpl/")));
     EXPECT_EQ(list("a"), (QStringList { QString(), server.url(QStringLiteral("s.htm")), QString() }));
-    EXPECT_EQ(list("n"), (QStringList { QString(), QStringLiteral("A story on a page that breaks out"), QString() }));
+    EXPECT_EQ(list("n"),
+        (QStringList { QString(), QStringLiteral("A story on a page that breaks out"), QString() }));
 }
 
 TEST_F(NewsPageBuilding, PageTextIsEscapedAndTheListsStayPaired)
@@ -145,13 +157,16 @@ TEST_F(NewsPageBuilding, PageTextIsEscapedAndTheListsStayPaired)
 TEST_F(NewsPageBuilding, FailedTemplatesKeepTheStoredCopies)
 {
     folder.write(QStringLiteral("frameset.htm"), "stored frameset\r\n");
-    folder.write(QStringLiteral("blankcopy.htm"), "<p>STORED</p><div id=\"a\">LISTELONGSLV</div><div id=\"n\">LISTENOMS</div>\r\n");
+    folder.write(QStringLiteral("blankcopy.htm"),
+        "<p>STORED</p><div id=\"a\">LISTELONGSLV</div><div id=\"n\">LISTENOMS</div>\r\n");
     server.page(QStringLiteral("tpl/frameset.htm"), "<html>no marker</html>");
     server.set(QStringLiteral("tpl/blank.htm"), LocalWebServer::Page { 200, "x", "text/html", {}, 0, true });
     run({ paper("One", "one.htm") }, server.url(QStringLiteral("tpl/")));
     EXPECT_EQ(folder.read(QStringLiteral("frameset.htm")), QByteArray("stored frameset\r\n"));
     EXPECT_TRUE(built().startsWith(QStringLiteral("<p>STORED</p>")));
-    EXPECT_EQ(list("n"), (QStringList { QString(), QStringLiteral("Home"), QStringLiteral("The first story of the morning is long"), QString() }));
+    EXPECT_EQ(list("n"),
+        (QStringList { QString(), QStringLiteral("Home"),
+            QStringLiteral("The first story of the morning is long"), QString() }));
 }
 
 TEST_F(NewsPageBuilding, WithoutASiteTheSuppliedTemplateServes)
@@ -175,7 +190,8 @@ TEST_F(NewsPageBuilding, AStopEndsTheRunBeforeTheNextNewspaper)
         if (now - start > 4000)
             state.AlarmStopped = true;
     };
-    run({ paper("One", "one.htm"), paper("Two", "two.htm"), paper("Three", "three.htm") }, server.url(QStringLiteral("tpl/")));
+    run({ paper("One", "one.htm"), paper("Two", "two.htm"), paper("Three", "three.htm") },
+        server.url(QStringLiteral("tpl/")));
     EXPECT_TRUE(server.requests.contains(QStringLiteral("two.htm")));
     EXPECT_FALSE(server.requests.contains(QStringLiteral("three.htm")));
     EXPECT_TRUE(port.notices.isEmpty());

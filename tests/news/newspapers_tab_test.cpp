@@ -11,8 +11,7 @@
 
 namespace {
 
-class RecordingTabView final : public NewspapersTabView
-{
+class RecordingTabView final : public NewspapersTabView {
 public:
     void showMessage(const QString& text) override { messages.append(text); }
     void focusAddress() override { ++focused; }
@@ -20,13 +19,13 @@ public:
     int focused = 0;
 };
 
-class NewspapersTabLogic : public ::testing::Test
-{
+class NewspapersTabLogic : public ::testing::Test {
 protected:
     // The catalogue as the program loads it at start.
     void load()
     {
-        state.ListeJ[1] = ListFiles::readLinesLimited(folder.file(QStringLiteral("data-cat.txt")), ListFiles::kCatalogueReadLimit);
+        state.ListeJ[1] = ListFiles::readLinesLimited(
+            folder.file(QStringLiteral("data-cat.txt")), ListFiles::kCatalogueReadLimit);
         tab.ChargerListe(state);
         tab.ChargerEtats(folder.path());
     }
@@ -60,7 +59,8 @@ TEST_F(NewspapersTabLogic, TheSuppliedCatalogueListsTitlesUnderEveryCategory)
         tab.Categorie2_Click(i);
         EXPECT_FALSE(tab.Journal.isEmpty());
         QStringList sorted = tab.Journal;
-        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         EXPECT_EQ(tab.Journal, sorted);
     }
 }
@@ -76,8 +76,11 @@ TEST_F(NewspapersTabLogic, CategoriesMatchExactlyInACrLfCatalogue)
         "#S Asia #T Asia Post #U http://asia.example/\r\n"
         "#S Europe #T Alpha Times #U http://alpha2.example/\r\n");
     load();
-    EXPECT_EQ(tab.Categorie2, (QStringList { QStringLiteral("Europe"), QStringLiteral("Asia "), QStringLiteral("empty") }));
-    EXPECT_EQ(tab.Journal, (QStringList { QStringLiteral("Alpha Times"), QStringLiteral("Alpha Times"), QStringLiteral("Zeta Daily") }));
+    EXPECT_EQ(tab.Categorie2,
+        (QStringList { QStringLiteral("Europe"), QStringLiteral("Asia "), QStringLiteral("empty") }));
+    EXPECT_EQ(tab.Journal,
+        (QStringList {
+            QStringLiteral("Alpha Times"), QStringLiteral("Alpha Times"), QStringLiteral("Zeta Daily") }));
     tab.Categorie2_Click(1); // "Asia " with its blank matches no record
     EXPECT_TRUE(tab.Journal.isEmpty());
     tab.Categorie2_Click(0);
@@ -103,7 +106,8 @@ TEST_F(NewspapersTabLogic, AddingChecksNameAndAddress)
     };
     const Case cases[] = {
         { "Post", "http://post.example/", "Post @ http://post.example/", "", false },
-        { "Post", "post.example", "Post @ http://post.example", "URL did not contain 'http://'. It has been added automatically", false },
+        { "Post", "post.example", "Post @ http://post.example",
+            "URL did not contain 'http://'. It has been added automatically", false },
         { "Post", "HTTPS://post.example/", "Post @ HTTPS://post.example/", "", false },
         { "", "http://post.example/", "", "Can't add a web site with no name. Please add a name", false },
         { "Post", "http://post.example/\"x", "", "", true },
@@ -126,7 +130,8 @@ TEST_F(NewspapersTabLogic, AddingChecksNameAndAddress)
     // The own address is added as typed, checks or not; cancelling both gives " @ ".
     tab.OwnURL_Click(QStringLiteral("Mine"), QStringLiteral("http://a@b.example/"));
     tab.OwnURL_Click(QString(), QString());
-    EXPECT_EQ(tab.Adresses, (QStringList { QStringLiteral("Mine @ http://a@b.example/"), QStringLiteral(" @ ") }));
+    EXPECT_EQ(
+        tab.Adresses, (QStringList { QStringLiteral("Mine @ http://a@b.example/"), QStringLiteral(" @ ") }));
 }
 
 TEST_F(NewspapersTabLogic, RemovePreviewAndClipping)
@@ -159,7 +164,8 @@ TEST_F(NewspapersTabLogic, RemovePreviewAndClipping)
 TEST_F(NewspapersTabLogic, HostileCatalogueFilesGiveNoCategoriesOrTitlesAndNoCrash)
 {
     folder.write(QStringLiteral("categories.txt"), "");
-    folder.write(QStringLiteral("data-cat.txt"), QByteArray("#S #S #T #U _chr_99999 \xB6\xA7#") + QByteArray(1 << 20, '#'));
+    folder.write(QStringLiteral("data-cat.txt"),
+        QByteArray("#S #S #T #U _chr_99999 \xB6\xA7#") + QByteArray(1 << 20, '#'));
     load();
     EXPECT_TRUE(tab.Categorie2.isEmpty());
     EXPECT_TRUE(tab.Journal.isEmpty());

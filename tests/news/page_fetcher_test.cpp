@@ -11,8 +11,7 @@
 
 namespace {
 
-class PageFetching : public ::testing::Test
-{
+class PageFetching : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -140,7 +139,8 @@ TEST_F(PageFetching, FetchPageTextIsBoundedToo)
     server.set(QStringLiteral("never"), LocalWebServer::Page { 200, "x", "text/html", {}, 0, true });
     PageFetcher fetcher(ctx, limits);
     EXPECT_EQ(FetchPageText(ctx, fetcher, server.url(QStringLiteral("never"))), QString());
-    EXPECT_TRUE(FetchPageText(ctx, fetcher, server.url(QStringLiteral("page.htm"))).contains(QStringLiteral("Story")));
+    EXPECT_TRUE(FetchPageText(ctx, fetcher, server.url(QStringLiteral("page.htm")))
+                    .contains(QStringLiteral("Story")));
     EXPECT_TRUE(DetectConnexion());
     EXPECT_EQ(DeterminerNav(), DeterminerNav());
 }

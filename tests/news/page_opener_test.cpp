@@ -15,8 +15,7 @@
 namespace {
 
 // Points an environment variable elsewhere for the life of the object.
-class ScopedEnv
-{
+class ScopedEnv {
 public:
     ScopedEnv(const char* name, const QByteArray& value)
         : m_name(name)
@@ -48,8 +47,7 @@ void writeScript(const QString& path, const QByteArray& body)
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-class NewsOpening : public ::testing::Test
-{
+class NewsOpening : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -152,7 +150,8 @@ TEST_F(NewsOpening, ABrowserProgramGetsTheAddressAsOneArgument)
     EXPECT_TRUE(opener.MontrerPage(QStringLiteral("http://news.example/"), 1));
     ASSERT_EQ(starter.starts.size(), 2);
     EXPECT_EQ(starter.starts[0].first, browser);
-    EXPECT_EQ(starter.starts[0].second, QStringList { QStringLiteral("http://news.example/a?b=1&c=$(rm);x") });
+    EXPECT_EQ(
+        starter.starts[0].second, QStringList { QStringLiteral("http://news.example/a?b=1&c=$(rm);x") });
     EXPECT_EQ(starter.styles, (QList<int> { 3, 1 }));
 }
 
@@ -169,7 +168,8 @@ TEST_F(NewsOpening, BrowserDetection)
     QDir().mkpath(b);
     writeScript(a + QStringLiteral("/second"), "exit 0\n");
     writeScript(b + QStringLiteral("/first"), "exit 0\n");
-    NewsOpener searching(state, port, waiter, starter, BrowserSearch { { QStringLiteral("first"), QStringLiteral("second") }, { a, b } });
+    NewsOpener searching(state, port, waiter, starter,
+        BrowserSearch { { QStringLiteral("first"), QStringLiteral("second") }, { a, b } });
     searching.DetectBrowser();
     EXPECT_EQ(state.settings.Browser, b + QStringLiteral("/first"));
 
@@ -189,7 +189,8 @@ TEST_F(NewsOpening, MorningNewspapersOpenInTheStandInBrowserThreeSecondsApart)
     makeDesktopDefault();
     state.settings.Browser = QStringLiteral("/usr/local/bin/solvane"); // our own program: detect again
     state.settings.FirstTimer = 7;
-    state.Adresses = { QStringLiteral("Morning Post @ http://127.0.0.1:1/post"), QStringLiteral("Daily @ http://127.0.0.1:1/daily?a=1&b=2") };
+    state.Adresses = { QStringLiteral("Morning Post @ http://127.0.0.1:1/post"),
+        QStringLiteral("Daily @ http://127.0.0.1:1/daily?a=1&b=2") };
     QProcessStarter processes;
     QList<qint64> openedAt;
     NewsOpener opener(state, port, waiter, processes, noSearch());
@@ -205,7 +206,9 @@ TEST_F(NewsOpening, MorningNewspapersOpenInTheStandInBrowserThreeSecondsApart)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QStringList lines = recorded();
     lines.sort();
-    EXPECT_EQ(lines, (QStringList { QStringLiteral("1|http://127.0.0.1:1/daily?a=1&b=2"), QStringLiteral("1|http://127.0.0.1:1/post") }));
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("1|http://127.0.0.1:1/daily?a=1&b=2"),
+            QStringLiteral("1|http://127.0.0.1:1/post") }));
     EXPECT_TRUE(port.messages.isEmpty());
 }
 
@@ -256,7 +259,8 @@ TEST_F(NewsOpening, ChangeBrowser)
 
 TEST(NewspaperEntries, GetURL)
 {
-    EXPECT_EQ(GetURL(QStringLiteral("Le Monde @ http://www.lemonde.fr/ ")), QStringLiteral("http://www.lemonde.fr/"));
+    EXPECT_EQ(GetURL(QStringLiteral("Le Monde @ http://www.lemonde.fr/ ")),
+        QStringLiteral("http://www.lemonde.fr/"));
     EXPECT_EQ(GetURL(QStringLiteral("no address")), QString());
     EXPECT_EQ(GetURL(QStringLiteral("a @ b @ c")), QStringLiteral("b @ c"));
 }

@@ -26,7 +26,8 @@ TEST(PageText, TagRemoversDifferOnAnUnclosedTag)
     };
     const Case cases[] = {
         { QStringLiteral("a<b>c<d"), QStringLiteral("ac"), QStringLiteral("ac<d") },
-        { QStringLiteral("  <i>Headline</i> here  "), QStringLiteral("  Headline here  "), QStringLiteral("Headline here") },
+        { QStringLiteral("  <i>Headline</i> here  "), QStringLiteral("  Headline here  "),
+            QStringLiteral("Headline here") },
         { QStringLiteral("\tno tags\r\n"), QStringLiteral("\tno tags\r\n"), QStringLiteral("\tno tags\r\n") },
         { QStringLiteral("x>y<"), QStringLiteral("x>y"), QStringLiteral("x>y<") },
         { QString(), QString(), QString() },
@@ -45,7 +46,8 @@ TEST(PageText, LoopsStopAtTheirBounds)
     // 101 tags in a title: one stays.
     EXPECT_EQ(CleanerNom(repeated(QStringLiteral("<i>"), 101) + QStringLiteral("t")), QStringLiteral("<i>t"));
     // 150 semicolons: 100 blanks, then 50 stay.
-    EXPECT_EQ(CleanerGen(repeated(QStringLiteral(";"), 150)), repeated(QStringLiteral(" "), 100) + repeated(QStringLiteral(";"), 50));
+    EXPECT_EQ(CleanerGen(repeated(QStringLiteral(";"), 150)),
+        repeated(QStringLiteral(" "), 100) + repeated(QStringLiteral(";"), 50));
     // 12 double quotes: the last two stay.
     const QString twelve = repeated(QStringLiteral("a\""), 12);
     const QString cleaned = CleanerEx(twelve);
@@ -61,7 +63,7 @@ TEST(PageText, CleanerGenBlanksLineBreaksSemicolonsAndQuotesKeepingLength)
     };
     const Case cases[] = {
         { QStringLiteral("x\r\ny"), QStringLiteral("x  y") },
-        { QStringLiteral("x\ry"), QStringLiteral("x\ry") },                   // a lone CR stays
+        { QStringLiteral("x\ry"), QStringLiteral("x\ry") }, // a lone CR stays
         { QStringLiteral("a;b\"c\nd"), QStringLiteral("a b c d") },
         // The first pass blanks the first CR LF, then the first LF: the second pair's LF.
         { QStringLiteral("a\r\nb\r\nc"), QStringLiteral("a  b\r c") },
@@ -91,17 +93,21 @@ TEST(PageText, EntrySplitters)
     EXPECT_EQ(GetName(QStringLiteral("Le Monde @ http://www.lemonde.fr/")), QStringLiteral("Le Monde"));
     EXPECT_EQ(GetName(QStringLiteral("no at sign")), QString());
     EXPECT_EQ(ExTitre(QStringLiteral("Morning news ##http://example.org/")), QStringLiteral("Morning news"));
-    EXPECT_EQ(ExURL(QStringLiteral("Morning news ##http://example.org/")), QStringLiteral("http://example.org/"));
-    EXPECT_EQ(ExURL(QStringLiteral("Morning news ## http://example.org/")), QStringLiteral(" http://example.org/"));
+    EXPECT_EQ(
+        ExURL(QStringLiteral("Morning news ##http://example.org/")), QStringLiteral("http://example.org/"));
+    EXPECT_EQ(
+        ExURL(QStringLiteral("Morning news ## http://example.org/")), QStringLiteral(" http://example.org/"));
     EXPECT_EQ(ExURL(QStringLiteral("no separator")), QString());
     EXPECT_EQ(ExTitre(QStringLiteral("no separator")), QString());
 }
 
 TEST(PageText, EscapedPageTextCannotChooseAFieldOrRunInAPage)
 {
-    const QString headline = QStringLiteral("Big story #U http://evil.example/ ¶ <script>alert(1)</script> _chr_999");
+    const QString headline
+        = QStringLiteral("Big story #U http://evil.example/ ¶ <script>alert(1)</script> _chr_999");
     const QString safeTitle = tagFieldSafe(headline);
-    const QString line = QStringLiteral("#N ") + safeTitle + QStringLiteral("#U ") + tagAddressSafe(QStringLiteral("http://news.example/a#U x"));
+    const QString line = QStringLiteral("#N ") + safeTitle + QStringLiteral("#U ")
+        + tagAddressSafe(QStringLiteral("http://news.example/a#U x"));
     EXPECT_EQ(Contenu(QStringLiteral("U"), line), QStringLiteral("http://news.example/a"));
     EXPECT_FALSE(Contenu(QStringLiteral("N"), line).contains(QStringLiteral("evil.example/ ¶")));
     EXPECT_FALSE(safeTitle.contains(QStringLiteral("_chr_")));

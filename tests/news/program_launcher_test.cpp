@@ -13,7 +13,9 @@ TEST(ProgramLauncher, PanelHandlers)
     EXPECT_EQ(panel.progPath, QStringLiteral("/usr/bin/radio --station 3"));
     panel.AddProg_Click();
     panel.AddProg_Click();
-    EXPECT_EQ(panel.ProgList, (QStringList { QStringLiteral("/usr/bin/radio --station 3"), QStringLiteral("/usr/bin/radio --station 3") }));
+    EXPECT_EQ(panel.ProgList,
+        (QStringList {
+            QStringLiteral("/usr/bin/radio --station 3"), QStringLiteral("/usr/bin/radio --station 3") }));
     panel.RemProg_Click(); // nothing selected
     EXPECT_EQ(panel.ProgList.size(), 2);
     panel.SelProgr_Click(QStringLiteral("/opt/My Tools/clock"));
@@ -38,5 +40,6 @@ TEST(ProgramLauncher, TheListSurvivesASaveWithoutItsEmptyEntries)
     panel.AddProg_Click();
     const QString file = folder.file(QStringLiteral("selprog.txt"));
     ListFiles::writeEntryList(file, panel.ProgList);
-    EXPECT_EQ(ListFiles::readEntryList(file), (QStringList { QStringLiteral("/usr/bin/one"), QStringLiteral("/opt/My Tools/two --now") }));
+    EXPECT_EQ(ListFiles::readEntryList(file),
+        (QStringList { QStringLiteral("/usr/bin/one"), QStringLiteral("/opt/My Tools/two --now") }));
 }
