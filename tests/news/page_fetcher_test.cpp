@@ -144,3 +144,28 @@ TEST_F(PageFetching, FetchPageTextIsBoundedToo)
     EXPECT_TRUE(DetectConnexion());
     EXPECT_EQ(DeterminerNav(), DeterminerNav());
 }
+
+TEST_F(PageFetching, ANewspaperPageServedWithEveryKindOfLink)
+{
+    server.page(QStringLiteral("paper/front.htm"),
+        "<html><body>\n"
+        "<a href=\"http://127.0.0.1/absolute.htm\">Quoted absolute</a>\n"
+        "<a href=unquoted.htm>Unquoted</a>\n"
+        "<a href=\"/rooted.htm\">Rooted</a>\n"
+        "<a href='single.htm'>Single quoted</a>\n"
+        "<a href=\"mailto:desk@news.example\">Mail</a>\n"
+        "<a href=\"#top\">Top</a>\n"
+        "<a href=\"http://127.0.0.1/setup.exe\">Program</a>\n"
+        "<a href=\"relative/story.htm\"><img src=\"p.gif\"></a>\n"
+        "</body></html>");
+    PageFetcher fetcher(ctx, limits);
+    ASSERT_TRUE(ExtraireURL(ctx, fetcher, server.url(QStringLiteral("paper/front.htm"))));
+    const QString base = server.url(QStringLiteral("paper/"));
+    EXPECT_EQ(ctx.Liste2, (QStringList {
+                              QStringLiteral("Quoted absolute     NO TITLE: http://127.0.0.1/absolute.htm"),
+                              QStringLiteral("Unquoted     NO TITLE: ") + base + QStringLiteral("unquoted.htm"),
+                              QStringLiteral("Rooted     NO TITLE: ") + server.url(QStringLiteral("rooted.htm")),
+                              QStringLiteral("Single quoted     NO TITLE: ") + base + QStringLiteral("single.htm"),
+                              QStringLiteral("NO TITLE: ") + base + QStringLiteral("relative/story.htm"),
+                          }));
+}
