@@ -51,15 +51,27 @@ bool insideFolder(const QString& path, const QString& folder)
     return canonical.startsWith(canonicalFolder + QLatin1Char('/'));
 }
 
-QString firstExecToken(const QString& exec)
+// The program of an Exec line that is just a program and at most one field code ("firefox %u");
+// "" for anything more (wrappers such as "env ..." or "flatpak run ..." take their own arguments).
+QString simpleExecProgram(const QString& exec)
 {
-    // Exec=program %u, or "quoted program" %U
-    const QString e = exec.trimmed();
+    QString e = exec.trimmed();
+    QString program;
     if (e.startsWith(QLatin1Char('"'))) {
         const qsizetype end = e.indexOf(QLatin1Char('"'), 1);
-        return end > 0 ? e.mid(1, end - 1) : QString();
+        if (end < 0)
+            return QString();
+        program = e.mid(1, end - 1);
+        e = e.mid(end + 1).trimmed();
+    } else {
+        program = e.section(QLatin1Char(' '), 0, 0);
+        e = e.section(QLatin1Char(' '), 1).trimmed();
     }
-    return e.section(QLatin1Char(' '), 0, 0);
+    static const QStringList codes = { QString(), QStringLiteral("%u"), QStringLiteral("%U"),
+        QStringLiteral("%f"), QStringLiteral("%F") };
+    if (!codes.contains(e) || program.isEmpty() || program.contains(QLatin1Char('%')))
+        return QString();
+    return program;
 }
 
 // The value of key in [group] of a desktop-style key file; "" when absent. Only the first
@@ -185,13 +197,13 @@ QString desktopDefaultBrowser()
         const QString desktop = d + QStringLiteral("/applications/") + entry;
         if (!QFileInfo::exists(desktop))
             continue;
-        const QString program
-            = firstExecToken(keyFileValue(desktop, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
-        if (program.isEmpty())
-            return QString();
-        if (program.startsWith(QLatin1Char('/')))
-            return isExecutableFile(program) ? program : QString();
-        return QStandardPaths::findExecutable(program);
+        const QString program = simpleExecProgram(
+            keyFileValue(desktop, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
+        const QString path = program.startsWith(QLatin1Char('/'))
+            ? (isExecutableFile(program) ? program : QString())
+            : (program.isEmpty() ? QString() : QStandardPaths::findExecutable(program));
+        // A default this program cannot start by itself is left to the desktop's own opener.
+        return path.isEmpty() ? kDefaultBrowser : path;
     }
     return QString();
 }

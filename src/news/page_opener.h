@@ -48,7 +48,8 @@ QString GetURL(const QString& entry);
 QString checkedAddress(const QString& a, QString* why = nullptr);
 
 // The program named by the desktop's default web-browser entry (XDG mimeapps.list and its
-// desktop file), resolved to a full path; "" when there is none.
+// desktop file), resolved to a full path; "DEFAULT" when the entry's command is more than a
+// program and its address, or names no program found; "" when the desktop has no default.
 QString desktopDefaultBrowser();
 
 // The newspaper opener and the browser setting: `Browser` is a program path, or "DEFAULT" for

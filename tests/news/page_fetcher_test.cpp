@@ -161,11 +161,12 @@ TEST_F(PageFetching, ANewspaperPageServedWithEveryKindOfLink)
     PageFetcher fetcher(ctx, limits);
     ASSERT_TRUE(ExtraireURL(ctx, fetcher, server.url(QStringLiteral("paper/front.htm"))));
     const QString base = server.url(QStringLiteral("paper/"));
-    EXPECT_EQ(ctx.Liste2, (QStringList {
-                              QStringLiteral("Quoted absolute     NO TITLE: http://127.0.0.1/absolute.htm"),
-                              QStringLiteral("Unquoted     NO TITLE: ") + base + QStringLiteral("unquoted.htm"),
-                              QStringLiteral("Rooted     NO TITLE: ") + server.url(QStringLiteral("rooted.htm")),
-                              QStringLiteral("Single quoted     NO TITLE: ") + base + QStringLiteral("single.htm"),
-                              QStringLiteral("NO TITLE: ") + base + QStringLiteral("relative/story.htm"),
-                          }));
+    EXPECT_EQ(ctx.Liste2,
+        (QStringList {
+            QStringLiteral("Quoted absolute     NO TITLE: http://127.0.0.1/absolute.htm"),
+            QStringLiteral("Unquoted     NO TITLE: ") + base + QStringLiteral("unquoted.htm"),
+            QStringLiteral("Rooted     NO TITLE: ") + server.url(QStringLiteral("rooted.htm")),
+            QStringLiteral("Single quoted     NO TITLE: ") + base + QStringLiteral("single.htm"),
+            QStringLiteral("NO TITLE: ") + base + QStringLiteral("relative/story.htm"),
+        }));
 }

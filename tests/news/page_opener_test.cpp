@@ -178,6 +178,30 @@ TEST_F(NewsOpening, BrowserDetection)
     searching.DetectBrowser();
     EXPECT_EQ(state.settings.Browser, tools.path() + QStringLiteral("/bin/standin-browser"));
 
+    // A default whose command is more than a program and its address goes to the desktop's opener.
+    struct ExecCase {
+        QByteArray exec;
+        QString browser;
+    };
+    const QString standin = tools.path() + QStringLiteral("/bin/standin-browser");
+    const ExecCase execs[] = {
+        { "\"" + standin.toUtf8() + "\" %U", standin },
+        { "standin-browser", standin },
+        { "env GDK_BACKEND=x11 standin-browser %u", kDefaultBrowser },
+        { "/usr/bin/flatpak run org.example.Browser @@u %u @@", kDefaultBrowser },
+        { "missing-browser %u", kDefaultBrowser },
+    };
+    for (const ExecCase& c : execs) {
+        SCOPED_TRACE(c.exec.toStdString());
+        QFile entry(tools.path() + QStringLiteral("/data/applications/standin.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        entry.write("[Desktop Entry]\nType=Application\nExec=" + c.exec + "\n");
+        entry.close();
+        searching.DetectBrowser();
+        EXPECT_EQ(state.settings.Browser, c.browser);
+    }
+    makeDesktopDefault();
+
     // "default" in small letters is a program path that is not found: detection runs.
     state.settings.Browser = QStringLiteral("default");
     EXPECT_TRUE(searching.MontrerPage(QStringLiteral("http://news.example/"), 1));
