@@ -84,18 +84,15 @@ void NetworkManagerDialer::dial(const QString& profile, std::function<void(bool 
             QStringList paths;
             for (const QDBusObjectPath& p : reply.value())
                 paths << p.path();
-            chooseFrom(paths, 0, QString());
+            chooseFrom(paths, 0);
         });
 }
 
 // Reads the connections' settings one after the other, without blocking.
-void NetworkManagerDialer::chooseFrom(const QStringList& paths, int index, QString fallback)
+void NetworkManagerDialer::chooseFrom(const QStringList& paths, int index)
 {
     if (index >= paths.size()) {
-        if (fallback.isEmpty())
-            finish(false); // no such connection: a normal answer, the dial did not work
-        else
-            activate(fallback);
+        finish(false); // no such connection: a normal answer, the dial did not work
         return;
     }
     const quint64 generation = m_generation;
@@ -103,12 +100,11 @@ void NetworkManagerDialer::chooseFrom(const QStringList& paths, int index, QStri
         QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"), QStringLiteral("GetSettings"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, generation, paths, index, fallback](QDBusPendingCallWatcher* w) {
+        [this, generation, paths, index](QDBusPendingCallWatcher* w) {
             w->deleteLater();
             if (generation != m_generation)
                 return;
             const QDBusPendingReply<SettingsMap> reply = *w;
-            QString next = fallback;
             if (!reply.isError()) {
                 const QVariantMap connection = reply.value().value(QStringLiteral("connection"));
                 const QString id = connection.value(QStringLiteral("id")).toString();
@@ -124,7 +120,7 @@ void NetworkManagerDialer::chooseFrom(const QStringList& paths, int index, QStri
                     return;
                 }
             }
-            chooseFrom(paths, index + 1, next);
+            chooseFrom(paths, index + 1);
         });
 }
 

@@ -37,7 +37,7 @@ private slots:
         const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
-    void chooseFrom(const QStringList& paths, int index, QString fallback);
+    void chooseFrom(const QStringList& paths, int index);
     void activate(const QString& connectionPath);
     void watch(const QString& activePath);
     void finish(bool ok);

@@ -132,3 +132,30 @@ TEST(LinkMemory, LongMemoriesAreTrimmedInTheBuildersFlow)
         }
     }
 }
+
+TEST(LinkMemory, EmptyAndHostileMemoriesAreLaterVisits)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "empty", QByteArray() },
+        { "binary", QByteArray("\x00\xff\xfe\r\r\n\x01NO TITLE:", 15) + QByteArray(100000, '\x00') },
+        { "one long line without an end", QByteArray(300000, 'x') },
+        { "marker only", "### NEW ###" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder folder;
+        folder.write(LinkMemory::fileName(kUrl), c.bytes);
+        NewsContext ctx;
+        ctx.Liste2 = { QStringLiteral("Fresh story     NO TITLE: http://news.example/f"),
+            QStringLiteral("NO TITLE: http://news.example/u") };
+        Comparer(ctx, kUrl, folder.path());
+        EXPECT_EQ(ctx.ListeDef, QStringList { ctx.Liste2[0] });
+        const QStringList after = TextFile::readLines(folder.file(LinkMemory::fileName(kUrl)));
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_EQ(after.last(), ctx.Liste2[0]);
+    }
+}

@@ -169,6 +169,16 @@ TEST_F(NewsPageBuilding, FailedTemplatesKeepTheStoredCopies)
             QStringLiteral("The first story of the morning is long"), QString() }));
 }
 
+TEST_F(NewsPageBuilding, ATemplateWithoutTheNameListStillGetsItsAddresses)
+{
+    server.page(QStringLiteral("tpl/blank.htm"), "<div id=\"a\">LISTELONGSLV</div>[name][name]" + kMarker);
+    run({ paper("One", "one.htm") }, server.url(QStringLiteral("tpl/")));
+    EXPECT_EQ(list("a"),
+        (QStringList { QString(), server.url(QStringLiteral("one.htm")),
+            server.url(QStringLiteral("story1.htm")), QString() }));
+    EXPECT_TRUE(built().endsWith(QStringLiteral("OneOne\r\n")));
+}
+
 TEST_F(NewsPageBuilding, WithoutASiteTheSuppliedTemplateServes)
 {
     run({ paper("One", "one.htm") }, QString());
