@@ -175,8 +175,19 @@ ReminderDue reminderDue(const ReminderTiming& t, const QDateTime& now, const QDa
     const qint64 e = EstimerRem(t, from);
     if (e == kNoDueTime || e == kPeriodPassed || e < 0 || e >= gap)
         return result;
+    // Late from the last of the missed times, so a daily reminder after a long sleep says how
+    // late today's ring is.
+    QDateTime missed = from.addSecs(e * 60);
+    for (int i = 0; i < 1000; ++i) {
+        const QDateTime after = missed.addSecs(60);
+        const qint64 more = EstimerRem(t, after);
+        if (more == kNoDueTime || more == kPeriodPassed || more < 0
+            || minuteIndex(after) + more > minuteIndex(now))
+            break;
+        missed = after.addSecs(more * 60);
+    }
     result.due = true;
-    result.minutesLate = gap - 1 - e;
+    result.minutesLate = minuteIndex(now) - minuteIndex(missed);
     return result;
 }
 
