@@ -135,7 +135,7 @@ Vocabulary Vocabulary::fromLines(const QStringList& lines, QString* problem)
         v.addLine(f);
     }
     if (lines.size() < kFirstRepeatLine + 11)
-        note(QStringLiteral("it has only %1 lines").arg(lines.size()));
+        note(QStringLiteral("it ends at line %1").arg(lines.size()));
     if (v.m_months.size() != 12 || v.m_repeats.size() != 12) {
         Vocabulary fallback = builtIn();
         // Keep the words that were read; the lists come from the built-in ones.
