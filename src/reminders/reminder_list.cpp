@@ -40,12 +40,6 @@ int weekdayNumber(const QDate& d)
     return d.dayOfWeek() % 7 + 1;
 }
 
-// A wall-clock reading; kept in UTC so that Qt moves no time out of a summer-time gap.
-QDateTime wallAt(const QDate& d, const QTime& t)
-{
-    return QDateTime(d, t, Qt::UTC);
-}
-
 int daysToWeekday(int from, int target)
 {
     return target < from ? 7 - from + target : target - from;
@@ -59,8 +53,25 @@ ReminderTiming reminderTiming(const QString& line)
     const QString d = ReminderLine::field(QStringLiteral("D"), line);
     if (!d.isEmpty())
         t.due = ReminderLine::parseDue(d);
+    if (t.due.isValid()) {
+        t.dueDate = t.due.date();
+        t.dueMinute = t.due.time().hour() * 60 + t.due.time().minute();
+    }
     t.kind = ReminderLine::field(QStringLiteral("F"), line);
     t.repeat = ReminderLine::field(QStringLiteral("X"), line).toLower();
+    using R = ReminderTiming::Repeat;
+    if (t.repeat == QLatin1String("everyday"))
+        t.repeatKind = R::Everyday;
+    else if (t.repeat == QLatin1String("every week"))
+        t.repeatKind = R::EveryWeek;
+    else if (t.repeat == QLatin1String("each weekday"))
+        t.repeatKind = R::EachWeekday;
+    else if (t.repeat == QLatin1String("each month"))
+        t.repeatKind = R::EachMonth;
+    else if (t.repeat == QLatin1String("each year"))
+        t.repeatKind = R::EachYear;
+    else if ((t.weekday = WDToNo(t.repeat.mid(5))) != 0)
+        t.repeatKind = R::OnWeekday;
     return t;
 }
 
@@ -85,58 +96,105 @@ qint64 GetFirstPoss(const QDateTime& c1, const QDateTime& c2, const QDateTime& n
     return kNoDueTime;
 }
 
-qint64 EstimerRem(const ReminderTiming& t, const QDateTime& now)
+namespace {
+
+// A wall-clock minute: its date and its minute count since the start of the Julian days.
+struct Wall
+{
+    QDate date;
+    qint64 index = 0;
+};
+
+Wall wallOf(const QDateTime& dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return { d, d.toJulianDay() * 1440 + t.hour() * 60 + t.minute() };
+}
+
+Wall wallOfIndex(qint64 index)
+{
+    return { QDate::fromJulianDay(index / 1440), index };
+}
+
+qint64 firstPoss(qint64 s1, qint64 s2)
+{
+    if (s1 >= 0)
+        return s1;
+    if (s2 >= 0)
+        return s2;
+    return kNoDueTime;
+}
+
+qint64 estimate(const ReminderTiming& t, const Wall& now)
 {
     if (!t.due.isValid())
         return kNoDueTime;
-    const QDate today = now.date();
-    const QTime at = t.due.time();
-    const qint64 nowIndex = minuteIndex(today, now.time());
-    const auto minutesTo = [&](const QDate& d) { return minuteIndex(d, at) - nowIndex; };
+    const QDate& today = now.date;
+    const auto minutesTo = [&](const QDate& d) { return d.toJulianDay() * 1440 + t.dueMinute - now.index; };
 
     if (!isRepeatingKind(t.kind))
-        return minuteIndex(t.due) - nowIndex;
+        return minutesTo(t.dueDate);
 
+    using R = ReminderTiming::Repeat;
     qint64 m = kNoDueTime;
-    const QString& x = t.repeat;
     if (t.kind == QLatin1String("w")) {
-        if (x == QLatin1String("everyday") || x == QLatin1String("each weekday")) {
-            m = minuteIndex(t.due) - nowIndex;
+        if (t.repeatKind == R::Everyday || t.repeatKind == R::EachWeekday) {
+            m = minutesTo(t.dueDate);
         } else {
-            const int b = WDToNo(x.mid(5));
-            if (b == 0)
+            if (t.weekday == 0)
                 return kNoDueTime;
-            const qint64 minutes = minutesTo(today.addDays(daysToWeekday(weekdayNumber(today), b)));
+            const qint64 minutes = minutesTo(today.addDays(daysToWeekday(weekdayNumber(today), t.weekday)));
             if (minutes < 0)
                 return kPeriodPassed;
             m = minutes;
         }
     }
 
-    if (x == QLatin1String("everyday")) {
-        m = GetFirstPoss(wallAt(today, at), wallAt(today.addDays(1), at), now);
-    } else if (x == QLatin1String("every week")) {
+    switch (t.repeatKind) {
+    case R::Everyday:
+        m = firstPoss(minutesTo(today), minutesTo(today) + 1440);
+        break;
+    case R::EveryWeek: {
         // Weekly on the weekday of the due date, at its time.
-        const QDate c1 = today.addDays(daysToWeekday(weekdayNumber(today), weekdayNumber(t.due.date())));
-        m = GetFirstPoss(wallAt(c1, at), wallAt(c1.addDays(7), at), now);
-    } else if (x == QLatin1String("each weekday")) {
+        const qint64 c1 = minutesTo(today.addDays(daysToWeekday(weekdayNumber(today), weekdayNumber(t.dueDate))));
+        m = firstPoss(c1, c1 + 7 * 1440);
+        break;
+    }
+    case R::EachWeekday: {
         const int w = weekdayNumber(today);
         if (w >= 2 && w <= 6)
             m = minutesTo(today);
-    } else if (x == QLatin1String("each month")) {
+        break;
+    }
+    case R::EachMonth: {
         // Both candidates are counted from the due date itself, so a reminder on the 31st is
         // due on the 30th of a short month and on the 31st again after it.
-        const QDate d = t.due.date();
+        const QDate& d = t.dueDate;
         const int months = (today.year() - d.year()) * 12 + (today.month() - d.month());
-        m = GetFirstPoss(wallAt(d.addMonths(months), at), wallAt(d.addMonths(months + 1), at), now);
-    } else if (x == QLatin1String("each year")) {
-        const QDate d = t.due.date();
+        m = firstPoss(minutesTo(d.addMonths(months)), minutesTo(d.addMonths(months + 1)));
+        break;
+    }
+    case R::EachYear: {
+        const QDate& d = t.dueDate;
         const int years = today.year() - d.year();
-        m = GetFirstPoss(wallAt(d.addYears(years), at), wallAt(d.addYears(years + 1), at), now);
+        m = firstPoss(minutesTo(d.addYears(years)), minutesTo(d.addYears(years + 1)));
+        break;
+    }
+    case R::OnWeekday:
+    case R::Other:
+        break;
     }
     if (m < 0)
         m = kPeriodPassed;
     return m;
+}
+
+}
+
+qint64 EstimerRem(const ReminderTiming& t, const QDateTime& now)
+{
+    return estimate(t, wallOf(now));
 }
 
 qint64 EstimerRem(const QString& vrem, const QDateTime& now)
@@ -144,10 +202,12 @@ qint64 EstimerRem(const QString& vrem, const QDateTime& now)
     return EstimerRem(reminderTiming(vrem), now);
 }
 
-ReminderDue reminderDue(const ReminderTiming& t, const QDateTime& now, const QDateTime& lastHandled)
+namespace {
+
+ReminderDue dueAt(const ReminderTiming& t, const Wall& now, const Wall* lastHandled)
 {
     ReminderDue result;
-    const qint64 m = EstimerRem(t, now);
+    const qint64 m = estimate(t, now);
     const bool exactOnly = t.kind == QLatin1String("w") || t.kind == QLatin1String("x");
     if (!exactOnly) {
         if (m <= 0) {
@@ -156,14 +216,9 @@ ReminderDue reminderDue(const ReminderTiming& t, const QDateTime& now, const QDa
         }
         return result;
     }
-    if (!lastHandled.isValid()) {
-        result.due = m == 0;
-        return result;
-    }
-    const qint64 gap = minuteIndex(now) - minuteIndex(lastHandled);
+    const qint64 gap = lastHandled ? now.index - lastHandled->index : 1;
     if (gap <= 0 && gap >= -kClockBackLimit) {
         // The clock went back (summer time ended): these minutes were handled once already.
-        result.due = false;
         return result;
     }
     if (gap <= 1 || gap < -kClockBackLimit) {
@@ -171,29 +226,44 @@ ReminderDue reminderDue(const ReminderTiming& t, const QDateTime& now, const QDa
         return result;
     }
     // Minutes were skipped: the first time due after the last handled minute, if it has come.
-    const QDateTime from = wallAt(lastHandled.date(), lastHandled.time()).addSecs(60);
-    const qint64 e = EstimerRem(t, from);
+    const qint64 from = lastHandled->index + 1;
+    const qint64 e = estimate(t, wallOfIndex(from));
     if (e == kNoDueTime || e == kPeriodPassed || e < 0 || e >= gap)
         return result;
     // Late from the last of the missed times, so a daily reminder after a long sleep says how
     // late today's ring is.
-    QDateTime missed = from.addSecs(e * 60);
+    qint64 missed = from + e;
     for (int i = 0; i < 1000; ++i) {
-        const QDateTime after = missed.addSecs(60);
-        const qint64 more = EstimerRem(t, after);
-        if (more == kNoDueTime || more == kPeriodPassed || more < 0
-            || minuteIndex(after) + more > minuteIndex(now))
+        const qint64 more = estimate(t, wallOfIndex(missed + 1));
+        if (more == kNoDueTime || more == kPeriodPassed || more < 0 || missed + 1 + more > now.index)
             break;
-        missed = after.addSecs(more * 60);
+        missed = missed + 1 + more;
     }
     result.due = true;
-    result.minutesLate = minuteIndex(now) - minuteIndex(missed);
+    result.minutesLate = now.index - missed;
     return result;
+}
+
+}
+
+ReminderDue reminderDue(const ReminderTiming& t, const QDateTime& now, const QDateTime& lastHandled)
+{
+    const Wall last = lastHandled.isValid() ? wallOf(lastHandled) : Wall {};
+    return dueAt(t, wallOf(now), lastHandled.isValid() ? &last : nullptr);
 }
 
 ReminderDue reminderDue(const QString& item, const QDateTime& now, const QDateTime& lastHandled)
 {
     return reminderDue(reminderTiming(item), now, lastHandled);
+}
+
+namespace {
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 }
 
 std::vector<qsizetype> ReminderScan::duePositions(const QStringList& sorted, const QDateTime& now,
@@ -202,24 +272,25 @@ std::vector<qsizetype> ReminderScan::duePositions(const QStringList& sorted, con
     std::vector<Entry> next;
     next.reserve(size_t(sorted.size()));
     std::vector<qsizetype> due;
-    size_t hint = 0;
+    const Wall nowWall = wallOf(now);
+    const Wall lastWall = lastHandled.isValid() ? wallOf(lastHandled) : Wall {};
+    // The list changes little between minutes (the scheduler takes out what it fires), so the
+    // cached entries are looked for in step with it; a new list is read afresh.
+    size_t j = 0;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         const QString& item = sorted.at(i);
-        // The list changes rarely and in place, so the cached entry is usually at the same spot.
-        const Entry* found = nullptr;
-        if (hint < m_cache.size() && m_cache[hint].item == item)
-            found = &m_cache[hint];
-        else {
-            for (const Entry& e : m_cache) {
-                if (e.item == item) {
-                    found = &e;
-                    break;
-                }
+        bool found = false;
+        for (size_t k = j; k < m_cache.size() && k < j + 3; ++k) {
+            if (sameText(m_cache[k].item, item)) {
+                next.push_back(std::move(m_cache[k]));
+                j = k + 1;
+                found = true;
+                break;
             }
         }
-        next.push_back(found ? *found : Entry { item, reminderTiming(item) });
-        hint = found ? size_t(found - m_cache.data()) + 1 : hint;
-        if (reminderDue(next.back().timing, now, lastHandled).due)
+        if (!found)
+            next.push_back(Entry { item, reminderTiming(item) });
+        if (dueAt(next.back().timing, nowWall, lastHandled.isValid() ? &lastWall : nullptr).due)
             due.push_back(i);
     }
     m_cache = std::move(next);

@@ -17,9 +17,14 @@ constexpr qint64 kDueNowSortKey = 1440;
 // The parts of a reminder line that decide when it is due, read once.
 struct ReminderTiming
 {
+    enum class Repeat { Other, Everyday, EveryWeek, EachWeekday, EachMonth, EachYear, OnWeekday };
     QDateTime due;   // wall-clock time of "#D" (kept in UTC so that no zone shifts it); invalid: none
     QString kind;    // "#F"
     QString repeat;  // "#X", lower-cased
+    Repeat repeatKind = Repeat::Other;
+    int weekday = 0; // "each <weekday>": 1 Sunday .. 7 Saturday
+    QDate dueDate;
+    int dueMinute = 0; // minute of the day of the due time
 };
 ReminderTiming reminderTiming(const QString& line);
 
