@@ -26,6 +26,13 @@ public:
     // from above 0 to below 9000 changes nothing and returns false.
     bool putOff(const QString& count, Unit unit, const QDateTime& now);
 
+    // The window closed: the queue goes with it (the reminders stay pending).
+    void clear()
+    {
+        m_fired.clear();
+        m_displayed.clear();
+    }
+
     bool isEmpty() const { return m_fired.isEmpty(); }
     const QStringList& FiredRems() const { return m_fired; }
     QString DisplayedRem() const { return m_displayed; }
