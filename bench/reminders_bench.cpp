@@ -46,9 +46,18 @@ QString pending(int i)
 {
     static const char* const repeats[] = { "", "", "everyday", "each weekday", "each month", "each friday" };
     const char* repeat = repeats[i % 6];
-    const QString kind = *repeat == 0 ? QString() : (QString::fromLatin1(repeat).startsWith(QLatin1String("each f")) ? QStringLiteral("w") : QStringLiteral("x"));
-    return QStringLiteral("#M April #D 2025-%1-%2 %3:%4:00 PM #L Reminder number %5 #H 9 #S 00 #S 0 #T regular #O 0 #Y 2025 #X %6 #F %7")
-        .arg(i % 12 + 1).arg(i % 28 + 1).arg(i % 12 + 1).arg(i % 60).arg(i).arg(QString::fromLatin1(repeat), kind);
+    const QString kind = *repeat == 0
+        ? QString()
+        : (QString::fromLatin1(repeat).startsWith(QLatin1String("each f")) ? QStringLiteral("w")
+                                                                           : QStringLiteral("x"));
+    return QStringLiteral("#M April #D 2025-%1-%2 %3:%4:00 PM #L Reminder number %5 #H 9 #S 00 #S 0 #T "
+                          "regular #O 0 #Y 2025 #X %6 #F %7")
+        .arg(i % 12 + 1)
+        .arg(i % 28 + 1)
+        .arg(i % 12 + 1)
+        .arg(i % 60)
+        .arg(i)
+        .arg(QString::fromLatin1(repeat), kind);
 }
 
 void BM_LoadAndSort10000(benchmark::State& state)

@@ -18,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString line = Fuzz::text(rest, utf16);
 
     const QString escaped = ReminderLine::escapeText(text);
-    Fuzz::check(ReminderLine::unescapeText(escaped) == text, "escape round trip", Fuzz::difference(escaped, text));
+    Fuzz::check(
+        ReminderLine::unescapeText(escaped) == text, "escape round trip", Fuzz::difference(escaped, text));
     for (QChar ch : escaped) {
-        Fuzz::check(ch != QLatin1Char('#') && ch != QChar(0x00B6) && ch != QChar(0x00A7) && ch != QLatin1Char('\r')
-                && ch != QLatin1Char('\n'),
+        Fuzz::check(ch != QLatin1Char('#') && ch != QChar(0x00B6) && ch != QChar(0x00A7)
+                && ch != QLatin1Char('\r') && ch != QLatin1Char('\n'),
             "no terminator in escaped text", Fuzz::show(escaped));
     }
     Fuzz::check(!escaped.contains(QLatin1String("_chr_")), "no character escape in escaped text");
@@ -34,10 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)m;
 
     // The loader and the sort on the same bytes as a file.
-    Fuzz::writeFile(Fuzz::file(QStringLiteral("reminders.txt")), QByteArray(rest.data(), qsizetype(rest.size())));
+    Fuzz::writeFile(
+        Fuzz::file(QStringLiteral("reminders.txt")), QByteArray(rest.data(), qsizetype(rest.size())));
     const ReminderLoad load = LoaderReminders();
     const AppState& s = AppState::instance();
-    Fuzz::check(s.AlSetSort.size() == s.AlSetRem.size() && load.lines == s.AlSetRem.size(), "one sorted item a line");
+    Fuzz::check(
+        s.AlSetSort.size() == s.AlSetRem.size() && load.lines == s.AlSetRem.size(), "one sorted item a line");
     qint64 previous = std::numeric_limits<qint64>::min();
     for (const QString& item : s.AlSetSort) {
         const qint64 key = sortKey(item);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const Vocabulary vocab = [] {
         const QByteArray dir = qgetenv("SOLVANE_DATA_DIR");
-        return Vocabulary::load(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(SOLVANE_FUZZ_DATA_DIR) : dir)
+        return Vocabulary::load(
+            QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(SOLVANE_FUZZ_DATA_DIR) : dir)
             + QStringLiteral("/datalang.txt"));
     }();
     FuzzedDataProvider in(data, size);
@@ -22,13 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = Fuzz::text(in.ConsumeRemainingBytesAsString(), utf16);
 
     const ParsedReminder p = Analang(text, vocab, now);
-    Fuzz::check(p.sentence.startsWith(QStringLiteral("Alert me with the ")), "the sentence's start", Fuzz::show(text));
+    Fuzz::check(p.sentence.startsWith(QStringLiteral("Alert me with the ")), "the sentence's start",
+        Fuzz::show(text));
     const ReminderEntry e = checkReminderFields(p.fields, vocab, now);
     if (e.error.isEmpty()) {
-        Fuzz::check(ReminderLine::field(QStringLiteral("L"), e.line) == NumberText::trimBlanks(p.fields.message),
-            "the message reads back as typed", Fuzz::difference(ReminderLine::field(QStringLiteral("L"), e.line),
-                NumberText::trimBlanks(p.fields.message)));
-        Fuzz::check(reminderTiming(e.line).due.isValid(), "an accepted reminder has a due time", Fuzz::show(e.line));
+        Fuzz::check(
+            ReminderLine::field(QStringLiteral("L"), e.line) == NumberText::trimBlanks(p.fields.message),
+            "the message reads back as typed",
+            Fuzz::difference(
+                ReminderLine::field(QStringLiteral("L"), e.line), NumberText::trimBlanks(p.fields.message)));
+        Fuzz::check(
+            reminderTiming(e.line).due.isValid(), "an accepted reminder has a due time", Fuzz::show(e.line));
     }
     return 0;
 }

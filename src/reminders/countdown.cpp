@@ -6,9 +6,10 @@
 
 QString Countdown::prompt()
 {
-    return QStringLiteral("IMPORTANT: This is just a countdown timer, for short time durations. To set wake up alarms or "
-                          "long time reminders, click cancel here and use the 'SETUP' button on the main window.\n\n"
-                          "How many minutes do you want the countdown to last? (up to 99, no fractions, no seconds)");
+    return QStringLiteral(
+        "IMPORTANT: This is just a countdown timer, for short time durations. To set wake up alarms or "
+        "long time reminders, click cancel here and use the 'SETUP' button on the main window.\n\n"
+        "How many minutes do you want the countdown to last? (up to 99, no fractions, no seconds)");
 }
 
 bool Countdown::SetterTimer(const QString& answer)

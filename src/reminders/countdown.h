@@ -7,8 +7,7 @@
 // The countdown timer of the clock face: set in minutes (up to 99), counted down once a second,
 // ringing at zero. The owner runs a one-second timer while running() and calls tick(); the four
 // digits are what the face shows (-1 for the blank digit).
-class Countdown
-{
+class Countdown {
 public:
     // The prompt of the input box that asks for the minutes.
     static QString prompt();

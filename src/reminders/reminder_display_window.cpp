@@ -79,19 +79,23 @@ ReminderDisplayWindow::ReminderDisplayWindow(ReminderHost& host, QWidget* parent
     boldButton.setBold(true);
     doneButton->setFont(boldButton);
     actions->addWidget(doneButton, 0, 0);
-    actions->addWidget(new QLabel(QStringLiteral("(reminder will be deleted ONLY if it's a one-time reminder)"), this), 0, 1, 1, 3);
+    actions->addWidget(
+        new QLabel(QStringLiteral("(reminder will be deleted ONLY if it's a one-time reminder)"), this), 0, 1,
+        1, 3);
     auto* deleteButton = named(new QPushButton(QStringLiteral("Dele&te"), this), QStringLiteral("Delete"));
     actions->addWidget(deleteButton, 1, 0);
-    actions->addWidget(new QLabel(QStringLiteral("(reminder will be deleted, whatever the type)"), this), 1, 1, 1, 3);
+    actions->addWidget(
+        new QLabel(QStringLiteral("(reminder will be deleted, whatever the type)"), this), 1, 1, 1, 3);
     actions->addWidget(new QLabel(QStringLiteral("Remind me again in..."), this), 2, 0);
     m_howMuch = named(new QLineEdit(QStringLiteral("1"), this), QStringLiteral("Remind me again in..."));
     actions->addWidget(m_howMuch, 2, 1);
     m_delayType = named(new QComboBox(this), QStringLiteral("Remind me again unit"));
-    m_delayType->addItems(
-        { QStringLiteral("hour(s)"), QStringLiteral("minute(s)"), QStringLiteral("day(s)"), QStringLiteral("week(s)") });
+    m_delayType->addItems({ QStringLiteral("hour(s)"), QStringLiteral("minute(s)"), QStringLiteral("day(s)"),
+        QStringLiteral("week(s)") });
     m_delayType->setCurrentIndex(0);
     actions->addWidget(m_delayType, 2, 2);
-    auto* putOffButton = named(new QPushButton(QStringLiteral("&Procrastinate..."), this), QStringLiteral("Procrastinate"));
+    auto* putOffButton
+        = named(new QPushButton(QStringLiteral("&Procrastinate..."), this), QStringLiteral("Procrastinate"));
     actions->addWidget(putOffButton, 2, 3);
     top->addLayout(actions);
 
@@ -174,11 +178,12 @@ void ReminderDisplayWindow::deleteShown()
 
 void ReminderDisplayWindow::putOff()
 {
-    static const ReminderQueue::Unit units[]
-        = { ReminderQueue::Unit::Hours, ReminderQueue::Unit::Minutes, ReminderQueue::Unit::Days, ReminderQueue::Unit::Weeks };
+    static const ReminderQueue::Unit units[] = { ReminderQueue::Unit::Hours, ReminderQueue::Unit::Minutes,
+        ReminderQueue::Unit::Days, ReminderQueue::Unit::Weeks };
     const int i = qBound(0, m_delayType->currentIndex(), 3);
     if (!m_queue.putOff(m_howMuch->text(), units[i], Clock::instance().now())) {
-        m_notice->setText(QStringLiteral("Please type a number above 0 and below 9000 to be reminded again."));
+        m_notice->setText(
+            QStringLiteral("Please type a number above 0 and below 9000 to be reminded again."));
         m_notice->show();
         return;
     }

@@ -12,8 +12,7 @@ class ReminderHost;
 
 // "Reminder Display": shows the due reminders one at a time, newest first, and rings each one's
 // sound. The scheduler hands it due lines with FireThis.
-class ReminderDisplayWindow final : public QWidget
-{
+class ReminderDisplayWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(ReminderDisplayWindow)
 

@@ -40,7 +40,8 @@ QString CorrMonth(const QString& month)
     return {};
 }
 
-ReminderEntry checkReminderFields(const ReminderLine::Fields& fields, const Vocabulary& vocab, const QDateTime& now)
+ReminderEntry checkReminderFields(
+    const ReminderLine::Fields& fields, const Vocabulary& vocab, const QDateTime& now)
 {
     ReminderEntry e;
     ReminderLine::Fields f = fields;
@@ -61,9 +62,10 @@ ReminderEntry checkReminderFields(const ReminderLine::Fields& fields, const Voca
         return e;
     }
     const QString month2 = CorrMonth(f.month);
-    const bool inRange = isPlainWhole(f.hour, 0, 12) && isPlainWhole(f.minute, 0, 59) && isPlainWhole(f.day, 1, 31)
-        && isPlainWhole(f.year, 1000, 9999) && !month2.isEmpty()
-        && QDate(NumberText::trimBlanks(f.year).toInt(), month2.toInt(), NumberText::trimBlanks(f.day).toInt())
+    const bool inRange = isPlainWhole(f.hour, 0, 12) && isPlainWhole(f.minute, 0, 59)
+        && isPlainWhole(f.day, 1, 31) && isPlainWhole(f.year, 1000, 9999) && !month2.isEmpty()
+        && QDate(
+            NumberText::trimBlanks(f.year).toInt(), month2.toInt(), NumberText::trimBlanks(f.day).toInt())
                .isValid();
     if (!inRange) {
         e.error = kBadValuesMessage;

@@ -4,8 +4,7 @@
 
 // What the reminder windows need of the rest of the program. The shell implements it and hands
 // it to each window it makes.
-class ReminderHost
-{
+class ReminderHost {
 public:
     virtual ~ReminderHost() = default;
 

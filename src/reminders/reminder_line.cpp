@@ -9,8 +9,8 @@ namespace ReminderLine {
 
 namespace {
 
-const QChar kPilcrow(0x00B6);
-const QChar kSection(0x00A7);
+    const QChar kPilcrow(0x00B6);
+    const QChar kSection(0x00A7);
 
 }
 
@@ -20,14 +20,29 @@ QString escapeText(const QString& text)
     out.reserve(text.size() + 8);
     for (const QChar ch : text) {
         switch (ch.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '#': out += QLatin1String("\\h"); break;
-        case '_': out += QLatin1String("\\_"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case 0x00B6: out += QLatin1String("\\p"); break;
-        case 0x00A7: out += QLatin1String("\\s"); break;
-        default: out += ch;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '#':
+            out += QLatin1String("\\h");
+            break;
+        case '_':
+            out += QLatin1String("\\_");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case 0x00B6:
+            out += QLatin1String("\\p");
+            break;
+        case 0x00A7:
+            out += QLatin1String("\\s");
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -48,14 +63,29 @@ QString unescapeText(const QString& text)
         const QChar next = text.at(i + 1);
         QChar decoded;
         switch (next.unicode()) {
-        case '\\': decoded = QLatin1Char('\\'); break;
-        case 'h': decoded = QLatin1Char('#'); break;
-        case '_': decoded = QLatin1Char('_'); break;
-        case 'r': decoded = QLatin1Char('\r'); break;
-        case 'n': decoded = QLatin1Char('\n'); break;
-        case 'p': decoded = kPilcrow; break;
-        case 's': decoded = kSection; break;
-        default: break;
+        case '\\':
+            decoded = QLatin1Char('\\');
+            break;
+        case 'h':
+            decoded = QLatin1Char('#');
+            break;
+        case '_':
+            decoded = QLatin1Char('_');
+            break;
+        case 'r':
+            decoded = QLatin1Char('\r');
+            break;
+        case 'n':
+            decoded = QLatin1Char('\n');
+            break;
+        case 'p':
+            decoded = kPilcrow;
+            break;
+        case 's':
+            decoded = kSection;
+            break;
+        default:
+            break;
         }
         if (decoded.isNull()) {
             out += ch; // not one of ours: kept as written
@@ -91,7 +121,8 @@ QString formatDue(const QDateTime& wall)
     const QTime t = wall.time();
     return wall.date().toString(QStringLiteral("yyyy-MM-d")) + QLatin1Char(' ') + QString::number(hourAMPM(t))
         + QLatin1Char(':') + FixedDigits(2, QString::number(t.minute())) + QLatin1Char(':')
-        + FixedDigits(2, QString::number(t.second())) + (t.hour() >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM"));
+        + FixedDigits(2, QString::number(t.second()))
+        + (t.hour() >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM"));
 }
 
 QDateTime parseDue(const QString& text)
@@ -134,7 +165,8 @@ QString TimePart(const QString& entry)
 
 int WDToNo(const QString& name)
 {
-    static const char* const names[] = { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" };
+    static const char* const names[]
+        = { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" };
     const QString lower = name.toLower();
     for (int i = 0; i < 7; ++i) {
         if (lower == QLatin1String(names[i]))
@@ -159,6 +191,6 @@ QString FixedDigits(int n, const QString& v)
 
 QString ReminderTextuel(const QString& line)
 {
-    return ReminderLine::field(QStringLiteral("L"), line) + QStringLiteral(" (") + Contenu(QStringLiteral("D"), line)
-        + QLatin1Char(')');
+    return ReminderLine::field(QStringLiteral("L"), line) + QStringLiteral(" (")
+        + Contenu(QStringLiteral("D"), line) + QLatin1Char(')');
 }

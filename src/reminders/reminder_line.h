@@ -12,19 +12,18 @@
 namespace ReminderLine {
 
 // What the Set-a-reminder window's fields hold, as texts.
-struct Fields
-{
-    QString month;      // month word ("April")
+struct Fields {
+    QString month; // month word ("April")
     QString year;
     QString day;
-    QString hour;       // 1..12
+    QString hour; // 1..12
     QString minute;
     bool pm = false;
     QString message;
     QString priority = QStringLiteral("regular");
     bool reoccurring = false;
-    QString repeat;     // repeat text, "" for none
-    QString kind;       // kind code of the repeat text: "x", "w" or ""
+    QString repeat; // repeat text, "" for none
+    QString kind; // kind code of the repeat text: "x", "w" or ""
 };
 
 // User text is written with a backslash escape so that no value can end its field early or be

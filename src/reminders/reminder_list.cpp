@@ -99,8 +99,7 @@ qint64 GetFirstPoss(const QDateTime& c1, const QDateTime& c2, const QDateTime& n
 namespace {
 
 // A wall-clock minute: its date and its minute count since the start of the Julian days.
-struct Wall
-{
+struct Wall {
     QDate date;
     qint64 index = 0;
 };
@@ -157,7 +156,8 @@ qint64 estimate(const ReminderTiming& t, const Wall& now)
         break;
     case R::EveryWeek: {
         // Weekly on the weekday of the due date, at its time.
-        const qint64 c1 = minutesTo(today.addDays(daysToWeekday(weekdayNumber(today), weekdayNumber(t.dueDate))));
+        const qint64 c1
+            = minutesTo(today.addDays(daysToWeekday(weekdayNumber(today), weekdayNumber(t.dueDate))));
         m = firstPoss(c1, c1 + 7 * 1440);
         break;
     }
@@ -266,8 +266,8 @@ bool sameText(const QString& a, const QString& b)
 
 }
 
-std::vector<qsizetype> ReminderScan::duePositions(const QStringList& sorted, const QDateTime& now,
-    const QDateTime& lastHandled)
+std::vector<qsizetype> ReminderScan::duePositions(
+    const QStringList& sorted, const QDateTime& now, const QDateTime& lastHandled)
 {
     std::vector<Entry> next;
     next.reserve(size_t(sorted.size()));
@@ -329,7 +329,8 @@ void ClasserRems(AppState& state, const QDateTime& now)
     });
     state.AlSetSort.reserve(n);
     for (const qsizetype i : order)
-        state.AlSetSort.append(state.AlSetRem.at(i) + QStringLiteral("#R ") + QString::number(keys[size_t(i)]));
+        state.AlSetSort.append(
+            state.AlSetRem.at(i) + QStringLiteral("#R ") + QString::number(keys[size_t(i)]));
 }
 
 void ClasserRems()

@@ -9,18 +9,17 @@
 struct AppState;
 
 // Minutes-until-due sentinels.
-constexpr qint64 kNoDueTime = 99999;      // no due time can be worked out
-constexpr qint64 kPeriodPassed = 999999;  // a repeating reminder whose time this period has passed
+constexpr qint64 kNoDueTime = 99999; // no due time can be worked out
+constexpr qint64 kPeriodPassed = 999999; // a repeating reminder whose time this period has passed
 // The sort key of a reminder due in the minute of the sort.
 constexpr qint64 kDueNowSortKey = 1440;
 
 // The parts of a reminder line that decide when it is due, read once.
-struct ReminderTiming
-{
+struct ReminderTiming {
     enum class Repeat { Other, Everyday, EveryWeek, EachWeekday, EachMonth, EachYear, OnWeekday };
-    QDateTime due;   // wall-clock time of "#D" (kept in UTC so that no zone shifts it); invalid: none
-    QString kind;    // "#F"
-    QString repeat;  // "#X", lower-cased
+    QDateTime due; // wall-clock time of "#D" (kept in UTC so that no zone shifts it); invalid: none
+    QString kind; // "#F"
+    QString repeat; // "#X", lower-cased
     Repeat repeatKind = Repeat::Other;
     int weekday = 0; // "each <weekday>": 1 Sunday .. 7 Saturday
     QDate dueDate;
@@ -44,25 +43,22 @@ bool isRepeatingKind(const QString& kind);
 // scheduler minute handled before this one; when minutes were skipped (the computer slept, the
 // program was busy), a repeating reminder whose time fell in the gap is due once now, late.
 // A one-time reminder is due once its time has come, however late.
-struct ReminderDue
-{
+struct ReminderDue {
     bool due = false;
-    qint64 minutesLate = 0;  // 0 when on time
+    qint64 minutesLate = 0; // 0 when on time
 };
 ReminderDue reminderDue(const ReminderTiming& t, const QDateTime& now, const QDateTime& lastHandled = {});
 ReminderDue reminderDue(const QString& item, const QDateTime& now, const QDateTime& lastHandled = {});
 
 // The positions of the sorted list that are due at now, scanning every item (a stale sort
 // order hides no due reminder). Timings are cached by line text between calls.
-class ReminderScan
-{
+class ReminderScan {
 public:
-    std::vector<qsizetype> duePositions(const QStringList& sorted, const QDateTime& now,
-        const QDateTime& lastHandled = {});
+    std::vector<qsizetype> duePositions(
+        const QStringList& sorted, const QDateTime& now, const QDateTime& lastHandled = {});
 
 private:
-    struct Entry
-    {
+    struct Entry {
         QString item;
         ReminderTiming timing;
     };
@@ -79,10 +75,9 @@ void ClasserRems();
 
 // Loads "reminders.txt" of the program folder into AlSetRem (lines holding "#", as they stand)
 // and sorts. A missing file leaves the lists empty.
-struct ReminderLoad
-{
-    int lines = 0;       // lines kept
-    int dropped = 0;     // lines without "#"
+struct ReminderLoad {
+    int lines = 0; // lines kept
+    int dropped = 0; // lines without "#"
     bool truncated = false;
 };
 ReminderLoad LoaderReminders();

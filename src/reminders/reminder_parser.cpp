@@ -11,24 +11,21 @@ namespace {
 
 constexpr int kMaxWords = 100;
 
-struct Token
-{
-    QString raw;   // as typed, lower-cased
-    QString word;  // without the punctuation around it
+struct Token {
+    QString raw; // as typed, lower-cased
+    QString word; // without the punctuation around it
     bool quoted = false;
     bool used = false;
     bool consumed = false; // second word of a two-word form
 };
 
-struct TimeOfDay
-{
+struct TimeOfDay {
     int hour24 = 0;
     int minute = 0;
     QString text; // as typed
 };
 
-struct Relative
-{
+struct Relative {
     int count = 0;
     QString unit; // "minutes" .. "years"
 };
@@ -146,7 +143,8 @@ bool monthInContext(const std::vector<Token>& t, size_t i)
         return true;
     if (i > 0) {
         const QString& before = t[i - 1].word;
-        return before == QLatin1String("in") || before == QLatin1String("of") || before == QLatin1String("on");
+        return before == QLatin1String("in") || before == QLatin1String("of")
+            || before == QLatin1String("on");
     }
     return false;
 }
@@ -158,10 +156,14 @@ QString Term(int d)
     if (d == 11 || d == 12 || d == 13)
         return QStringLiteral("th");
     switch (d % 10) {
-    case 1: return QStringLiteral("st");
-    case 2: return QStringLiteral("nd");
-    case 3: return QStringLiteral("rd");
-    default: return QStringLiteral("th");
+    case 1:
+        return QStringLiteral("st");
+    case 2:
+        return QStringLiteral("nd");
+    case 3:
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
     }
 }
 
@@ -272,7 +274,8 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         }
     }
 
-    const auto isMonthAt = [&](size_t j) { return j < t.size() && t[j].used && monthNumber(vocab.clean(t[j].word)); };
+    const auto isMonthAt
+        = [&](size_t j) { return j < t.size() && t[j].used && monthNumber(vocab.clean(t[j].word)); };
 
     // Numbers: times, ordinal days, counts of units, days beside a month.
     for (size_t i = 0; i < t.size(); ++i) {
@@ -313,7 +316,8 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         if (isWholeNumber(k.word) && n < 32) {
             // A day beside its month: "April 28", "28 April", "28 of April".
             const bool monthBefore = (i >= 1 && isMonthAt(i - 1)) || (i >= 2 && isMonthAt(i - 2));
-            const bool monthAfter = isMonthAt(i + 1) || (word(i + 1) == QLatin1String("of") && isMonthAt(i + 2));
+            const bool monthAfter
+                = isMonthAt(i + 1) || (word(i + 1) == QLatin1String("of") && isMonthAt(i + 2));
             if (monthBefore || monthAfter) {
                 if (day == 0)
                     day = int(n);
@@ -339,7 +343,8 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
                 continue;
             }
         }
-        if (n > 0 && n < 32 && day == 0 && (before == QLatin1String("on") || before == QLatin1String("the"))) {
+        if (n > 0 && n < 32 && day == 0
+            && (before == QLatin1String("on") || before == QLatin1String("the"))) {
             day = n;
             k.used = true;
         }

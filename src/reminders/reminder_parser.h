@@ -8,8 +8,7 @@
 class Vocabulary;
 
 // What a typed sentence gives: the Set-a-reminder window's fields and the "I understand:" text.
-struct ParsedReminder
-{
+struct ParsedReminder {
     ReminderLine::Fields fields;
     QString sentence;
 };

@@ -34,7 +34,8 @@ void ReminderQueue::FaireLePoint()
     const QString kind = Contenu(QStringLiteral("F"), m_displayed);
     if (kind == QLatin1String("d") || kind == QLatin1String("x") || kind == QLatin1String("w"))
         m_frequency = Frequency::Reoccurring;
-    else if (kind == QLatin1String("r") || kind == QLatin1String("f") || kind == QLatin1String("m") || kind.isEmpty())
+    else if (kind == QLatin1String("r") || kind == QLatin1String("f") || kind == QLatin1String("m")
+        || kind.isEmpty())
         m_frequency = Frequency::FixedDate;
     m_host.StarterAlarme(slotFor(Contenu(QStringLiteral("T"), m_displayed)));
 }
@@ -95,9 +96,13 @@ bool ReminderQueue::putOff(const QString& count, Unit unit, const QDateTime& now
     const double n = count.trimmed().toDouble();
     if (!(n > 0 && n < 9000))
         return false;
-    const double perUnit = unit == Unit::Minutes ? 1 : unit == Unit::Hours ? 60 : unit == Unit::Days ? 1440 : 7 * 1440;
+    const double perUnit = unit == Unit::Minutes ? 1
+        : unit == Unit::Hours                    ? 60
+        : unit == Unit::Days                     ? 1440
+                                                 : 7 * 1440;
     const qint64 minutes = qMax<qint64>(1, std::llround(n * perUnit));
-    const QDateTime wall(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
+    const QDateTime wall(
+        now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
     const QString line = putOffLine(m_displayed, wall.addSecs(minutes * 60));
 
     AppState& state = AppState::instance();

@@ -7,8 +7,7 @@
 class ReminderHost;
 
 // The reminder display's queue: due reminders in firing order, the last one shown.
-class ReminderQueue
-{
+class ReminderQueue {
 public:
     enum class Frequency { Unchanged, Reoccurring, FixedDate };
     enum class Unit { Hours, Minutes, Days, Weeks };
@@ -40,7 +39,7 @@ public:
     // What the window shows of the displayed reminder.
     QString message() const;
     Frequency frequency() const { return m_frequency; }
-    QString priorityText() const;   // "EXTREME" for extreme
+    QString priorityText() const; // "EXTREME" for extreme
     bool priorityIsExtreme() const;
     static int slotFor(const QString& priority);
 

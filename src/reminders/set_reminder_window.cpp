@@ -69,7 +69,8 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     grid->addWidget(m_remType, 0, 0, 1, 2);
     grid->addWidget(label(QStringLiteral("Alarm Occurrence:"), this), 1, 0);
     m_fixed = named(new QRadioButton(QStringLiteral("Fixed date"), this), QStringLiteral("Fixed date"));
-    m_reoccurring = named(new QRadioButton(QStringLiteral("Reoccurring:"), this), QStringLiteral("Reoccurring:"));
+    m_reoccurring
+        = named(new QRadioButton(QStringLiteral("Reoccurring:"), this), QStringLiteral("Reoccurring:"));
     auto* occurrence = new QButtonGroup(this);
     occurrence->addButton(m_fixed, 0);
     occurrence->addButton(m_reoccurring, 1);

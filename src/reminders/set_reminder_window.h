@@ -16,8 +16,7 @@ struct Fields;
 }
 
 // "Set a reminder": a sentence read as it is typed, or the fields set by hand; OK stores it.
-class SetReminderWindow final : public QWidget
-{
+class SetReminderWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(SetReminderWindow)
 

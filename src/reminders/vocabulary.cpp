@@ -69,8 +69,8 @@ const QStringList& monthNames()
 {
     static const QStringList names = { QStringLiteral("January"), QStringLiteral("February"),
         QStringLiteral("March"), QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-        QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("October"),
-        QStringLiteral("November"), QStringLiteral("December") };
+        QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
+        QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December") };
     return names;
 }
 
@@ -96,8 +96,9 @@ Vocabulary Vocabulary::fromLines(const QStringList& lines, QString* problem)
         if (trouble.isEmpty())
             trouble = what;
     };
-    static const QStringList units = { QStringLiteral("minutes"), QStringLiteral("hours"), QStringLiteral("days"),
-        QStringLiteral("weeks"), QStringLiteral("months"), QStringLiteral("years"), QStringLiteral("tomorrow") };
+    static const QStringList units = { QStringLiteral("minutes"), QStringLiteral("hours"),
+        QStringLiteral("days"), QStringLiteral("weeks"), QStringLiteral("months"), QStringLiteral("years"),
+        QStringLiteral("tomorrow") };
     static const QStringList priorities
         = { QStringLiteral("regular"), QStringLiteral("silent"), QStringLiteral("extreme") };
 
@@ -110,13 +111,16 @@ Vocabulary Vocabulary::fromLines(const QStringList& lines, QString* problem)
         const QString lower = canonical.toLower();
         if (n >= kFirstMonthLine && n < kFirstMonthLine + 12) {
             if (kind != QLatin1String("m") || lower != monthNames().at(n - kFirstMonthLine).toLower()) {
-                note(QStringLiteral("line %1 is not the month %2").arg(n).arg(monthNames().at(n - kFirstMonthLine)));
+                note(QStringLiteral("line %1 is not the month %2")
+                         .arg(n)
+                         .arg(monthNames().at(n - kFirstMonthLine)));
                 continue;
             }
             v.m_months.append(canonical);
         } else if (n >= kFirstRepeatLine && n < kFirstRepeatLine + 12) {
             const bool weekly = lower.startsWith(QLatin1String("each ")) && isWeekdayName(lower.mid(5));
-            if (!repeatTexts().contains(lower) || kind != (weekly ? QLatin1String("w") : QLatin1String("x"))) {
+            if (!repeatTexts().contains(lower)
+                || kind != (weekly ? QLatin1String("w") : QLatin1String("x"))) {
                 note(QStringLiteral("line %1 is not a repeat text").arg(n));
                 continue;
             }
@@ -191,8 +195,9 @@ Vocabulary Vocabulary::load(const QString& path, QString* error)
         problem = QStringLiteral("it is far too large");
     Vocabulary v = problem.isEmpty() ? fromLines(lines, &problem) : builtIn();
     if (!problem.isEmpty() && error) {
-        *error = QStringLiteral("The reminder vocabulary \"datalang.txt\" could not be used (%1), so sentences are "
-                                "understood only in part. You can still set the reminder with the fields.")
+        *error = QStringLiteral(
+            "The reminder vocabulary \"datalang.txt\" could not be used (%1), so sentences are "
+            "understood only in part. You can still set the reminder with the fields.")
                      .arg(problem);
     }
     return v;

@@ -12,11 +12,9 @@ QString GetWordSep(const QString& text, const QString& sep, int n);
 // The reminder vocabulary "datalang.txt": one word per line, "form = canonical = kind = form
 // = more forms...". Lines 8 to 19 are the months in calendar order, lines 20 to 31 the repeat
 // texts; other lines are free.
-class Vocabulary
-{
+class Vocabulary {
 public:
-    struct Word
-    {
+    struct Word {
         QString canonical;
         QString kind;
     };

@@ -6,8 +6,7 @@ namespace {
 
 TEST(Countdown, AnswersStartOrResetIt)
 {
-    struct Case
-    {
+    struct Case {
         const char* answer;
         bool runs;
         std::array<int, 4> digits; // -1 is the blank digit

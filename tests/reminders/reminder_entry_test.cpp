@@ -7,7 +7,8 @@
 
 namespace {
 
-ReminderLine::Fields fields(const char* year, const char* month, const char* day, const char* hour, const char* minute)
+ReminderLine::Fields fields(
+    const char* year, const char* month, const char* day, const char* hour, const char* minute)
 {
     ReminderLine::Fields f;
     f.year = u(year);
@@ -23,8 +24,7 @@ TEST(ReminderEntry, RefusesFieldsThatCouldNeverRing)
 {
     const Vocabulary vocab = Vocabulary::builtIn();
     const QDateTime now(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin"));
-    struct Case
-    {
+    struct Case {
         ReminderLine::Fields f;
         QString error;
     } cases[] = {
@@ -49,8 +49,9 @@ TEST(ReminderEntry, RefusesFieldsThatCouldNeverRing)
         { fields("two", "April", "28", "9", "00"), kIllegalCharactersMessage },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString(c.f.year + u("|") + c.f.month + u("|") + c.f.day + u("|") + c.f.hour + u(":") + c.f.minute)
-                .toStdString());
+        SCOPED_TRACE(QString(
+            c.f.year + u("|") + c.f.month + u("|") + c.f.day + u("|") + c.f.hour + u(":") + c.f.minute)
+                         .toStdString());
         const ReminderEntry e = checkReminderFields(c.f, vocab, now);
         EXPECT_EQ(e.error, c.error);
         EXPECT_EQ(e.line.isEmpty(), !c.error.isEmpty());
@@ -69,8 +70,7 @@ TEST(ReminderEntry, RepeatKindsDispatchTheirFields)
 {
     const Vocabulary vocab = Vocabulary::builtIn();
     const QDateTime now(QDate(2025, 3, 12), QTime(15, 5), QTimeZone("Europe/Berlin"));
-    struct Case
-    {
+    struct Case {
         const char* repeat;
         const char* year;
         const char* month;
@@ -99,12 +99,13 @@ TEST(ReminderEntry, RepeatKindsDispatchTheirFields)
     }
 }
 
-class ReminderOk : public ReminderProgram {};
+class ReminderOk : public ReminderProgram { };
 
 TEST_F(ReminderOk, AnAcceptedReminderIsListedSortedAndSaved)
 {
     const Vocabulary vocab = Vocabulary::load(folder.file(u("datalang.txt")));
-    const ParsedReminder p = Analang(u("Remind me on April 28 at 9pm for Mark's #Fence party"), vocab, clock.now());
+    const ParsedReminder p
+        = Analang(u("Remind me on April 28 at 9pm for Mark's #Fence party"), vocab, clock.now());
     const ReminderEntry e = checkReminderFields(p.fields, vocab, clock.now());
     ASSERT_TRUE(e.error.isEmpty());
     addReminder(e.line);

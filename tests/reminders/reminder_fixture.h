@@ -24,8 +24,7 @@ inline QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class ReminderProgram : public ::testing::Test
-{
+class ReminderProgram : public ::testing::Test {
 protected:
     ReminderProgram()
         : clock(QDateTime(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin")))
@@ -56,5 +55,6 @@ inline QString reminder(const QString& due, const QString& message, const QStrin
     const QString& kind = QString())
 {
     return QStringLiteral("#M April #D ") + due + QStringLiteral(" #L ") + ReminderLine::escapeText(message)
-        + QStringLiteral(" #H 9 #S 00 #S 0 #T regular #O 0 #Y 2025 #X ") + repeat + QStringLiteral(" #F ") + kind;
+        + QStringLiteral(" #H 9 #S 00 #S 0 #T regular #O 0 #Y 2025 #X ") + repeat + QStringLiteral(" #F ")
+        + kind;
 }

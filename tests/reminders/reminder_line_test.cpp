@@ -15,7 +15,8 @@ TEST(ReminderLine, BuildsTheLineFieldByField)
     f.pm = true;
     f.message = u("Mark's party");
     EXPECT_EQ(ReminderLine::build(f, u("04")),
-        u("#M April #D 2007-04-28 9:00:00 PM #L Mark's party #H 9 #S 00 #S 0 #T regular #O 0 #Y 2007 #X  #F "));
+        u("#M April #D 2007-04-28 9:00:00 PM #L Mark's party #H 9 #S 00 #S 0 #T regular #O 0 #Y 2007 #X  "
+          "#F "));
 
     f.reoccurring = true;
     f.repeat = u("each monday");
@@ -29,8 +30,7 @@ TEST(ReminderLine, BuildsTheLineFieldByField)
 // fields after it must stay what they were.
 TEST(ReminderLine, UserTextRoundTripsThroughTheFileAndKeepsTheOtherFields)
 {
-    struct Case
-    {
+    struct Case {
         const char* message;
     } cases[] = {
         { "Fix #Fence everyday" },
@@ -88,8 +88,9 @@ TEST(ReminderLine, UserTextRoundTripsThroughTheFileAndKeepsTheOtherFields)
 
 TEST(ReminderLine, LinesWrittenWithoutEscapesReadAsBefore)
 {
-    const QString old = u("#M April #D 2007-04-28 9:00:00 PM #L Mark's party_2 (10% off) #H 9 #S 00 #S 0 #T extreme "
-                          "#O 0 #Y 2007 #X  #F ");
+    const QString old
+        = u("#M April #D 2007-04-28 9:00:00 PM #L Mark's party_2 (10% off) #H 9 #S 00 #S 0 #T extreme "
+            "#O 0 #Y 2007 #X  #F ");
     EXPECT_EQ(ReminderLine::field(u("L"), old), u("Mark's party_2 (10% off)"));
     EXPECT_EQ(ReminderLine::field(u("T"), old), u("extreme"));
     EXPECT_EQ(ReminderLine::unescapeText(u("a \\q b")), u("a \\q b"));
@@ -97,8 +98,7 @@ TEST(ReminderLine, LinesWrittenWithoutEscapesReadAsBefore)
 
 TEST(ReminderLine, DueValuesParseOnlyRealDatesAndTimes)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         QDateTime expected;
     } cases[] = {
@@ -144,8 +144,10 @@ TEST(ReminderLine, SmallHelpers)
     EXPECT_EQ(FixedDigits(2, u("5")), u("05"));
     EXPECT_EQ(FixedDigits(2, u("45")), u("45"));
     EXPECT_EQ(FixedDigits(2, u(" 123")), u(" 123"));
-    EXPECT_EQ(ReminderTextuel(reminder(u("2007-05-02 10:15:00 AM"), u("Dentist #2"))), u("Dentist #2 (2007-05-02 10:15:00 AM)"));
-    EXPECT_EQ(ReminderTextuel(u("#D 2025-03-12 6:47:00 PM #M April #D 2007-05-02 10:15:00 AM #L  Dentist  #H 9")),
+    EXPECT_EQ(ReminderTextuel(reminder(u("2007-05-02 10:15:00 AM"), u("Dentist #2"))),
+        u("Dentist #2 (2007-05-02 10:15:00 AM)"));
+    EXPECT_EQ(
+        ReminderTextuel(u("#D 2025-03-12 6:47:00 PM #M April #D 2007-05-02 10:15:00 AM #L  Dentist  #H 9")),
         u("Dentist (2025-03-12 6:47:00 PM)"));
 }
 

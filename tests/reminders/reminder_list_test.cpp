@@ -13,8 +13,7 @@ QDateTime local(int y, int mo, int d, int h, int mi)
 
 TEST(EstimerRem, MinutesUntilEachKindIsDue)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         const char* due;
         const char* repeat;
@@ -25,29 +24,47 @@ TEST(EstimerRem, MinutesUntilEachKindIsDue)
         { "one-time ahead", "2025-03-12 6:00:00 PM", "", "", local(2025, 3, 12, 15, 47), 133 },
         { "one-time passed", "2025-03-12 3:00:00 PM", "", "", local(2025, 3, 12, 15, 47), -47 },
         { "one-time across the year end", "2026-01-01 12:10:00 AM", "", "", local(2025, 12, 31, 23, 50), 20 },
-        { "everyday before its time", "2020-01-01 7:00:00 AM", "everyday", "x", local(2025, 3, 12, 6, 30), 30 },
-        { "everyday after its time", "2020-01-01 7:00:00 AM", "everyday", "x", local(2025, 3, 12, 8, 0), 1380 },
+        { "everyday before its time", "2020-01-01 7:00:00 AM", "everyday", "x", local(2025, 3, 12, 6, 30),
+            30 },
+        { "everyday after its time", "2020-01-01 7:00:00 AM", "everyday", "x", local(2025, 3, 12, 8, 0),
+            1380 },
         { "everyday at its minute", "2020-01-01 7:00:00 AM", "everyday", "x", local(2025, 3, 12, 7, 0), 0 },
-        { "everyday over new year", "2020-01-01 12:30:00 AM", "everyday", "x", local(2025, 12, 31, 23, 50), 40 },
-        { "each weekday on a Saturday", "2020-01-01 7:00:00 AM", "each weekday", "x", local(2025, 3, 15, 6, 0), kNoDueTime },
-        { "each weekday on a Sunday", "2020-01-01 7:00:00 AM", "each weekday", "x", local(2025, 3, 16, 6, 0), kNoDueTime },
-        { "each weekday after its time", "2020-01-01 7:00:00 AM", "each weekday", "x", local(2025, 3, 14, 8, 0), kPeriodPassed },
-        { "each weekday before its time", "2020-01-01 7:00:00 AM", "each weekday", "x", local(2025, 3, 14, 6, 0), 60 },
-        { "each monday on Monday after", "2020-01-01 7:00:00 AM", "each monday", "w", local(2025, 3, 10, 8, 0), kPeriodPassed },
-        { "each monday on Tuesday", "2020-01-01 7:00:00 AM", "each monday", "w", local(2025, 3, 11, 7, 0), 6 * 1440 },
-        { "each monday on Monday before", "2020-01-01 7:00:00 AM", "each monday", "w", local(2025, 3, 10, 6, 0), 60 },
-        { "each sunday on Saturday", "2020-01-01 7:00:00 AM", "each sunday", "w", local(2025, 3, 15, 7, 0), 1440 },
-        { "each month, 31st in a 30-day month", "2025-01-31 9:00:00 AM", "each month", "x", local(2025, 4, 29, 9, 0), 1440 },
-        { "each month, after the short month's end", "2025-01-31 9:00:00 AM", "each month", "x", local(2025, 4, 30, 10, 0),
-            31 * 1440 - 60 },
-        { "each month, leap February", "2023-01-31 9:00:00 AM", "each month", "x", local(2024, 2, 28, 9, 0), 1440 },
-        { "each year, last year's date", "2024-04-28 9:00:00 PM", "each year", "x", local(2025, 4, 27, 21, 0), 1440 },
-        { "each year, passed this year", "2024-03-01 9:00:00 PM", "each year", "x", local(2025, 3, 12, 21, 0), 354 * 1440 },
-        { "each year, leap day in a common year", "2024-02-29 8:00:00 AM", "each year", "x", local(2025, 2, 28, 7, 0), 60 },
-        { "every week, on the due date's weekday", "2025-03-10 9:00:00 AM", "every week", "x", local(2025, 3, 12, 9, 0),
-            5 * 1440 },
-        { "every week, at its minute", "2025-03-10 9:00:00 AM", "every week", "x", local(2025, 3, 17, 9, 0), 0 },
-        { "unknown repeat text", "2025-03-10 9:00:00 AM", "every fortnight", "x", local(2025, 3, 12, 9, 0), kNoDueTime },
+        { "everyday over new year", "2020-01-01 12:30:00 AM", "everyday", "x", local(2025, 12, 31, 23, 50),
+            40 },
+        { "each weekday on a Saturday", "2020-01-01 7:00:00 AM", "each weekday", "x",
+            local(2025, 3, 15, 6, 0), kNoDueTime },
+        { "each weekday on a Sunday", "2020-01-01 7:00:00 AM", "each weekday", "x", local(2025, 3, 16, 6, 0),
+            kNoDueTime },
+        { "each weekday after its time", "2020-01-01 7:00:00 AM", "each weekday", "x",
+            local(2025, 3, 14, 8, 0), kPeriodPassed },
+        { "each weekday before its time", "2020-01-01 7:00:00 AM", "each weekday", "x",
+            local(2025, 3, 14, 6, 0), 60 },
+        { "each monday on Monday after", "2020-01-01 7:00:00 AM", "each monday", "w",
+            local(2025, 3, 10, 8, 0), kPeriodPassed },
+        { "each monday on Tuesday", "2020-01-01 7:00:00 AM", "each monday", "w", local(2025, 3, 11, 7, 0),
+            6 * 1440 },
+        { "each monday on Monday before", "2020-01-01 7:00:00 AM", "each monday", "w",
+            local(2025, 3, 10, 6, 0), 60 },
+        { "each sunday on Saturday", "2020-01-01 7:00:00 AM", "each sunday", "w", local(2025, 3, 15, 7, 0),
+            1440 },
+        { "each month, 31st in a 30-day month", "2025-01-31 9:00:00 AM", "each month", "x",
+            local(2025, 4, 29, 9, 0), 1440 },
+        { "each month, after the short month's end", "2025-01-31 9:00:00 AM", "each month", "x",
+            local(2025, 4, 30, 10, 0), 31 * 1440 - 60 },
+        { "each month, leap February", "2023-01-31 9:00:00 AM", "each month", "x", local(2024, 2, 28, 9, 0),
+            1440 },
+        { "each year, last year's date", "2024-04-28 9:00:00 PM", "each year", "x", local(2025, 4, 27, 21, 0),
+            1440 },
+        { "each year, passed this year", "2024-03-01 9:00:00 PM", "each year", "x", local(2025, 3, 12, 21, 0),
+            354 * 1440 },
+        { "each year, leap day in a common year", "2024-02-29 8:00:00 AM", "each year", "x",
+            local(2025, 2, 28, 7, 0), 60 },
+        { "every week, on the due date's weekday", "2025-03-10 9:00:00 AM", "every week", "x",
+            local(2025, 3, 12, 9, 0), 5 * 1440 },
+        { "every week, at its minute", "2025-03-10 9:00:00 AM", "every week", "x", local(2025, 3, 17, 9, 0),
+            0 },
+        { "unknown repeat text", "2025-03-10 9:00:00 AM", "every fortnight", "x", local(2025, 3, 12, 9, 0),
+            kNoDueTime },
         { "not a date", "2025-06-31 10:00:00 AM", "", "", local(2025, 3, 12, 9, 0), kNoDueTime },
         { "no year", "-03-12 10:00:00 AM", "", "", local(2025, 3, 12, 9, 0), kNoDueTime },
         { "hour with a fraction", "2025-03-12 9.30:00:00 PM", "", "", local(2025, 3, 12, 9, 0), kNoDueTime },
@@ -72,8 +89,7 @@ TEST(EstimerRem, CountsWallClockMinutesAcrossSummerTimeChanges)
 
 // Runs the scheduler's minutes from `from` to `to` the way the timer does (or skips them while
 // the computer sleeps) and returns the minutes at which the line was due, with how late.
-struct Firing
-{
+struct Firing {
     QDateTime at;
     qint64 late;
     bool operator==(const Firing& o) const { return at == o.at && late == o.late; }
@@ -84,8 +100,8 @@ void PrintTo(const Firing& f, std::ostream* os)
     *os << f.at.toString(Qt::ISODate).toStdString() << " late " << f.late;
 }
 
-std::vector<Firing> runMinutes(const QString& line, const std::vector<std::pair<QDateTime, QDateTime>>& awake,
-    bool oneTime = false)
+std::vector<Firing> runMinutes(
+    const QString& line, const std::vector<std::pair<QDateTime, QDateTime>>& awake, bool oneTime = false)
 {
     std::vector<Firing> fired;
     QDateTime last;
@@ -116,20 +132,24 @@ TEST(ReminderDue, RingsOnTimeAndOnceAfterASleepOrAClockChange)
         (std::vector<Firing> { { local(2025, 3, 11, 7, 0), 0 }, { local(2025, 3, 12, 7, 0), 0 },
             { local(2025, 3, 13, 7, 0), 0 } }));
     // Asleep from 6:00 to 9:00: once at the wake-up minute, two hours late.
-    EXPECT_EQ(runMinutes(daily7, { { local(2025, 3, 12, 5, 50), local(2025, 3, 12, 6, 0) },
-                                     { local(2025, 3, 12, 9, 0), local(2025, 3, 12, 10, 0) } }),
+    EXPECT_EQ(runMinutes(daily7,
+                  { { local(2025, 3, 12, 5, 50), local(2025, 3, 12, 6, 0) },
+                      { local(2025, 3, 12, 9, 0), local(2025, 3, 12, 10, 0) } }),
         (std::vector<Firing> { { local(2025, 3, 12, 9, 0), 120 } }));
     // Asleep for three days: still once.
-    EXPECT_EQ(runMinutes(daily7, { { local(2025, 3, 12, 5, 50), local(2025, 3, 12, 6, 0) },
-                                     { local(2025, 3, 15, 9, 0), local(2025, 3, 15, 9, 30) } }),
+    EXPECT_EQ(runMinutes(daily7,
+                  { { local(2025, 3, 12, 5, 50), local(2025, 3, 12, 6, 0) },
+                      { local(2025, 3, 15, 9, 0), local(2025, 3, 15, 9, 30) } }),
         (std::vector<Firing> { { local(2025, 3, 15, 9, 0), 120 } }));
     // A weekly one asleep over its Monday.
-    EXPECT_EQ(runMinutes(monday, { { local(2025, 3, 9, 22, 0), local(2025, 3, 9, 22, 1) },
-                                     { local(2025, 3, 10, 7, 30), local(2025, 3, 10, 7, 31) } }),
+    EXPECT_EQ(runMinutes(monday,
+                  { { local(2025, 3, 9, 22, 0), local(2025, 3, 9, 22, 1) },
+                      { local(2025, 3, 10, 7, 30), local(2025, 3, 10, 7, 31) } }),
         (std::vector<Firing> { { local(2025, 3, 10, 7, 30), 30 } }));
     // A one-time reminder due while asleep rings on resume.
-    EXPECT_EQ(runMinutes(once, { { local(2025, 3, 12, 6, 0), local(2025, 3, 12, 6, 1) },
-                                   { local(2025, 3, 12, 8, 0), local(2025, 3, 12, 8, 5) } },
+    EXPECT_EQ(runMinutes(once,
+                  { { local(2025, 3, 12, 6, 0), local(2025, 3, 12, 6, 1) },
+                      { local(2025, 3, 12, 8, 0), local(2025, 3, 12, 8, 5) } },
                   true),
         (std::vector<Firing> { { local(2025, 3, 12, 8, 0), 60 } }));
     // Spring forward: 2:30 does not exist that night; it rings at 3:00, half an hour late.
@@ -153,7 +173,7 @@ TEST(ReminderDue, ClockSetBackByDaysStillRings)
     EXPECT_FALSE(reminderDue(daily7, local(2025, 3, 12, 7, 0), local(2025, 3, 12, 7, 30)).due);
 }
 
-class ReminderLists : public ReminderProgram {};
+class ReminderLists : public ReminderProgram { };
 
 TEST_F(ReminderLists, SortsByEstimateWithTheLaterLineFirstAmongEqualKeys)
 {
@@ -172,7 +192,9 @@ TEST_F(ReminderLists, SortsByEstimateWithTheLaterLineFirstAmongEqualKeys)
         order.append(ReminderLine::field(u("L"), item));
         keys.append(sortKey(item));
     }
-    EXPECT_EQ(order, (QStringList { u("F passed"), u("C in 13"), u("D in 133"), u("A in 133"), u("B now"), u("E never") }));
+    EXPECT_EQ(order,
+        (QStringList {
+            u("F passed"), u("C in 13"), u("D in 133"), u("A in 133"), u("B now"), u("E never") }));
     EXPECT_EQ(keys, (QList<qint64> { -167, 13, 133, 133, kDueNowSortKey, kNoDueTime }));
     EXPECT_TRUE(state().AlSetSort.at(4).endsWith(u("#F #R 1440")));
 }

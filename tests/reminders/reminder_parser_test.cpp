@@ -24,70 +24,85 @@ QString when(const ReminderLine::Fields& f)
 // Now is Wednesday 12 March 2025, 3:47 PM.
 TEST(Analang, SentencesGiveTheReminderAPersonExpects)
 {
-    struct Case
-    {
+    struct Case {
         const char* typed;
         const char* understood; // after "Alert me with the "
         const char* when;
         const char* priority;
         const char* repeat;
     } cases[] = {
-        { "Remind me on April 28 at 9pm for Mark's brithday party", "regular alarm on the 28th of April at 9pm",
-            "2025 April 28 9:00 PM", "regular", "" },
+        { "Remind me on April 28 at 9pm for Mark's brithday party",
+            "regular alarm on the 28th of April at 9pm", "2025 April 28 9:00 PM", "regular", "" },
         { "at 9pm on the 28th", "regular alarm on the 28th at 9pm", "2025 March 28 9:00 PM", "regular", "" },
-        { "On weekdays at 10pm, remind me to watch the news", "regular alarm each weekday at 10pm", "- - - 10:00 PM",
-            "regular", "each weekday" },
-        { "On weekdays at 10pm remind me to watch the news", "regular alarm each weekday at 10pm", "- - - 10:00 PM",
-            "regular", "each weekday" },
+        { "On weekdays at 10pm, remind me to watch the news", "regular alarm each weekday at 10pm",
+            "- - - 10:00 PM", "regular", "each weekday" },
+        { "On weekdays at 10pm remind me to watch the news", "regular alarm each weekday at 10pm",
+            "- - - 10:00 PM", "regular", "each weekday" },
         { "Remind me at 9 am to call mom", "regular alarm at 9 am", "2025 March 13 9:00 AM", "regular", "" },
         { "Remind me at 9am to call mom", "regular alarm at 9am", "2025 March 13 9:00 AM", "regular", "" },
         { "Call at 9 p.m. tonight", "regular alarm at 9 p.m", "2025 March 12 9:00 PM", "regular", "" },
-        { "Call the dentist tomorrow at 10:30am", "regular alarm tomorrow at 10:30am", "2025 March 13 10:30 AM",
+        { "Call the dentist tomorrow at 10:30am", "regular alarm tomorrow at 10:30am",
+            "2025 March 13 10:30 AM", "regular", "" },
+        { "Remind me in 3 hours to take the pills", "regular alarm in 3 hours", "2025 March 12 6:47 PM",
             "regular", "" },
-        { "Remind me in 3 hours to take the pills", "regular alarm in 3 hours", "2025 March 12 6:47 PM", "regular", "" },
-        { "Remind me in an hour to take the pills", "regular alarm in 1 hour", "2025 March 12 4:47 PM", "regular", "" },
+        { "Remind me in an hour to take the pills", "regular alarm in 1 hour", "2025 March 12 4:47 PM",
+            "regular", "" },
         { "Remind me in a week", "regular alarm in 1 week", "2025 March 19 3:47 PM", "regular", "" },
-        { "Remind me in 3 hours 20 minutes", "regular alarm in 3 hours 20 minutes", "2025 March 12 7:07 PM", "regular",
-            "" },
+        { "Remind me in 3 hours 20 minutes", "regular alarm in 3 hours 20 minutes", "2025 March 12 7:07 PM",
+            "regular", "" },
         { "Remind me   in 3 hours", "regular alarm in 3 hours", "2025 March 12 6:47 PM", "regular", "" },
-        { "In 90 minutes check the oven", "regular alarm in 90 minutes", "2025 March 12 5:17 PM", "regular", "" },
-        { "Remind me in 2 days at 9am", "regular alarm in 2 days at 9am", "2025 March 14 9:00 AM", "regular", "" },
-        { "Remind me tomorrow", "regular alarm tomorrow", "2025 March 13 3:47 PM", "regular", "" },
-        { "Pay rent on the 1st of April", "regular alarm on the 1st of April", "2025 April 1 12:00 AM", "regular", "" },
-        { "Pay rent on the 3rd", "regular alarm on the 3rd", "2025 April 3 12:00 AM", "regular", "" },
-        { "Remind me that I may need an umbrella at 8am", "regular alarm at 8am", "2025 March 13 8:00 AM", "regular",
+        { "In 90 minutes check the oven", "regular alarm in 90 minutes", "2025 March 12 5:17 PM", "regular",
             "" },
-        { "On March 20 at 8am", "regular alarm on the 20th of March at 8am", "2025 March 20 8:00 AM", "regular", "" },
-        { "Dinner on January 5", "regular alarm on the 5th of January", "2026 January 5 12:00 AM", "regular", "" },
-        { "Every day at 7am stretch", "regular alarm everyday at 7am", "- - - 7:00 AM", "regular", "everyday" },
+        { "Remind me in 2 days at 9am", "regular alarm in 2 days at 9am", "2025 March 14 9:00 AM", "regular",
+            "" },
+        { "Remind me tomorrow", "regular alarm tomorrow", "2025 March 13 3:47 PM", "regular", "" },
+        { "Pay rent on the 1st of April", "regular alarm on the 1st of April", "2025 April 1 12:00 AM",
+            "regular", "" },
+        { "Pay rent on the 3rd", "regular alarm on the 3rd", "2025 April 3 12:00 AM", "regular", "" },
+        { "Remind me that I may need an umbrella at 8am", "regular alarm at 8am", "2025 March 13 8:00 AM",
+            "regular", "" },
+        { "On March 20 at 8am", "regular alarm on the 20th of March at 8am", "2025 March 20 8:00 AM",
+            "regular", "" },
+        { "Dinner on January 5", "regular alarm on the 5th of January", "2026 January 5 12:00 AM", "regular",
+            "" },
+        { "Every day at 7am stretch", "regular alarm everyday at 7am", "- - - 7:00 AM", "regular",
+            "everyday" },
         { "Stretch everyday", "regular alarm everyday", "- - - 3:47 PM", "regular", "everyday" },
-        { "Every Monday at 8:30am team meeting", "regular alarm each monday at 8:30am", "- - - 8:30 AM", "regular",
-            "each monday" },
-        { "Each wednesday at 2pm piano lesson", "regular alarm each wednesday at 2pm", "- - - 2:00 PM", "regular",
-            "each wednesday" },
+        { "Every Monday at 8:30am team meeting", "regular alarm each monday at 8:30am", "- - - 8:30 AM",
+            "regular", "each monday" },
+        { "Each wednesday at 2pm piano lesson", "regular alarm each wednesday at 2pm", "- - - 2:00 PM",
+            "regular", "each wednesday" },
         { "Every year on April 28 Mark's birthday", "regular alarm each year on the 28th of April",
             "- April 28 3:47 PM", "regular", "each year" },
-        { "Remind me on the 15th at 2pm every month", "regular alarm each month on the 15th at 2pm", "- - 15 2:00 PM",
-            "regular", "each month" },
-        { "Weekly status report at 9am", "regular alarm every week at 9am", "- - - 9:00 AM", "regular", "every week" },
-        { "On friday at 5pm submit the report", "regular alarm this friday at 5pm", "2025 March 14 5:00 PM", "regular",
-            "" },
+        { "Remind me on the 15th at 2pm every month", "regular alarm each month on the 15th at 2pm",
+            "- - 15 2:00 PM", "regular", "each month" },
+        { "Weekly status report at 9am", "regular alarm every week at 9am", "- - - 9:00 AM", "regular",
+            "every week" },
+        { "On friday at 5pm submit the report", "regular alarm this friday at 5pm", "2025 March 14 5:00 PM",
+            "regular", "" },
         { "On wednesday at 9am call the bank", "regular alarm this wednesday at 9am", "2025 March 19 9:00 AM",
             "regular", "" },
-        { "Urgent pick up the kids at 4:15pm", "extreme alarm at 4:15pm", "2025 March 12 4:15 PM", "extreme", "" },
-        { "Urgent: pick up the kids at 4:15pm", "extreme alarm at 4:15pm", "2025 March 12 4:15 PM", "extreme", "" },
-        { "Quiet reminder to stretch at 11pm", "silent alarm at 11pm", "2025 March 12 11:00 PM", "silent", "" },
+        { "Urgent pick up the kids at 4:15pm", "extreme alarm at 4:15pm", "2025 March 12 4:15 PM", "extreme",
+            "" },
+        { "Urgent: pick up the kids at 4:15pm", "extreme alarm at 4:15pm", "2025 March 12 4:15 PM", "extreme",
+            "" },
+        { "Quiet reminder to stretch at 11pm", "silent alarm at 11pm", "2025 March 12 11:00 PM", "silent",
+            "" },
         { "Remind me at 21h", "regular alarm at 21h", "2025 March 12 9:00 PM", "regular", "" },
-        { "Remind me at 10:30 to call Bob", "regular alarm at 10:30", "2025 March 13 10:30 AM", "regular", "" },
-        { "Remind me at 18:45 to call Bob", "regular alarm at 18:45", "2025 March 12 6:45 PM", "regular", "" },
+        { "Remind me at 10:30 to call Bob", "regular alarm at 10:30", "2025 March 13 10:30 AM", "regular",
+            "" },
+        { "Remind me at 18:45 to call Bob", "regular alarm at 18:45", "2025 March 12 6:45 PM", "regular",
+            "" },
         { "Remind me at 9.30pm", "regular alarm at 9.30pm", "2025 March 12 9:30 PM", "regular", "" },
         { "Lunch at noon", "regular alarm at noon", "2025 March 13 12:00 PM", "regular", "" },
-        { "Remind me at 9am to buy 3 apples", "regular alarm at 9am", "2025 March 13 9:00 AM", "regular", "" },
-        { "Remind me at 6pm to file the 2024 taxes", "regular alarm at 6pm", "2025 March 12 6:00 PM", "regular", "" },
+        { "Remind me at 9am to buy 3 apples", "regular alarm at 9am", "2025 March 13 9:00 AM", "regular",
+            "" },
+        { "Remind me at 6pm to file the 2024 taxes", "regular alarm at 6pm", "2025 March 12 6:00 PM",
+            "regular", "" },
         { "Remind me on April 28 2026 at 9am", "regular alarm on the 28th of April 2026 at 9am",
             "2026 April 28 9:00 AM", "regular", "" },
-        { "Dinner on the 28th of April, 2026", "regular alarm on the 28th of April 2026", "2026 April 28 12:00 AM",
-            "regular", "" },
+        { "Dinner on the 28th of April, 2026", "regular alarm on the 28th of April 2026",
+            "2026 April 28 12:00 AM", "regular", "" },
         { "Mother's Day brunch at 11am", "regular alarm at 11am", "2025 March 13 11:00 AM", "regular", "" },
         { "\"Tomorrow\" is a song at 5pm", "regular alarm at 5pm", "2025 March 12 5:00 PM", "regular", "" },
         { "", "regular alarm", "2025 March 12 12:00 AM", "regular", "" },
@@ -117,8 +132,7 @@ TEST(Analang, KindCodesAndTheLineOfARepeatingReminder)
 {
     const Vocabulary vocab = suppliedVocabulary();
     const QDateTime now(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin"));
-    struct Case
-    {
+    struct Case {
         const char* typed;
         const char* kind;
         qint64 minutes;
@@ -148,8 +162,10 @@ TEST(Analang, OnlyTheFirstHundredWordsCountAndAnyTextIsSafe)
     EXPECT_EQ(Analang(text + u("at 9pm"), vocab, now).sentence, u("Alert me with the regular alarm "));
     EXPECT_EQ(Analang(u("at 9pm ") + text, vocab, now).fields.hour, u("9"));
 
-    for (const char* odd : { "\xe5\x8d\x88\xe5\x89\x8d" "9\xe6\x99\x82 \xd9\x85\xd8\xb3\xd8\xa7\xd8\xa1", "99999999999999999999pm",
-             "in 99999999999 hours", "at 99:99pm", "on the 0th", "# \xc2\xb6 _chr_300 \\", ",,, ... !!!" }) {
+    for (const char* odd : { "\xe5\x8d\x88\xe5\x89\x8d"
+                             "9\xe6\x99\x82 \xd9\x85\xd8\xb3\xd8\xa7\xd8\xa1",
+             "99999999999999999999pm", "in 99999999999 hours", "at 99:99pm", "on the 0th",
+             "# \xc2\xb6 _chr_300 \\", ",,, ... !!!" }) {
         SCOPED_TRACE(odd);
         const ParsedReminder p = Analang(u(odd), vocab, now);
         EXPECT_TRUE(p.sentence.startsWith(u("Alert me with the ")));
@@ -162,8 +178,7 @@ TEST(Analang, OnlyTheFirstHundredWordsCountAndAnyTextIsSafe)
 
 TEST(Vocabulary, GetWordSepSplitsAsTheVocabularyIsWritten)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* sep;
         int n;
@@ -212,8 +227,7 @@ TEST(Vocabulary, AMissingOrDamagedFileIsSaidAndTheFieldsStillWork)
     const QByteArray good = original.readAll();
     QByteArray swapped = good;
     swapped.replace("jan = January", "jan = Janvier");
-    struct Case
-    {
+    struct Case {
         const char* what;
         QByteArray bytes; // empty: no file
         const char* says;

@@ -6,8 +6,7 @@
 
 namespace {
 
-class RecordingHost final : public ReminderHost
-{
+class RecordingHost final : public ReminderHost {
 public:
     void StarterAlarme(int slot) override { rung.append(slot); }
     void stopReminderSound() override { ++stops; }
@@ -18,8 +17,7 @@ public:
     int changes = 0;
 };
 
-class ReminderDisplay : public ReminderProgram
-{
+class ReminderDisplay : public ReminderProgram {
 protected:
     // The program's lists after a load, and the sorted item of the line with that message.
     void load(const QStringList& lines)
@@ -98,8 +96,7 @@ TEST_F(ReminderDisplay, DoneKeepsARepeatingReminderAndDeleteRemovesAny)
 
 TEST_F(ReminderDisplay, PutOffMovesAOneTimeReminderAndLeavesBadCountsAlone)
 {
-    struct Case
-    {
+    struct Case {
         const char* count;
         ReminderQueue::Unit unit;
         qint64 minutes; // -1: refused

@@ -17,8 +17,7 @@
 
 namespace {
 
-class RecordingHost final : public ReminderHost
-{
+class RecordingHost final : public ReminderHost {
 public:
     void StarterAlarme(int slot) override { rung.append(slot); }
     void stopReminderSound() override { ++stops; }
@@ -53,8 +52,7 @@ void showActive(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
-class ReminderWindows : public ReminderProgram
-{
+class ReminderWindows : public ReminderProgram {
 protected:
     RecordingHost host;
 };
@@ -71,7 +69,8 @@ TEST_F(ReminderWindows, ATypedSentenceIsToldBackAndOkStoresIt)
 
     const QString typed = u("Remind me on April 28 at 9pm for Mark's brithday party");
     QTest::keyClicks(byName<QLineEdit>(w, u("Type reminder in natural language here:")), typed);
-    EXPECT_EQ(byName<QLabel>(w, u("I understand:"))->text(), u("Alert me with the regular alarm on the 28th of April at 9pm "));
+    EXPECT_EQ(byName<QLabel>(w, u("I understand:"))->text(),
+        u("Alert me with the regular alarm on the 28th of April at 9pm "));
     EXPECT_EQ(byName<QLineEdit>(w, u("Year:"))->text(), u("2025"));
     EXPECT_EQ(byName<QComboBox>(w, u("Month:"))->currentText(), u("April"));
     EXPECT_EQ(byName<QComboBox>(w, u("Day:"))->currentText(), u("28"));
@@ -95,7 +94,8 @@ TEST_F(ReminderWindows, OkRefusesAReminderThatCouldNeverRingAndKeepsTheWindow)
 {
     SetReminderWindow w(host);
     showActive(w);
-    QTest::keyClicks(byName<QLineEdit>(w, u("Type reminder in natural language here:")), u("Renew passport on June 31 at 10am"));
+    QTest::keyClicks(byName<QLineEdit>(w, u("Type reminder in natural language here:")),
+        u("Renew passport on June 31 at 10am"));
     QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
     EXPECT_TRUE(w.isVisible());
     QLabel* notice = byName<QLabel>(w, u("Notice"));
@@ -140,7 +140,8 @@ TEST_F(ReminderWindows, EveryControlHasAnAccessibleName)
         for (QWidget* c : window->findChildren<QWidget*>()) {
             const bool control = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)
                 || qobject_cast<QAbstractButton*>(c) || qobject_cast<QPlainTextEdit*>(c);
-            if (control && !qobject_cast<QLineEdit*>(c->parentWidget()) && !qobject_cast<QComboBox*>(c->parentWidget())) {
+            if (control && !qobject_cast<QLineEdit*>(c->parentWidget())
+                && !qobject_cast<QComboBox*>(c->parentWidget())) {
                 EXPECT_FALSE(c->accessibleName().isEmpty()) << c->metaObject()->className();
             }
         }
@@ -184,7 +185,8 @@ TEST_F(ReminderWindows, TheDisplayShowsRingsAndAnswersItsKeys)
     // The one queued last shows first.
     ASSERT_EQ(byName<QPlainTextEdit>(w, u("Reminder"))->toPlainText(), u("\nkids"));
     EXPECT_EQ(byName<QLabel>(w, u("Reminder Priority:"))->text(), u("EXTREME"));
-    EXPECT_EQ(byName<QLabel>(w, u("Reminder Priority:"))->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(
+        byName<QLabel>(w, u("Reminder Priority:"))->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(byName<QLabel>(w, u("Reminder Frequency:"))->text(), u("Fixed Date"));
     EXPECT_EQ(byName<QPlainTextEdit>(w, u("Reminder"))->palette().color(QPalette::Base), QColor(0, 255, 0));
     EXPECT_EQ(host.rung, (QList<int> { 2, 3 }));
@@ -195,7 +197,8 @@ TEST_F(ReminderWindows, TheDisplayShowsRingsAndAnswersItsKeys)
     EXPECT_EQ(host.rung, (QList<int> { 2, 3, 2 }));
     EXPECT_EQ(byName<QLabel>(w, u("Reminder Frequency:"))->text(), u("Reoccuring"));
     EXPECT_EQ(byName<QPlainTextEdit>(w, u("Reminder"))->palette().color(QPalette::Base), QColor(255, 255, 0));
-    EXPECT_EQ(byName<QLabel>(w, u("Reminder Priority:"))->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(
+        byName<QLabel>(w, u("Reminder Priority:"))->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     // Esc: put off by the shown count and unit, one hour.
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.FiredRems().isEmpty());
