@@ -64,6 +64,10 @@ ReminderDisplayWindow::ReminderDisplayWindow(ReminderHost& host, QWidget* parent
     head->addWidget(m_labPriority, 1, 1);
     top->addLayout(head);
 
+    m_late = named(new QLabel(this), QStringLiteral("Late"));
+    m_late->hide();
+    top->addWidget(m_late);
+
     m_mess = named(new QPlainTextEdit(this), QStringLiteral("Reminder"));
     m_mess->setReadOnly(true);
     QFont bold = m_mess->font();
@@ -122,7 +126,7 @@ ReminderDisplayWindow::~ReminderDisplayWindow()
         AppState::instance().ReminderWindowOpen = false;
 }
 
-void ReminderDisplayWindow::FireThis(const QString& toFire)
+void ReminderDisplayWindow::FireThis(const QString& toFire, qint64 minutesLate)
 {
     if (!m_loaded) {
         m_loaded = true;
@@ -132,7 +136,7 @@ void ReminderDisplayWindow::FireThis(const QString& toFire)
         m_howMuch->setFocus();
         m_howMuch->selectAll();
     }
-    m_queue.FireThis(toFire);
+    m_queue.FireThis(toFire, minutesLate);
     refresh();
     raise();
 }
@@ -145,6 +149,8 @@ void ReminderDisplayWindow::refresh()
         return;
     }
     m_notice->hide();
+    m_late->setText(m_queue.lateText());
+    m_late->setVisible(!m_late->text().isEmpty());
     m_mess->setPlainText(m_queue.message());
     QPalette p = m_mess->palette();
     switch (m_queue.frequency()) {

@@ -20,7 +20,7 @@ public:
     explicit ReminderDisplayWindow(ReminderHost& host, QWidget* parent = nullptr);
     ~ReminderDisplayWindow() override;
 
-    void FireThis(const QString& toFire);
+    void FireThis(const QString& toFire, qint64 minutesLate = 0);
     QStringList FiredRems() const { return m_queue.FiredRems(); }
     const ReminderQueue& queue() const { return m_queue; }
 
@@ -44,4 +44,5 @@ private:
     QLineEdit* m_howMuch;
     QComboBox* m_delayType;
     QLabel* m_notice;
+    QLabel* m_late;
 };

@@ -3,6 +3,7 @@
 #include "reminders/vocabulary.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -403,7 +404,8 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
 
     if (relativeGiven) {
         f.reoccurring = false;
-        QDateTime d = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC);
+        // Minutes and hours are time that passes; days and longer keep the time of day.
+        QDateTime d = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), now.timeZone());
         if (tomorrow) {
             piece(QStringLiteral("tomorrow"));
             d = d.addDays(1);

@@ -17,9 +17,10 @@ ReminderQueue::ReminderQueue(ReminderHost& host)
 {
 }
 
-void ReminderQueue::FireThis(const QString& toFire)
+void ReminderQueue::FireThis(const QString& toFire, qint64 minutesLate)
 {
     m_fired.append(toFire);
+    m_late.append(qMax<qint64>(0, minutesLate));
     FaireLePoint();
 }
 
@@ -42,8 +43,10 @@ void ReminderQueue::FaireLePoint()
 
 void ReminderQueue::removeShown()
 {
-    if (!m_fired.isEmpty())
+    if (!m_fired.isEmpty()) {
         m_fired.removeLast();
+        m_late.removeLast();
+    }
 }
 
 void ReminderQueue::done()
@@ -121,6 +124,29 @@ bool ReminderQueue::putOff(const QString& count, Unit unit, const QDateTime& now
 QString ReminderQueue::message() const
 {
     return QStringLiteral("\r\n") + ReminderLine::field(QStringLiteral("L"), m_displayed);
+}
+
+QString ReminderQueue::lateText() const
+{
+    const qint64 late = m_late.isEmpty() ? 0 : m_late.last();
+    if (late <= 0)
+        return {};
+    const auto part = [](qint64 n, const char* one, const char* many) -> QString {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    const qint64 days = late / 1440;
+    const qint64 hours = late % 1440 / 60;
+    const qint64 minutes = late % 60;
+    QStringList parts;
+    if (days)
+        parts << part(days, "day", "days");
+    if (hours)
+        parts << part(hours, "hour", "hours");
+    if (minutes && !days)
+        parts << part(minutes, "minute", "minutes");
+    if (parts.isEmpty())
+        parts << part(hours, "hour", "hours");
+    return QStringLiteral("This reminder was due %1 ago.").arg(parts.join(QLatin1Char(' ')));
 }
 
 QString ReminderQueue::priorityText() const

@@ -14,8 +14,9 @@ public:
 
     explicit ReminderQueue(ReminderHost& host);
 
-    // Queues a due sorted line and shows it, ringing its sound.
-    void FireThis(const QString& toFire);
+    // Queues a due sorted line and shows it, ringing its sound. minutesLate: how long ago it
+    // fell due (the computer slept, or the program was not running).
+    void FireThis(const QString& toFire, qint64 minutesLate = 0);
     // When the last one is handled the reminder sound stops (ReminderHost::stopReminderSound).
     // Done: deletes a one-time reminder, keeps a repeating one; shows the next.
     void done();
@@ -29,6 +30,7 @@ public:
     void clear()
     {
         m_fired.clear();
+        m_late.clear();
         m_displayed.clear();
     }
 
@@ -38,6 +40,8 @@ public:
 
     // What the window shows of the displayed reminder.
     QString message() const;
+    // "This reminder was due 2 hours 5 minutes ago." for a late one, else empty.
+    QString lateText() const;
     Frequency frequency() const { return m_frequency; }
     QString priorityText() const; // "EXTREME" for extreme
     bool priorityIsExtreme() const;
@@ -52,6 +56,7 @@ private:
 
     ReminderHost& m_host;
     QStringList m_fired;
+    QList<qint64> m_late; // beside m_fired
     QString m_displayed;
     Frequency m_frequency = Frequency::FixedDate;
 };

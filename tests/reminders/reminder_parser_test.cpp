@@ -152,6 +152,27 @@ TEST(Analang, KindCodesAndTheLineOfARepeatingReminder)
     }
 }
 
+TEST(Analang, HoursPassAcrossASummerTimeChangeAndDaysKeepTheTimeOfDay)
+{
+    const Vocabulary vocab = suppliedVocabulary();
+    const QTimeZone berlin("Europe/Berlin");
+    struct Case {
+        const char* typed;
+        QDateTime now;
+        const char* when;
+    } cases[] = {
+        { "in 1 hour", QDateTime(QDate(2025, 3, 30), QTime(1, 30), berlin), "2025 March 30 3:30 AM" },
+        { "in 90 minutes", QDateTime(QDate(2025, 10, 26), QTime(1, 45), berlin), "2025 October 26 2:15 AM" },
+        { "in 2 days", QDateTime(QDate(2025, 3, 29), QTime(9, 15), berlin), "2025 March 31 9:15 AM" },
+        { "in 1 month", QDateTime(QDate(2025, 1, 31), QTime(9, 15), berlin), "2025 February 28 9:15 AM" },
+        { "tomorrow", QDateTime(QDate(2024, 12, 31), QTime(23, 59), berlin), "2025 January 1 11:59 PM" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(when(Analang(u(c.typed), vocab, c.now).fields), u(c.when));
+    }
+}
+
 TEST(Analang, OnlyTheFirstHundredWordsCountAndAnyTextIsSafe)
 {
     const Vocabulary vocab = suppliedVocabulary();

@@ -71,6 +71,30 @@ TEST_F(ReminderDisplay, TwoDueInOneMinuteShowTheLastFirstAndEachRingsItsSound)
     EXPECT_TRUE(fileLines().isEmpty());
 }
 
+TEST_F(ReminderDisplay, ALateReminderSaysHowLate)
+{
+    struct Case {
+        qint64 late;
+        const char* says;
+    } cases[] = {
+        { 0, "" },
+        { 1, "This reminder was due 1 minute ago." },
+        { 125, "This reminder was due 2 hours 5 minutes ago." },
+        { 60, "This reminder was due 1 hour ago." },
+        { 3 * 1440 + 120 + 7, "This reminder was due 3 days 2 hours ago." },
+        { 1440, "This reminder was due 1 day ago." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        queue.FireThis(reminder(u("2025-03-12 3:00:00 PM"), u("late")), c.late);
+        EXPECT_EQ(queue.lateText(), u(c.says));
+    }
+    queue.FireThis(reminder(u("2025-03-12 3:00:00 PM"), u("on time")));
+    EXPECT_EQ(queue.lateText(), QString());
+    queue.deleteShown();
+    EXPECT_EQ(queue.lateText(), u("This reminder was due 1 day ago."));
+}
+
 TEST_F(ReminderDisplay, DoneKeepsARepeatingReminderAndDeleteRemovesAny)
 {
     load({ reminder(u("2025-03-12 3:47:00 PM"), u("daily"), u("everyday"), u("x")),
