@@ -2,6 +2,7 @@
 
 #include "reminders/reminder_line.h"
 
+#include "core/app_error.h"
 #include "core/app_state.h"
 #include "core/list_files.h"
 #include "core/number_text.h"
@@ -345,8 +346,17 @@ ReminderLoad LoaderReminders()
     state.AlSetRem.clear();
     state.AlSetSort.clear();
     g_mayBeSaved = true;
-    const QStringList lines
-        = ListFiles::readLinesLimited(ProgramFolder::file(kRemindersFile), kReadLimit, &load.truncated);
+    QStringList lines;
+    try {
+        lines = ListFiles::readLinesLimited(ProgramFolder::file(kRemindersFile), kReadLimit, &load.truncated);
+    } catch (const AppError& e) {
+        load.unreadable = true;
+        g_mayBeSaved = false;
+        UiPort::instance().showMessage(QStringLiteral(
+            "Solvane could not read your reminders from \"reminders.txt\" (%1). They stay in that file, and "
+            "Solvane will not save the reminder list over it.")
+                                           .arg(e.description));
+    }
     for (const QString& line : lines) {
         if (line.contains(QLatin1Char('#'))) {
             state.AlSetRem.append(line);

@@ -79,6 +79,7 @@ struct ReminderLoad {
     int lines = 0; // lines kept
     int dropped = 0; // lines without "#"
     bool truncated = false;
+    bool unreadable = false;
 };
 ReminderLoad LoaderReminders();
 // False after a load that could not read the whole file: saving the list would lose reminders.

@@ -1,5 +1,8 @@
 #include "reminder_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <functional>
 
 namespace {
@@ -254,6 +257,27 @@ TEST_F(ReminderLists, HostileLinesLoadWithoutHarmAndNothingStoredIsLost)
     QStringList expected = state().AlSetRem;
     EXPECT_EQ(fileLines(), expected);
     EXPECT_EQ(fileLines().size(), 8);
+}
+
+TEST_F(ReminderLists, AnUnreadableFileIsSaidAndNeverSavedOver)
+{
+    // A folder where the file should be cannot be read, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(folder.file(u("reminders.txt"))));
+    QFile keep(folder.file(u("reminders.txt/kept")));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    const ReminderLoad load = LoaderReminders();
+    EXPECT_TRUE(load.unreadable);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().contains(u("reminders.txt")));
+    EXPECT_FALSE(remindersMayBeSaved());
+    EXPECT_TRUE(state().AlSetRem.isEmpty());
+
+    QDir(folder.file(u("reminders.txt"))).removeRecursively();
+    folder.write(u("reminders.txt"), reminder(u("2025-03-12 4:00:00 PM"), u("fine")).toLatin1());
+    LoaderReminders();
+    EXPECT_TRUE(remindersMayBeSaved());
+    EXPECT_EQ(state().AlSetRem.size(), 1);
 }
 
 TEST_F(ReminderLists, LoadsAHundredThousandLines)
