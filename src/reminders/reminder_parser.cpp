@@ -227,6 +227,7 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
     QString weekdayWord, priorityWord, repeatWord, monthWordFound;
     bool weekdaySeen = false;
     bool tomorrow = false;
+    bool todayGiven = false;
     std::vector<Relative> relative;
     std::optional<TimeOfDay> time;
     int day = 0;
@@ -272,6 +273,8 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
                 time = TimeOfDay { 12, 0, t[i].word };
             else if (w.canonical == QLatin1String("midnight"))
                 time = TimeOfDay { 0, 0, t[i].word };
+            else if (w.canonical == QLatin1String("today"))
+                todayGiven = true;
         }
     }
 
@@ -303,6 +306,12 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         }
         if (n <= 0)
             continue;
+        // "at 10": an hour of the 24-hour clock.
+        if (i >= 1 && t[i - 1].word == QLatin1String("at") && isWholeNumber(k.word) && n < 24) {
+            time = TimeOfDay { int(n), 0, k.word };
+            k.used = true;
+            continue;
+        }
         static const QRegularExpression ordinal(QStringLiteral("^(\\d{1,2})(st|nd|rd|th)$"));
         const QRegularExpressionMatch om = ordinal.match(k.word);
         if (om.hasMatch()) {
@@ -442,7 +451,7 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
 
     // A one-time reminder for a moment already past means the next such moment: tomorrow for a
     // time alone, next week for a weekday, next month for a day, next year for a day and month.
-    if (oneTime && !relativeGiven && (time || day || month || weekdayDate) && year.isEmpty()) {
+    if (oneTime && !relativeGiven && !todayGiven && (time || day || month || weekdayDate) && year.isEmpty()) {
         const int m = month ? month : monthNumber(f.month);
         const int y = f.year.toInt();
         const int dd = f.day.toInt();

@@ -91,6 +91,8 @@ TEST(Analang, SentencesGiveTheReminderAPersonExpects)
         { "Remind me at 21h", "regular alarm at 21h", "2025 March 12 9:00 PM", "regular", "" },
         { "Remind me at 10:30 to call Bob", "regular alarm at 10:30", "2025 March 13 10:30 AM", "regular",
             "" },
+        { "Remind me at 10 to call Bob", "regular alarm at 10", "2025 March 13 10:00 AM", "regular", "" },
+        { "Remind me at 17 to call Bob", "regular alarm at 17", "2025 March 12 5:00 PM", "regular", "" },
         { "Remind me at 18:45 to call Bob", "regular alarm at 18:45", "2025 March 12 6:45 PM", "regular",
             "" },
         { "Remind me at 9.30pm", "regular alarm at 9.30pm", "2025 March 12 9:30 PM", "regular", "" },
@@ -126,6 +128,14 @@ TEST(Analang, SentencesGiveTheReminderAPersonExpects)
             EXPECT_TRUE(m >= 0 && m != kNoDueTime) << m;
         }
     }
+}
+
+TEST(Analang, TodayKeepsAPassedTimeOnToday)
+{
+    const Vocabulary vocab = suppliedVocabulary();
+    const QDateTime now(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin"));
+    EXPECT_EQ(when(Analang(u("Today at 9am the standup"), vocab, now).fields), u("2025 March 12 9:00 AM"));
+    EXPECT_EQ(when(Analang(u("At 9am the standup"), vocab, now).fields), u("2025 March 13 9:00 AM"));
 }
 
 TEST(Analang, KindCodesAndTheLineOfARepeatingReminder)
