@@ -40,8 +40,10 @@ qint64 GetFirstPoss(const QDateTime& c1, const QDateTime& c2, const QDateTime& n
 bool isRepeatingKind(const QString& kind);
 
 // The scheduler's due test for one item of the sorted list at the minute now. lastHandled is the
-// scheduler minute handled before this one; when minutes were skipped (the computer slept, the
-// program was busy), a repeating reminder whose time fell in the gap is due once now, late.
+// latest wall-clock minute handled before this one (the caller keeps the later reading when the
+// clock goes back; invalid: none). When minutes were skipped (the computer slept, the program was
+// busy), a repeating reminder whose time fell in the gap is due once now, late; when the clock
+// went back by up to two hours (summer time ended), minutes already handled ring nothing again.
 // A one-time reminder is due once its time has come, however late.
 struct ReminderDue {
     bool due = false;
