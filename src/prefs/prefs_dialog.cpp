@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "platform/clock.h"
 #include "prefs/general_page.h"
+#include "prefs/prefs_fields.h"
 #include "prefs/prefs_host.h"
 #include "prefs/prefs_pages.h"
 #include "prefs/sleep_music_page.h"
@@ -194,7 +195,7 @@ void PrefsDialog::DisplayOnglets()
 void PrefsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
-        m_curOng = m_curOng + 1 > SleepMusicTab ? WakeUpTab : m_curOng + 1;
+        m_curOng = PrefsFields::nextTab(m_curOng);
         DisplayOnglets();
         return;
     }

@@ -128,7 +128,7 @@ QString ShortenMiddle(const QString& text, int n)
 int sliderPosition(qint64 volume)
 {
     volume = qBound(qint64(0), volume, qint64(65535));
-    return static_cast<int>(std::floor(double(volume) / 65535.0 * kSliderSpan));
+    return static_cast<int>(NumberText::roundHalfEven(double(volume) / 65535.0 * kSliderSpan));
 }
 
 qint32 sliderVolume(int position)
