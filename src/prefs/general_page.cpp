@@ -82,6 +82,8 @@ GeneralPage::GeneralPage(PrefsHost& host, SettingsPage* connectionPage, QWidget*
     page->setSpacing(3);
     if (m_connection) {
         m_connection->setParent(this);
+        // The connection options take the upper part of the page.
+        m_connection->setMinimumHeight(136);
         page->addWidget(m_connection);
     }
     page->addWidget(heading(QStringLiteral("General Options"), this));

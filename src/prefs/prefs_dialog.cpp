@@ -66,6 +66,9 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
     setModal(false);
     setFixedSize(kDialogSize);
     setAutoFillBackground(true);
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(pal);
@@ -81,11 +84,11 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
     m_tabs->setExpanding(false);
     m_tabs->setFocusPolicy(Qt::TabFocus);
     m_tabs->setAccessibleName(QStringLiteral("Tabs"));
-    m_tabs->setStyleSheet(
-        QStringLiteral("QTabBar::tab { width: 84px; height: 19px; margin-right: 1px; background: #C8D0DC;"
-                       " border: 1px solid #8090A8; border-bottom: none; border-top-left-radius: 5px;"
-                       " border-top-right-radius: 5px; font-size: 8pt; color: #202838; }"
-                       "QTabBar::tab:selected { background: #F8F8F8; color: #000060; font-weight: bold; }"));
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { width: 94px; height: 19px; padding: 0px; margin-right: 1px; background: #C8D0DC;"
+        " border: 1px solid #8090A8; border-bottom: none; border-top-left-radius: 5px;"
+        " border-top-right-radius: 5px; font-size: 8pt; color: #202838; }"
+        "QTabBar::tab:selected { background: #F8F8F8; color: #000060; }"));
     for (int i = 0; i < TabCount; ++i) {
         m_tabs->addTab(QString::fromLatin1(kCaptions[i]));
         auto* container = new QWidget;
@@ -102,7 +105,7 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
             v->addWidget(m_pages[i], 1);
         m_stack->addWidget(container);
     }
-    m_tabs->setGeometry(18, 14, 6 * 89, 21);
+    m_tabs->setGeometry(18, 14, 6 * 97, 21);
     m_stack->setGeometry(11, 34, 617, 463);
     m_stack->setObjectName(QStringLiteral("Shape1"));
     m_stack->setStyleSheet(

@@ -52,7 +52,7 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     , m_autoUnmute(new QCheckBox(QStringLiteral("Auto-unmute"), this))
 {
     setObjectName(QStringLiteral("SNDControl"));
-    setFixedSize(506, 181);
+    setFixedSize(600, 181);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
@@ -82,8 +82,9 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     volume->addWidget(new QLabel(QStringLiteral("Volume"), this), 0, Qt::AlignHCenter);
     volume->addWidget(m_slider, 1, Qt::AlignHCenter);
 
+    m_presets->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_presets->setTextElideMode(Qt::ElideRight);
     auto* left = new QVBoxLayout;
-    left->addWidget(m_title);
     left->addWidget(m_presets, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(m_select);
@@ -92,8 +93,12 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     right->addStretch(1);
     right->addWidget(options);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
+    auto* panel = new QVBoxLayout(this);
+    panel->setContentsMargins(4, 2, 4, 2);
+    panel->setSpacing(2);
+    panel->addWidget(m_title);
+    auto* row = new QHBoxLayout;
+    panel->addLayout(row, 1);
     row->addLayout(left, 3);
     row->addLayout(right, 2);
     row->addLayout(volume);

@@ -153,11 +153,13 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
     fr->addWidget(m_minutes);
     dailyRow->addWidget(frame, 0, Qt::AlignTop);
     auto* ampm = new QVBoxLayout;
+    ampm->setSpacing(0);
     ampm->addWidget(m_am);
     ampm->addWidget(m_pm);
     m_am->setParent(daily);
     m_pm->setParent(daily);
     dailyRow->addLayout(ampm);
+    ampm->addStretch(1);
     dailyRow->addStretch(1);
     auto* dailyGroup = new QButtonGroup(daily);
     dailyGroup->addButton(m_am);
@@ -232,29 +234,31 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
     m_testStr->setAccessibleName(QStringLiteral("Try it... character string"));
 
     auto* top = new QGridLayout;
+    top->setVerticalSpacing(2);
     top->addWidget(heading(QStringLiteral("Set Your Wake Up Time"), this), 0, 0);
     auto* link = new QVBoxLayout;
     link->setSpacing(0);
     link->addWidget(m_toggle, 0, Qt::AlignHCenter);
     link->addWidget(m_legend);
     top->addLayout(link, 0, 1, 2, 1);
-    top->addWidget(m_alarmOn, 1, 0);
-    top->setColumnStretch(0, 1);
-
     auto* clock = new QHBoxLayout;
     clock->addWidget(new QLabel(QStringLiteral("Current Time & Date:"), this));
     clock->addWidget(m_timeDate, 1);
+    top->addLayout(clock, 1, 0);
+    top->addWidget(m_alarmOn, 2, 0);
+    top->setColumnStretch(0, 1);
+    m_legend->setFixedWidth(230);
 
     auto* enforce = new QGridLayout;
-    enforce->setVerticalSpacing(2);
+    enforce->setVerticalSpacing(1);
     enforce->addWidget(heading(QStringLiteral("Wake Up Enforcement (For The Hard To Wake)"), this), 0, 0);
-    enforce->addWidget(heading(QStringLiteral("Difficulty Level"), this), 0, 1);
-    enforce->addWidget(m_forceEq, 1, 0);
-    enforce->addWidget(m_levelEq, 1, 1);
-    enforce->addWidget(m_testEq, 1, 2);
-    enforce->addWidget(m_forceStr, 2, 0);
-    enforce->addWidget(m_levelStr, 2, 1);
-    enforce->addWidget(m_testStr, 2, 2);
+    enforce->addWidget(heading(QStringLiteral("Difficulty Level"), this), 0, 1, Qt::AlignLeft);
+    enforce->addWidget(m_forceEq, 1, 0, 1, 3);
+    enforce->addWidget(m_levelEq, 2, 1);
+    enforce->addWidget(m_testEq, 2, 2);
+    enforce->addWidget(m_forceStr, 3, 0, 1, 3);
+    enforce->addWidget(m_levelStr, 4, 1);
+    enforce->addWidget(m_testStr, 4, 2);
     enforce->setColumnStretch(0, 1);
 
     auto* page = new QVBoxLayout(this);
@@ -262,7 +266,6 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
     page->setSpacing(2);
     page->addLayout(top);
     page->addWidget(m_stack);
-    page->addLayout(clock);
     page->addLayout(enforce);
     page->addStretch(1);
 

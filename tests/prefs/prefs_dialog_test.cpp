@@ -800,3 +800,16 @@ TEST_F(PrefsDialogTest, EveryControlHasAnAccessibleName)
 }
 
 } // namespace
+
+TEST_F(PrefsDialogTest, DISABLED_Screenshots)
+{
+    AppState::instance().TestMode = true;
+    PrefsDialog* d = open();
+    for (int tab = 0; tab < 6; ++tab) {
+        d->Onglet_Click(tab);
+        d->grab().save(QStringLiteral("/tmp/wt/prefs-tab%1.png").arg(tab));
+    }
+    d->wakeUpPage()->toggleLink()->click();
+    d->Onglet_Click(0);
+    d->grab().save(QStringLiteral("/tmp/wt/prefs-tab0w.png"));
+}
