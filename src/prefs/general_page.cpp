@@ -153,7 +153,9 @@ bool GeneralPage::eventFilter(QObject* watched, QEvent* event)
 
 void GeneralPage::BrowsePlayer_Click()
 {
-    m_host.chooseFile(window(), QStringLiteral("Programs (*)"), true, [this](const QString& path) {
+    const PrefsFields::ChooserFilter f = PrefsFields::chooserFilter(
+        QStringLiteral("EXE files (*.exe)") + QChar(u'\0') + QStringLiteral("*.exe") + QChar(u'\0'));
+    m_host.chooseFile(window(), f.filter, f.executablesOnly, [this](const QString& path) {
         if (path.isEmpty())
             return;
         QString p = path;

@@ -2,6 +2,8 @@
 
 #include "core/number_text.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <limits>
 
@@ -123,6 +125,32 @@ QString ShortenMiddle(const QString& text, int n)
         return text;
     const int keep = n / 2 - 2;
     return text.left(keep) + QStringLiteral(" (...) ") + text.right(keep);
+}
+
+ChooserFilter chooserFilter(const QString& pairs)
+{
+    ChooserFilter r;
+    const QStringList parts = pairs.split(QChar(u'\0'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i];
+        QString pattern = parts[i + 1].trimmed();
+        if (description.isEmpty() && pattern.isEmpty())
+            continue;
+        if (pattern.compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0) {
+            r.executablesOnly = true;
+            QString d = description;
+            d.replace(QLatin1String("(*.exe)"), QLatin1String(""), Qt::CaseInsensitive);
+            entries << NumberText::trimBlanks(d) + QStringLiteral(" (*)");
+            continue;
+        }
+        if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
+            entries << description;
+        else
+            entries << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    r.filter = entries.join(QStringLiteral(";;"));
+    return r;
 }
 
 int sliderPosition(qint64 volume)

@@ -45,6 +45,16 @@ QString TrimPreset(QString val);
 // " (...) ", once the text has n characters or more.
 QString ShortenMiddle(const QString& text, int n);
 
+// A chooser filter written as description, NUL, pattern, NUL pairs, as the Qt file dialog takes
+// it: "description (pattern)" entries joined by ";;" (a description that already ends with its
+// pattern in brackets is kept). A "*.exe" pattern means programs: it becomes "*" with
+// executablesOnly set, since programs here carry no suffix.
+struct ChooserFilter {
+    QString filter;
+    bool executablesOnly = false;
+};
+ChooserFilter chooserFilter(const QString& pairs);
+
 // The slider position (0 silent .. kSliderSpan loudest) of a volume 0..65535, and back.
 constexpr int kSliderMin = 80;
 constexpr int kSliderMax = 1850;

@@ -41,6 +41,9 @@ public:
     // Asks a trial enforcement question now: the arithmetic one or the character string.
     virtual void askTrialQuestion(bool arithmetic) = 0;
 
+    // The sleep-mode checklist was read: on into the standby preparation.
+    virtual void prepareStandBy() = 0;
+
     // Opens an address through the program's one page opener; false when it was refused.
     virtual bool openPage(const QUrl& url) = 0;
 

@@ -24,8 +24,11 @@
 
 namespace {
 
-const QString kMusicFilter = QStringLiteral(
-    "Music files (*.mp3);;WAV files (*.wav);;Windows Media (WMA) files (*.wma);;Midi files (*.mid)");
+const QString kMusicFilter = QStringLiteral("Music files (*.mp3)") + QChar(u'\0') + QStringLiteral("*.mp3")
+    + QChar(u'\0') + QStringLiteral(",WAV files (*.wav)") + QChar(u'\0') + QStringLiteral("*.wav")
+    + QChar(u'\0') + QStringLiteral(",Windows Media (WMA) files (*.wma)") + QChar(u'\0')
+    + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral(",Midi files (*.mid)") + QChar(u'\0')
+    + QStringLiteral("*.mid") + QChar(u'\0');
 
 QString blankControlChars(QString s)
 {
@@ -259,8 +262,10 @@ void SoundPanel::ASelectFile_Click()
     };
     if (kind == SoundKind::FolderPlaylist)
         m_host.chooseFolder(window(), store);
-    else
-        m_host.chooseFile(window(), kMusicFilter, false, store);
+    else {
+        const PrefsFields::ChooserFilter f = PrefsFields::chooserFilter(kMusicFilter);
+        m_host.chooseFile(window(), f.filter, f.executablesOnly, store);
+    }
 }
 
 void SoundPanel::DisplayVisFile()

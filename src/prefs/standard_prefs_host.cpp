@@ -109,6 +109,10 @@ void StandardPrefsHost::askTrialQuestion(bool arithmetic)
 {
     m_calls.askTrialQuestion(arithmetic);
 }
+void StandardPrefsHost::prepareStandBy()
+{
+    PrepareStandBy(true, false);
+}
 bool StandardPrefsHost::openPage(const QUrl& url)
 {
     return ShellOpen::open(url);

@@ -27,6 +27,7 @@ public:
     void stopPreview() override;
     void setVolume(qint32 volume) override;
     void askTrialQuestion(bool arithmetic) override;
+    void prepareStandBy() override;
     bool openPage(const QUrl& url) override;
     void chooseFile(QWidget* parent, const QString& filter, bool executablesOnly,
         std::function<void(const QString& path)> chosen) override;

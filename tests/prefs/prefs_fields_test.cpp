@@ -99,3 +99,35 @@ TEST(PrefsFields, VolumeKnob)
     for (int p = 0; p <= kSliderSpan; p += 7)
         EXPECT_EQ(sliderPosition(sliderVolume(p)), p) << p;
 }
+
+TEST(PrefsFields, ChooserFilters)
+{
+    const QChar nul(u'\0');
+    struct Case {
+        QString pairs;
+        QString filter;
+        bool executables;
+    };
+    const Case cases[] = {
+        { QStringLiteral("EXE files (*.exe)") + nul + QStringLiteral("*.exe") + nul,
+            QStringLiteral("EXE files (*)"), true },
+        { QStringLiteral("programs (*.exe)") + nul + QStringLiteral("*.EXE") + nul,
+            QStringLiteral("programs (*)"), true },
+        { QStringLiteral("Music files (*.mp3)") + nul + QStringLiteral("*.mp3") + nul
+                + QStringLiteral(",WAV files (*.wav)") + nul + QStringLiteral("*.wav") + nul
+                + QStringLiteral(",Windows Media (WMA) files (*.wma)") + nul + QStringLiteral("*.wma") + nul
+                + QStringLiteral(",Midi files (*.mid)") + nul + QStringLiteral("*.mid") + nul,
+            QStringLiteral(
+                "Music files (*.mp3);;,WAV files (*.wav);;,Windows Media (WMA) files (*.wma);;,Midi files "
+                "(*.mid)"),
+            false },
+        // No closing NUL, a description without its pattern.
+        { QStringLiteral("Lists") + nul + QStringLiteral("*.txt"), QStringLiteral("Lists (*.txt)"), false },
+        { QString(), QString(), false },
+    };
+    for (const Case& c : cases) {
+        const ChooserFilter f = chooserFilter(c.pairs);
+        EXPECT_EQ(f.filter, c.filter) << c.filter.toStdString();
+        EXPECT_EQ(f.executablesOnly, c.executables) << c.filter.toStdString();
+    }
+}

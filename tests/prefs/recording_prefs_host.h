@@ -31,6 +31,7 @@ public:
     void stopPreview() override { previewPlaying = false; }
     void setVolume(qint32 volume) override { volumes << volume; }
     void askTrialQuestion(bool arithmetic) override { trials << arithmetic; }
+    void prepareStandBy() override { ++standbyRequests; }
     bool openPage(const QUrl& url) override
     {
         pages << url;
@@ -72,4 +73,5 @@ public:
     QStringList filters;
     QList<bool> executableChoosers;
     int folderChoosers = 0;
+    int standbyRequests = 0;
 };
