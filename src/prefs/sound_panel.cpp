@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -114,6 +115,13 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     setTabOrder(m_autoUnmute, m_slider);
 
     connect(m_presets, &QListWidget::currentRowChanged, this, &SoundPanel::Presets_Click);
+    // A click on the row already selected plays it again; it changes no row.
+    m_presets->viewport()->installEventFilter(this);
+    connect(m_presets, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_presets->row(item);
+        if (row == m_rowAtPress)
+            Presets_Click(row);
+    });
     connect(m_select, &QPushButton::clicked, this, &SoundPanel::ASelectFile_Click);
     connect(m_slider, &QSlider::sliderReleased, this, &SoundPanel::SetVolumeWithSlider);
     connect(m_slider, &QSlider::valueChanged, this, [this] {
@@ -129,6 +137,13 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
         [this, &state](bool on) { state().record.autoUnmuteOn[m_slot] = on ? 1 : 0; });
     connect(m_timeOutDelay, &QLineEdit::textChanged, this,
         [this, &state](const QString& t) { state().record.timeoutDelay[m_slot] = PrefsFields::toInt16(t); });
+}
+
+bool SoundPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_presets->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = m_presets->currentRow();
+    return false;
 }
 
 void SoundPanel::FillLists(const AppState& state)

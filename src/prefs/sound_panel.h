@@ -50,6 +50,9 @@ public:
     QLineEdit* timeOutDelay() const { return m_timeOutDelay; }
     QCheckBox* autoUnmute() const { return m_autoUnmute; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void DisplayVisFile();
     void showSelectButton(const QString& kind);
@@ -59,6 +62,7 @@ private:
     PrefsHost& m_host;
     std::vector<Row> m_rows;
     int m_slot = 1;
+    int m_rowAtPress = -1;
 
     QLabel* m_title;
     QListWidget* m_presets;

@@ -813,3 +813,28 @@ TEST_F(PrefsDialogTest, DISABLED_Screenshots)
     d->Onglet_Click(0);
     d->grab().save(QStringLiteral("/tmp/wt/prefs-tab0w.png"));
 }
+
+namespace {
+
+TEST_F(PrefsDialogTest, ClickingTheSelectedPresetPlaysItAgain)
+{
+    PrefsDialog* d = open();
+    SoundPanel* p = d->soundPanel();
+    int row = -1;
+    for (int i = 0; i < int(p->rows().size()) && row < 0; ++i)
+        if (p->rows()[i].kind == SoundKind::Preset)
+            row = i;
+    ASSERT_GE(row, 0);
+    const QRect r = p->presets()->visualItemRect(p->presets()->item(row));
+    QTest::mouseClick(p->presets()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(host.previews.size(), 1) << "one click, one preview";
+    QTest::mouseClick(p->presets()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(host.previews.size(), 2) << "the same row clicked again";
+    // The row the fill selects plays on the first click as well.
+    pressOK(d);
+    d = open();
+    QTest::mouseClick(d->soundPanel()->presets()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(host.previews.size(), 3);
+}
+
+}
