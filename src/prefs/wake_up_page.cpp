@@ -269,28 +269,14 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
     page->addLayout(enforce);
     page->addStretch(1);
 
-    // The focus follows the page: the time first, then the switch, the link and the enforcement.
-    QWidget* order[] = { m_heures, m_minutes, m_am, m_pm };
-    QWidget* prev = nullptr;
-    for (QWidget* w : order) {
-        if (prev)
-            setTabOrder(prev, w);
-        prev = w;
-    }
-    for (Day& d : m_days) {
-        for (QWidget* w : { static_cast<QWidget*>(d.hour), static_cast<QWidget*>(d.minute),
-                 static_cast<QWidget*>(d.am), static_cast<QWidget*>(d.pm), static_cast<QWidget*>(d.on) }) {
-            setTabOrder(prev, w);
-            prev = w;
-        }
-    }
-    for (QWidget* w : { static_cast<QWidget*>(m_alarmOn), static_cast<QWidget*>(m_toggle),
-             static_cast<QWidget*>(m_forceEq), static_cast<QWidget*>(m_levelEq),
-             static_cast<QWidget*>(m_testEq), static_cast<QWidget*>(m_forceStr),
-             static_cast<QWidget*>(m_levelStr), static_cast<QWidget*>(m_testStr) }) {
-        setTabOrder(prev, w);
-        prev = w;
-    }
+    // The focus follows the page from top to bottom: the switch and the link, the time (the
+    // daily one or the week, whichever shows), then the enforcement.
+    QList<QWidget*> order = { m_alarmOn, m_toggle, m_heures, m_minutes, m_am, m_pm };
+    for (Day& d : m_days)
+        order << d.hour << d.minute << d.am << d.pm << d.on;
+    order << m_forceEq << m_levelEq << m_testEq << m_forceStr << m_levelStr << m_testStr;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     for (QLineEdit* e : { m_heures, m_minutes })
         e->installEventFilter(this);

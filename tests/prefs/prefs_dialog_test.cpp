@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -835,6 +836,58 @@ TEST_F(PrefsDialogTest, ClickingTheSelectedPresetPlaysItAgain)
     d = open();
     QTest::mouseClick(d->soundPanel()->presets()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(host.previews.size(), 3);
+}
+
+}
+
+namespace {
+
+TEST_F(PrefsDialogTest, StartAtLoginFollowsTheOptionsButNotTheFill)
+{
+    const QDir autostart(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
+    AppState::instance().settings.OnStartup = 0;
+    PrefsDialog* d = open();
+    EXPECT_TRUE(autostart.entryList(QDir::Files).isEmpty());
+    d->generalPage()->ASStartup(1)->click();
+    EXPECT_EQ(autostart.entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(settingNumber(AppState::instance().settings.OnStartup), 1);
+    d->generalPage()->ASStartup(2)->click();
+    EXPECT_EQ(autostart.entryList(QDir::Files).size(), 1);
+    pressOK(d);
+    EXPECT_EQ(settingNumber(AppState::instance().settings.OnStartup), 2) << "the commit keeps the choice";
+
+    // Filling a dialog with a stored choice writes nothing.
+    ASSERT_TRUE(QDir(autostart.path()).removeRecursively());
+    d = open();
+    EXPECT_TRUE(d->generalPage()->ASStartup(2)->isChecked());
+    EXPECT_FALSE(autostart.exists());
+    d->generalPage()->ASStartup(0)->click();
+    EXPECT_EQ(settingNumber(AppState::instance().settings.OnStartup), 0);
+}
+
+TEST_F(PrefsDialogTest, TabOrderFollowsTheWakeUpPage)
+{
+    PrefsDialog* d = open();
+    WakeUpPage* w = d->wakeUpPage();
+    // What Tab reaches from a widget: the next one in the chain that takes the focus and shows.
+    auto next = [d](QWidget* at) {
+        do
+            at = at->nextInFocusChain();
+        while (at->focusPolicy() == Qt::NoFocus || !at->isVisibleTo(d));
+        return at;
+    };
+    auto walk = [&](const QList<QWidget*>& expected) {
+        QWidget* at = expected.first();
+        for (int i = 1; i < expected.size(); ++i) {
+            at = next(at);
+            EXPECT_EQ(at, expected[i]) << i << " " << at->accessibleName().toStdString();
+        }
+    };
+    walk({ w->ASAlarmePar(), w->toggleLink(), w->Heures(), w->MinutesTx(), w->AMindic(), w->PMindic(),
+        w->ForceEq(), w->LevelEq(), w->TestEq(), w->ForceStr(), w->LevelStr(), w->TestStr() });
+    w->toggleLink()->click();
+    walk({ w->toggleLink(), w->Whour(0), w->Wminute(0), w->Wam(0), w->Wpm(0), w->Woff(0), w->Whour(1) });
+    walk({ w->Whour(6), w->Wminute(6), w->Wam(6), w->Wpm(6), w->Woff(6), w->ForceEq() });
 }
 
 }
