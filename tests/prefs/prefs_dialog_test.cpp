@@ -19,6 +19,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -802,17 +803,35 @@ TEST_F(PrefsDialogTest, EveryControlHasAnAccessibleName)
 
 } // namespace
 
-TEST_F(PrefsDialogTest, DISABLED_Screenshots)
+TEST_F(PrefsDialogTest, NoCaptionIsCutOff)
 {
     AppState::instance().TestMode = true;
     PrefsDialog* d = open();
-    for (int tab = 0; tab < 6; ++tab) {
+    for (int tab : { 0, 1, 2, 3, 4, 5, 0 }) {
         d->Onglet_Click(tab);
-        d->grab().save(QStringLiteral("/tmp/wt/prefs-tab%1.png").arg(tab));
+        if (tab == 0 && d->wakeUpPage()->weeklyMode() == false && tab == d->CurOng())
+            d->wakeUpPage()->toggleLink()->click(); // the second time round: the weekly grid
+        QCoreApplication::processEvents();
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(d))
+                continue;
+            const auto* label = qobject_cast<QLabel*>(w);
+            const bool captioned = qobject_cast<QAbstractButton*>(w) || (label && !label->text().isEmpty());
+            if (!captioned)
+                continue;
+            if (label && label->wordWrap()) {
+                EXPECT_GE(w->height(), w->heightForWidth(w->width())) << label->text().toStdString();
+                continue;
+            }
+            EXPECT_GE(w->width(), w->sizeHint().width())
+                << w->metaObject()->className() << " \"" << w->accessibleName().toStdString() << "\" on tab "
+                << tab;
+        }
+        for (int i = 0; i < d->tabBar()->count(); ++i)
+            EXPECT_GE(d->tabBar()->tabRect(i).width(),
+                d->tabBar()->fontMetrics().horizontalAdvance(d->tabBar()->tabText(i)) + 4)
+                << d->tabBar()->tabText(i).toStdString();
     }
-    d->wakeUpPage()->toggleLink()->click();
-    d->Onglet_Click(0);
-    d->grab().save(QStringLiteral("/tmp/wt/prefs-tab0w.png"));
 }
 
 namespace {
