@@ -208,7 +208,8 @@ void GeneralPage::Save(AppState& state)
     if (!(set.OnStartup.isValid() && settingNumber(set.OnStartup) == startup))
         set.OnStartup = startup;
     set.ClickSound = keptFlag(set.ClickSound, m_clickSound->isChecked());
-    state.record.AMakeVisible = m_makeVisible->isChecked() ? 1 : 0;
+    qint16& visible = state.record.AMakeVisible;
+    visible = m_makeVisible->isChecked() ? (visible != 0 ? visible : qint16(1)) : qint16(0);
     set.SnoozeDelay = qint32(qMax<qint64>(1, NumberText::wholeNumber(m_snooze->text())));
     if (set.MP3player.toString() != m_mp3Player)
         set.MP3player = m_mp3Player;

@@ -491,6 +491,7 @@ void WakeUpPage::Save(AppState& state)
         const Day& d = m_days[i];
         if (auto t = timeOf(d.hour->text(), d.minute->text(), d.pm->isChecked()))
             rec.weeklyTimes[i + 1] = *t;
-        rec.weekdayEnabled[i + 1] = d.on->isChecked() ? 1 : 0;
+        qint16& on = rec.weekdayEnabled[i + 1];
+        on = d.on->isChecked() ? (on != 0 ? on : qint16(1)) : qint16(0);
     }
 }

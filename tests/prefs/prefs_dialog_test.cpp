@@ -337,10 +337,10 @@ TEST_F(PrefsDialogTest, FillShowsTheStateAndClampsStoredValues)
             [](PrefsDialog& d, AppState&) { EXPECT_TRUE(d.generalPage()->ASStartup(0)->isChecked()); } },
         { "start option 2", [](AppState& s) { s.settings.OnStartup = 2; },
             [](PrefsDialog& d, AppState&) { EXPECT_TRUE(d.generalPage()->ASStartup(2)->isChecked()); } },
-        { "close box flag of another text leaves the box as it was",
-            [](AppState& s) { s.settings.Xferme = QStringLiteral("maybe"); },
+        { "close box flag of another number leaves the box as it was",
+            [](AppState& s) { s.settings.Xferme = 2.0; },
             [](PrefsDialog& d, AppState&) { EXPECT_FALSE(d.generalPage()->ASxferme()->isChecked()); } },
-        { "close box closes: True", [](AppState& s) { s.settings.Xferme = QStringLiteral("True"); },
+        { "close box closes: true", [](AppState& s) { s.settings.Xferme = true; },
             [](PrefsDialog& d, AppState&) { EXPECT_TRUE(d.generalPage()->ASxferme()->isChecked()); } },
         { "external player path trimmed",
             [](AppState& s) {
@@ -675,6 +675,8 @@ TEST_F(PrefsDialogTest, AHundredOpenAndCommitRoundsChangeNothing)
     s.record.autoSnoozeSeconds = 45;
     s.record.volume[1] = 40000;
     s.settings.OnStartup = 2;
+    s.record.weekdayEnabled[5] = -1; // a true flag written by another hand
+    s.record.AMakeVisible = -1;
     SaveChanges();
     LoaderVar();
 
@@ -694,6 +696,8 @@ TEST_F(PrefsDialogTest, AHundredOpenAndCommitRoundsChangeNothing)
     EXPECT_EQ(s.record.volume[1], 40000);
     EXPECT_EQ(s.record.autoSnoozeSeconds, 45);
     EXPECT_EQ(settingNumber(s.settings.OnStartup), 2);
+    EXPECT_EQ(s.record.weekdayEnabled[5], -1);
+    EXPECT_EQ(s.record.AMakeVisible, -1);
 }
 
 TEST_F(PrefsDialogTest, SoundPanelWritesItsSlotAtOnce)
