@@ -123,17 +123,18 @@ GeneralPage::GeneralPage(PrefsHost& host, SettingsPage* connectionPage, QWidget*
         setTabOrder(order[i - 1], order[i]);
 
     m_snooze->installEventFilter(this);
-    SettingsRecord& rec = AppState::instance().record;
-    connect(m_mp, &QCheckBox::toggled, this, [&rec](bool on) { rec.externalPlayOn = on ? 1 : 0; });
+    // The state is looked up at each change: tests start a fresh one.
+    const auto rec = []() -> SettingsRecord& { return AppState::instance().record; };
+    connect(m_mp, &QCheckBox::toggled, this, [rec](bool on) { rec().externalPlayOn = on ? 1 : 0; });
     connect(m_mpPath, &QLineEdit::textEdited, this,
-        [&rec](const QString& t) { rec.externalProgram = PrefsFields::fixedText(t, kExternalPathWidth); });
-    connect(m_yesNo, &QCheckBox::clicked, this, [this, &rec](bool on) {
-        rec.autoSnoozeOn = on ? 1 : 0;
+        [rec](const QString& t) { rec().externalProgram = PrefsFields::fixedText(t, kExternalPathWidth); });
+    connect(m_yesNo, &QCheckBox::clicked, this, [this, rec](bool on) {
+        rec().autoSnoozeOn = on ? 1 : 0;
         if (on && NumberText::leadingNumber(m_delay->text()) < 10)
             m_delay->setText(QStringLiteral("20"));
     });
     connect(m_delay, &QLineEdit::textChanged, this,
-        [&rec](const QString& t) { rec.autoSnoozeSeconds = PrefsFields::toInt16(t); });
+        [rec](const QString& t) { rec().autoSnoozeSeconds = PrefsFields::toInt16(t); });
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { ASStartup_Click(id, m_userInit); });
 
     auto* browse = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);

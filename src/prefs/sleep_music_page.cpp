@@ -69,12 +69,13 @@ SleepMusicPage::SleepMusicPage(QWidget* parent)
     setTabOrder(m_sleepTout, m_fadeOver);
     setTabOrder(m_fadeOver, m_standBy);
 
-    SettingsRecord& rec = AppState::instance().record;
-    connect(
-        m_playSleeps, &QCheckBox::toggled, this, [&rec](bool on) { rec.sleepPlayButtonStarts = on ? 1 : 0; });
+    // The state is looked up at each change: tests start a fresh one.
+    const auto rec = []() -> SettingsRecord& { return AppState::instance().record; };
+    connect(m_playSleeps, &QCheckBox::toggled, this,
+        [rec](bool on) { rec().sleepPlayButtonStarts = on ? 1 : 0; });
     connect(m_fadeOver, &QLineEdit::textChanged, this,
-        [&rec](const QString& t) { rec.sleepFadeOutSeconds = PrefsFields::toInt16(t); });
-    connect(m_standBy, &QCheckBox::toggled, this, [&rec](bool on) { rec.sleepStandbyAfter = on ? 1 : 0; });
+        [rec](const QString& t) { rec().sleepFadeOutSeconds = PrefsFields::toInt16(t); });
+    connect(m_standBy, &QCheckBox::toggled, this, [rec](bool on) { rec().sleepStandbyAfter = on ? 1 : 0; });
     m_sleepTout->installEventFilter(this);
 }
 
