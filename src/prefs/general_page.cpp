@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -136,10 +135,6 @@ GeneralPage::GeneralPage(PrefsHost& host, SettingsPage* connectionPage, QWidget*
     connect(m_delay, &QLineEdit::textChanged, this,
         [rec](const QString& t) { rec().autoSnoozeSeconds = PrefsFields::toInt16(t); });
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { ASStartup_Click(id, m_userInit); });
-
-    auto* browse = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);
-    browse->setContext(Qt::WindowShortcut);
-    connect(browse, &QShortcut::activated, this, &GeneralPage::BrowsePlayer_Click);
 }
 
 bool GeneralPage::eventFilter(QObject* watched, QEvent* event)

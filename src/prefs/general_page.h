@@ -33,7 +33,7 @@ public:
     SettingsPage* connectionPage() const { return m_connection; }
     QString txMP3Player() const { return m_mp3Player; }
 
-    // The hidden player chooser (Alt+W): a chosen program is taken over with a full commit.
+    // The hidden player chooser (Alt+W of the dialog): a chosen program is taken over with a full commit.
     void BrowsePlayer_Click();
 
 signals:

@@ -129,6 +129,9 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
         show();
         RecChanges();
     });
+    // The hidden player chooser answers Alt+W on every tab.
+    auto* browse = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);
+    connect(browse, &QShortcut::activated, m_general, &GeneralPage::BrowsePlayer_Click);
     auto* full = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     connect(full, &QShortcut::activated, this, &PrefsDialog::ShowFull_Click);
 

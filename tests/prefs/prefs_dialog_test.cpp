@@ -914,3 +914,24 @@ TEST_F(PrefsDialogTest, TabOrderFollowsTheWakeUpPage)
 }
 
 }
+
+namespace {
+
+TEST_F(PrefsDialogTest, HiddenPlayerChooserCommitsEverySettingAtOnce)
+{
+    PrefsDialog* d = open();
+    type(d->generalPage()->txSnoozeDelay(), QStringLiteral("8"));
+    host.fileAnswer = QStringLiteral("/usr/bin/vlc ");
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QTest::keyClick(d, Qt::Key_W, Qt::AltModifier);
+    ASSERT_EQ(host.filters.size(), 1);
+    EXPECT_EQ(host.filters[0], QStringLiteral("EXE files (*)"));
+    EXPECT_TRUE(host.executableChoosers[0]) << "programs are offered, not .exe files";
+    EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+    LoaderVar();
+    EXPECT_EQ(AppState::instance().settings.MP3player.toString().trimmed(), QStringLiteral("/usr/bin/vlc"));
+    EXPECT_EQ(AppState::instance().settings.SnoozeDelay, 8) << "saved with the rest";
+}
+
+}
