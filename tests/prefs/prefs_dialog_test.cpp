@@ -13,6 +13,7 @@
 #include "prefs/sleep_music_page.h"
 #include "prefs/sound_panel.h"
 #include "prefs/wake_up_page.h"
+#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
@@ -70,6 +71,7 @@ protected:
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SoundHooks::reset();
     }
 
     PrefsDialog* open()
@@ -932,6 +934,39 @@ TEST_F(PrefsDialogTest, HiddenPlayerChooserCommitsEverySettingAtOnce)
     LoaderVar();
     EXPECT_EQ(AppState::instance().settings.MP3player.toString().trimmed(), QStringLiteral("/usr/bin/vlc"));
     EXPECT_EQ(AppState::instance().settings.SnoozeDelay, 8) << "saved with the rest";
+}
+
+}
+
+namespace {
+
+TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
+{
+    auto kinds = [](SoundPanel* p) {
+        QStringList k;
+        for (const SoundPanel::Row& r : p->rows())
+            if (r.kind != SoundKind::Preset)
+                k << r.kind;
+        return k;
+    };
+    PrefsDialog* d = open();
+    EXPECT_EQ(kinds(d->soundPanel()), QStringList { SoundKind::SingleFile })
+        << "no folder playlist or CD source yet";
+    pressOK(d);
+
+    // Once the folder playlist is there, its row is offered and chooses a folder.
+    SoundHooks::playFolderPlaylist = [] {};
+    d = open();
+    SoundPanel* p = d->soundPanel();
+    EXPECT_EQ(kinds(p), (QStringList { SoundKind::SingleFile, SoundKind::FolderPlaylist }));
+    host.folderAnswer = folder.path();
+    p->presets()->setCurrentRow(1);
+    EXPECT_EQ(p->selectButton()->text(), QStringLiteral("Select Folder"));
+    p->selectButton()->click();
+    EXPECT_EQ(host.folderChoosers, 1);
+    EXPECT_EQ(AppState::instance().record.soundKind[1], SoundKind::FolderPlaylist);
+    EXPECT_EQ(trimmedSetting(AppState::instance().record.playlistFolder[1]), folder.path());
+    SoundHooks::reset();
 }
 
 }
