@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class GeneralPage;
+class PrefsHost;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QPushButton;
+class QVBoxLayout;
+class SettingsPage;
+class SleepMusicPage;
+class SoundPanel;
+class WakeUpPage;
+
+// The preferences dialog "Solvane Setup": six tabs over one page area, the shared sound panel
+// on the tabs that own a sound slot, and the OK button. Modeless. Esc only hides it; OK and the
+// close box commit every setting and unload it.
+class PrefsDialog final : public QDialog {
+    Q_OBJECT
+public:
+    enum Tab {
+        WakeUpTab,
+        NewspapersTab,
+        RemindersTab,
+        PreferencesTab,
+        SleepMusicTab,
+        PlaylistsTab,
+        TabCount
+    };
+
+    explicit PrefsDialog(PrefsHost& host, QWidget* parent = nullptr);
+    ~PrefsDialog() override;
+
+    // Fills every control from the state and shows the tab PreferencesTab names.
+    void RefreshSetup();
+    // Shows tab i as a click on its caption does.
+    void Onglet_Click(int i);
+    int CurOng() const { return m_curOng; }
+    // Takes over what the pages keep until the commit, saves and shows the next wake-up time.
+    void RecChanges();
+    // The commit of OK, the close box and the quit; afterwards the dialog is hidden and unloaded.
+    void WrapASetup();
+    bool unloadedAlready() const { return m_unloaded; }
+
+    WakeUpPage* wakeUpPage() const { return m_wakeUp; }
+    GeneralPage* generalPage() const { return m_general; }
+    SleepMusicPage* sleepMusicPage() const { return m_sleep; }
+    SettingsPage* page(int tab) const { return m_pages[tab]; }
+    SoundPanel* soundPanel() const { return m_panel; }
+    QTabBar* tabBar() const { return m_tabs; }
+    QPushButton* okButton() const { return m_ok; }
+
+signals:
+    // The commit ran: the owner drops the dialog.
+    void unloaded();
+
+public slots:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void DisplayOnglets();
+    void ShowFull_Click();
+    void updateClock();
+
+    PrefsHost& m_host;
+    int m_curOng = 0;
+    bool m_unloaded = false;
+    QTabBar* m_tabs;
+    QStackedWidget* m_stack;
+    SoundPanel* m_panel;
+    std::array<SettingsPage*, TabCount> m_pages {};
+    std::array<QVBoxLayout*, TabCount> m_holders {};
+    WakeUpPage* m_wakeUp;
+    GeneralPage* m_general;
+    SleepMusicPage* m_sleep;
+    QPushButton* m_ok;
+    QTimer* m_clock;
+};

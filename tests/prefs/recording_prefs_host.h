@@ -1,0 +1,77 @@
+#pragma once
+
+#include "prefs/prefs_host.h"
+
+#include <QStringList>
+#include <QUrl>
+
+// A PrefsHost that records what the dialog asks of the program and answers questions and
+// choosers as the test scripts them, at once.
+class RecordingPrefsHost final : public PrefsHost {
+public:
+    void wakeUpDisplayChanged() override { ++redraws; }
+    void showMainWindow() override { ++mainWindowShown; }
+    void enableSchedulerTimer() override { ++timerEnabled; }
+    void rearmResumeTimer() override { ++rearmed; }
+    void postMessage(const QString& text, const QString&) override { posted << text; }
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void askYesNo(
+        QWidget*, const QString& text, const QString& title, std::function<void(bool)> answered) override
+    {
+        questions << text;
+        titles << title;
+        answered(answerYes);
+    }
+    void playPreview(const QString& path, qint32 volume) override
+    {
+        previews << path;
+        previewVolumes << volume;
+        previewPlaying = true;
+    }
+    void stopPreview() override { previewPlaying = false; }
+    void setVolume(qint32 volume) override { volumes << volume; }
+    void askTrialQuestion(bool arithmetic) override { trials << arithmetic; }
+    void prepareStandBy() override { ++standbyRequests; }
+    bool openPage(const QUrl& url) override
+    {
+        pages << url;
+        return true;
+    }
+    void chooseFile(QWidget*, const QString& filter, bool executablesOnly,
+        std::function<void(const QString&)> chosen) override
+    {
+        filters << filter;
+        executableChoosers << executablesOnly;
+        if (!fileAnswer.isEmpty())
+            chosen(fileAnswer);
+    }
+    void chooseFolder(QWidget*, std::function<void(const QString&)> chosen) override
+    {
+        ++folderChoosers;
+        if (!folderAnswer.isEmpty())
+            chosen(folderAnswer);
+    }
+
+    bool answerYes = true;
+    QString fileAnswer; // empty: the user cancels
+    QString folderAnswer; // empty: the user cancels
+
+    int redraws = 0;
+    int mainWindowShown = 0;
+    int timerEnabled = 0;
+    int rearmed = 0;
+    QStringList posted;
+    QStringList messages;
+    QStringList questions;
+    QStringList titles;
+    QStringList previews;
+    QList<qint32> previewVolumes;
+    bool previewPlaying = false;
+    QList<qint32> volumes;
+    QList<bool> trials;
+    QList<QUrl> pages;
+    QStringList filters;
+    QList<bool> executableChoosers;
+    int folderChoosers = 0;
+    int standbyRequests = 0;
+};
