@@ -6,6 +6,7 @@
 #include "core/trap.h"
 #include "core/ui_port.h"
 #include "sound/file_player.h"
+#include "sound/folder_playlist.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
@@ -78,12 +79,7 @@ void Jouer()
 
         line = 4;
         if (kind == SoundKind::FolderPlaylist) {
-            if (!SoundHooks::playFolderPlaylist) {
-                // No folder playlist to pick from: it stays empty, so the default sound.
-                ApplyDefaultSound();
-                return;
-            }
-            SoundHooks::playFolderPlaylist();
+            playFolderPlaylist();
             return;
         }
 
