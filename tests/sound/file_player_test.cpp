@@ -2,6 +2,7 @@
 
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
+#include "sound/outside_player.h"
 #include "sound/sound_slots.h"
 
 #include <QDeadlineTimer>
@@ -97,6 +98,7 @@ protected:
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         st().record.externalPlayOn = 1;
         st().record.externalProgram = program + QString(5, QChar(0));
+        outsidePlayer().reset();
     }
     QString argsReceived() const
     {
