@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "platform/media_player.h"
+#include "sound/cd_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
 #include "sound/folder_playlist.h"
@@ -15,6 +16,8 @@
 #include "sound/sound_output.h"
 #include "sound/sound_random.h"
 #include "sound/sound_slots.h"
+#include "support/cd_image.h"
+#include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
 #include "support/temp_program_folder.h"
 
@@ -48,6 +51,7 @@ public:
         if (!g_sink->loaded())
             return;
         g_player = new QtMediaPlayer;
+        setCdOutputDevice(g_sink->name().toUtf8());
         if (!g_player->setOutputDevice(g_sink->name().toUtf8())) {
             delete g_player;
             g_player = nullptr;
@@ -112,6 +116,8 @@ protected:
         SoundHooks::reset();
         installSoundRandom({});
         installWavPlayer(nullptr);
+        mciSendString(QStringLiteral("close all"));
+        setCdDevice(QString());
     }
     static AppState& st() { return AppState::instance(); }
     void ring(int slot, const QString& kind)
@@ -122,6 +128,7 @@ protected:
         st().AlarmStopped = false;
         Jouer();
     }
+    QStringList alerts() const { return ui.scroller.filter(QStringLiteral("alert: ")); }
     static bool playing(const QString& url, int timeoutMs)
     {
         return Monitor::waitFor([&] { return soundPlayer().url() == url; }, timeoutMs);
@@ -310,6 +317,102 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
         EXPECT_FALSE(st().AlarmStopped);
         EXPECT_EQ(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).size(), 1);
         soundPlayer().close();
+    }
+}
+
+// A generated disc: track 1 a loud tone, track 2 silence, track 3 a long loud tone.
+class CdImageTest : public SoundSourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundSourcesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        cue = cd_test::writeImage(disc.path(), {{cd_test::tone(4, 440)}, {cd_test::tone(4, 440, 0)}, {cd_test::tone(30, 660)}});
+        setCdDevice(cue);
+    }
+    QTemporaryDir disc;
+    QString cue;
+};
+
+TEST_F(CdImageTest, TheWholeDiscIsHeardAndPausesResumesAndStops)
+{
+    ring(1, SoundKind::MusicCD);
+
+    EXPECT_TRUE(st().CDPlaying);
+    EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing CD")));
+    EXPECT_GE(monitor->waitForSound(10000), 0) << "the disc was not heard";
+    EXPECT_NE(soundPlayer().playState(), 3) << "the file player plays, not the disc";
+
+    EXPECT_EQ(mciSendString(QStringLiteral("pause cdaudio")), 0);
+    EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 500)) << "still heard while paused";
+    EXPECT_EQ(mciSendString(QStringLiteral("resume cdaudio")), 0);
+    EXPECT_GE(monitor->waitForSound(5000), 0) << "not heard again after resume";
+    EXPECT_EQ(mciSendString(QStringLiteral("stop cdaudio")), 0);
+    EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 500)) << "still heard after stop";
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(CdImageTest, RandomTracksAreHeardTrackByTrackAndChangeAtTheSwitchTime)
+{
+    FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(6, 30, 0)));
+    // Track 2 (silence) first: picks 20 and 9 are dropped on the way, unheard.
+    QStringList list;
+    for (int i = 1; i <= 20; ++i)
+        list.append(QString::number(i));
+    QList<int> positions;
+    for (int track : {20, 9, 2, 3}) {
+        positions.append(int(list.indexOf(QString::number(track))));
+        list.removeAll(QString::number(track));
+    }
+    installSoundRandom([positions, n = 0](int) mutable { return n < positions.size() ? positions.at(n++) : 0; });
+
+    ring(1, SoundKind::RandomCD);
+
+    EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing Random CD")));
+    EXPECT_TRUE(st().CDPlaying);
+    EXPECT_EQ(st().NextTrackSwitch.toDateTime(), clock.now().addSecs(5)) << "track 2 lasts 4 s";
+    EXPECT_LT(monitor->rmsOver(1500), kQuiet) << "the silent track 2 should be playing";
+    EXPECT_EQ(st().ListeMP3.size(), 17);
+
+    // What the ringing tick does at the switch time.
+    clock.set(st().NextTrackSwitch.toDateTime());
+    st().NextTrackSwitch = clock.now().addSecs(900);
+    ASSERT_TRUE(CDRandomJouer());
+    EXPECT_EQ(st().NextTrackSwitch.toDateTime(), clock.now().addSecs(31));
+    EXPECT_GE(monitor->waitForSound(10000), 0) << "track 3 was not heard";
+    EXPECT_EQ(st().ListeMP3.size(), 16);
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(CdImageTest, AnImageThatCannotPlayRingsTheDefaultSoundAudibly)
+{
+    QTemporaryDir other;
+    cd_test::writeImage(other.path(), {{cd_test::tone(4, 440)}, {cd_test::tone(4, 550)}}, QStringLiteral("elsewhere"));
+    const QString escaping = disc.filePath(QStringLiteral("escape.cue"));
+    QFile f(escaping);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("FILE \"" + other.filePath(QStringLiteral("elsewhere.bin")).toUtf8() + "\" BINARY\r\n  TRACK 01 AUDIO\r\n"
+            "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n");
+    f.close();
+    const QString dataOnly = cd_test::writeImage(disc.path(), {{QByteArray(300 * 2352, 'd'), true}, {QByteArray(300 * 2352, 'e'), true}},
+                                                 QStringLiteral("data"));
+    for (const QString& image : {escaping, dataOnly}) {
+        for (const QString& kind : {SoundKind::MusicCD, SoundKind::RandomCD}) {
+            SCOPED_TRACE(QString(QFileInfo(image).fileName() + QStringLiteral(" / ") + kind).toStdString());
+            setCdDevice(image);
+            ui.scroller.clear();
+            st().CDPlaying = false;
+            ring(1, kind);
+            EXPECT_EQ(soundPlayer().url(), folder.file(QStringLiteral("SND-Extreme - tada.mp3")));
+            EXPECT_GE(monitor->waitForSound(10000), 0) << "the default sound was not heard";
+            EXPECT_TRUE(ui.scroller.filter(QStringLiteral("Currently playing")).isEmpty());
+            EXPECT_EQ(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).size(), 1);
+            EXPECT_FALSE(st().CDPlaying);
+            soundPlayer().close();
+            EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 500));
+        }
     }
 }
 
