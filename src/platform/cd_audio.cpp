@@ -17,6 +17,7 @@
 #include <cdio/logging.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <future>
 
@@ -133,12 +134,17 @@ struct CdAudio::Engine : QObject
     bool tmsf = false;
     QAudioSink* sink = nullptr;
     SectorSource* source = nullptr;
+    int generation = 0;  // counts plays and stops, so that a late output start is dropped
+    bool paused = false;
     QString error;
+    std::function<void(const QString&)> outputFailed = [](const QString&) {};
 
     ~Engine() override { closeDisc(); }
 
     void stopPlaying()
     {
+        ++generation;
+        paused = false;
         if (sink) {
             sink->stop();
             delete sink;
@@ -211,7 +217,7 @@ struct CdAudio::Engine : QObject
         const QString what = w.mid(2).join(QLatin1Char(' '));
         if (what == QLatin1String("media present")) {
             // A disc may have been changed since: look again unless it plays.
-            if (!sink)
+            if (!source)
                 closeDisc();
             if (open() != Ok) {
                 *reply = QStringLiteral("false");
@@ -277,28 +283,55 @@ struct CdAudio::Engine : QObject
         if (cdio_read_audio_sectors(cd, probe.data(), ranges.first().from, 1) != DRIVER_OP_SUCCESS)
             return fail(ReadFailed, QStringLiteral("cannot read the disc"));
 
+        source = new SectorSource(cd, ranges);
+        source->open(QIODevice::ReadOnly);
+        // The sound output starts after the answer, so that nobody waits on the sound server;
+        // a refusal is reported through outputFailed.
+        const int started = ++generation;
+        QMetaObject::invokeMethod(this, [this, started] { startSink(started); }, Qt::QueuedConnection);
+        return Ok;
+    }
+
+    void startSink(int started)
+    {
+        if (started != generation || !source || sink)
+            return;
         QAudioFormat format;
         format.setSampleRate(44100);
         format.setChannelCount(2);
         format.setSampleFormat(QAudioFormat::Int16);
-        QAudioDevice out = QMediaDevices::defaultAudioOutput();
-        if (!outputId.isEmpty()) {
+        QAudioDevice out;
+        if (outputId.isEmpty()) {
+            out = QMediaDevices::defaultAudioOutput();
+        } else {
             for (const QAudioDevice& d : QMediaDevices::audioOutputs()) {
                 if (d.id() == outputId)
                     out = d;
             }
         }
-        if (out.isNull())
-            return fail(NoOutput, QStringLiteral("no sound output"));
-        source = new SectorSource(cd, ranges);
-        source->open(QIODevice::ReadOnly);
+        if (out.isNull()) {
+            stopPlaying();
+            outputFailed(QStringLiteral("no sound output"));
+            return;
+        }
         sink = new QAudioSink(out, format);
+        QObject::connect(sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+            if (!sink || state != QAudio::StoppedState)
+                return;
+            const QAudio::Error e = sink->error();
+            if (e != QAudio::NoError && e != QAudio::UnderrunError) {
+                stopPlaying();
+                outputFailed(QStringLiteral("the sound output stopped (error %1)").arg(int(e)));
+            }
+        });
         sink->start(source);
         if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
             stopPlaying();
-            return fail(NoOutput, QStringLiteral("the sound output refused the audio"));
+            outputFailed(QStringLiteral("the sound output refused the audio"));
+            return;
         }
-        return Ok;
+        if (paused)
+            sink->suspend();
     }
 
     int run(const QStringList& w, QString* reply)
@@ -334,11 +367,13 @@ struct CdAudio::Engine : QObject
             return Ok;
         }
         if (w.size() == 2 && verb == QLatin1String("pause")) {
+            paused = source != nullptr;
             if (sink)
                 sink->suspend();
             return Ok;
         }
         if (w.size() == 2 && verb == QLatin1String("resume")) {
+            paused = false;
             if (sink)
                 sink->resume();
             return Ok;
@@ -352,11 +387,20 @@ struct CdAudio::Engine : QObject
 };
 
 CdAudio::CdAudio()
-    : m_thread(std::make_unique<CdAudioThread>())
+    : m_thread(std::make_unique<CdAudioThread>()), m_context(std::make_unique<QObject>())
 {
     static const auto quiet = cdio_log_set_handler(quietLog);
     (void)quiet;
     m_engine = new Engine;
+    QPointer<QObject> context = m_context.get();
+    auto handler = m_failureHandler;
+    m_engine->outputFailed = [context, handler](const QString& why) {
+        if (context)
+            QMetaObject::invokeMethod(context, [handler, why] {
+                if (*handler)
+                    (*handler)(why);
+            });
+    };
     m_engine->moveToThread(m_thread.get());
     m_thread->setObjectName(QStringLiteral("cd audio"));
     m_thread->start();
@@ -411,6 +455,11 @@ int CdAudio::send(const QString& command, QString* reply)
         *reply = a.reply;
     m_lastError = a.error;
     return a.result;
+}
+
+void CdAudio::setFailureHandler(std::function<void(const QString&)> handler)
+{
+    *m_failureHandler = std::move(handler);
 }
 
 QString CdAudio::lastError() const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // The audio CD as a device that takes the program's command strings:
@@ -48,10 +50,17 @@ public:
     // Why the last command failed, for the log.
     QString lastError() const;
 
+    // Called on the thread that made this device when a play that was accepted cannot reach
+    // the sound output after all (refused, or the sound server went away).
+    void setFailureHandler(std::function<void(const QString& why)> handler);
+
     struct Engine;
 
 private:
     std::unique_ptr<struct CdAudioThread> m_thread;
+    std::unique_ptr<QObject> m_context; // lives on the thread that made the device
+    std::shared_ptr<std::function<void(const QString&)>> m_failureHandler =
+        std::make_shared<std::function<void(const QString&)>>();
     Engine* m_engine = nullptr;
     QString m_lastError;
 };

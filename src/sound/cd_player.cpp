@@ -20,9 +20,22 @@ namespace {
 
 constexpr int kRandomTracks = 20;
 
+// A play the device accepted whose sound then could not start: an alarm that plays the CD
+// rings the default sound instead of staying silent.
+void outputFailed(const QString& why)
+{
+    AppState& st = AppState::instance();
+    TSlog(QStringLiteral("CD sound output failed = ") + why);
+    if (!st.CDPlaying)
+        return;
+    st.CDPlaying = false;
+    ApplyDefaultSound();
+}
+
 class DeviceCommands final : public CdCommands
 {
 public:
+    DeviceCommands() { device.setFailureHandler(outputFailed); }
     int send(const QString& command, QString* reply) override
     {
         const int r = device.send(command, reply);

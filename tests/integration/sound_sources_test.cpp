@@ -416,4 +416,18 @@ TEST_F(CdImageTest, AnImageThatCannotPlayRingsTheDefaultSoundAudibly)
     }
 }
 
+TEST_F(CdImageTest, ADiscWhoseSoundCannotReachAnOutputRingsTheDefaultSound)
+{
+    // The disc reads fine, but the sound output it was told to use is not there.
+    setCdOutputDevice("solvane_no_such_sink");
+    ring(1, SoundKind::MusicCD);
+    const bool fellBack = playing(folder.file(QStringLiteral("SND-Extreme - tada.mp3")), 15000);
+    setCdOutputDevice(g_sink->name().toUtf8());
+    ASSERT_TRUE(fellBack) << "no fallback when the CD's sound could not reach an output";
+    EXPECT_GE(monitor->waitForSound(10000), 0) << "the default sound was not heard";
+    EXPECT_FALSE(st().CDPlaying);
+    EXPECT_EQ(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).size(), 1);
+    EXPECT_EQ(slotKind(1), SoundKind::Preset);
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 #include "platform/cue_sheet.h"
 #include "support/cd_image.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,23 @@ TEST(CueSheetTest, OnlyPlainNamesOfTheCueSheetsFolderAreAccepted)
         EXPECT_EQ(CueSheet::check(c.cue, dir.path(), &why), c.accepted) << why.toStdString();
         EXPECT_EQ(why.isEmpty(), c.accepted);
     }
+}
+
+TEST_F(CdImageTest, APlayWhoseSoundFindsNoOutputIsReportedAfterTheAnswer)
+{
+    QStringList failures;
+    cd.setFailureHandler([&](const QString& why) { failures.append(why); });
+    cd.setOutputDevice("solvane_no_such_output");
+    ASSERT_EQ(cd.send(QStringLiteral("play cdaudio")), CdAudio::Ok) << cd.lastError().toStdString();
+    for (int i = 0; i < 500 && failures.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(failures, QStringList {QStringLiteral("no sound output")});
+    // Nothing plays any more: the disc is free to be looked at again.
+    QString reply;
+    EXPECT_EQ(cd.send(QStringLiteral("status cdaudio media present"), &reply), CdAudio::Ok);
+    EXPECT_EQ(reply, QStringLiteral("true"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sound_fixture.h"
 
 #include "sound/dispatcher.h"
+#include "sound/sound_random.h"
 #include "sound/sound_slots.h"
 
 #include <QFile>
@@ -137,9 +138,11 @@ TEST_F(DispatcherTest, CDKindsUseTheDiscWhenPresent)
 
     st().CDPlaying = false;
     cd.log.clear();
+    installSoundRandom([](int count) { return count - 1; }); // "20", then "19", ...
     setSlot(1, SoundKind::RandomCD);
     Jouer();
-    EXPECT_EQ(cd.playsAsked().size(), 1);
+    installSoundRandom({});
+    EXPECT_EQ(cd.playsAsked(), (QList<int> {20, 19, 18, 17, 16, 15, 14, 13, 12}));
     EXPECT_TRUE(st().CDPlaying);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing Random CD")));
     EXPECT_TRUE(player.started.isEmpty());
