@@ -17,8 +17,8 @@
 #include <cdio/logging.h>
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <future>
 
 namespace {
@@ -27,20 +27,19 @@ constexpr qint64 kSectorBytes = CDIO_CD_FRAMESIZE_RAW; // 2352: 588 stereo 16-bi
 constexpr int kSectorsPerRead = 8;
 constexpr int kSectorsPerSecond = CDIO_CD_FRAMES_PER_SEC; // 75
 
-void quietLog(cdio_log_level_t, const char*) {}
+void quietLog(cdio_log_level_t, const char*) { }
 
-struct Range
-{
+struct Range {
     lsn_t from;
     lsn_t to; // one past the last sector
 };
 
 // The disc's sectors of the ranges, read on demand as the sound output asks for them.
-class SectorSource final : public QIODevice
-{
+class SectorSource final : public QIODevice {
 public:
     SectorSource(CdIo_t* cd, QList<Range> ranges)
-        : m_cd(cd), m_ranges(std::move(ranges))
+        : m_cd(cd)
+        , m_ranges(std::move(ranges))
     {
         if (!m_ranges.isEmpty())
             m_next = m_ranges.first().from;
@@ -48,7 +47,8 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
     {
-        return m_buffer.size() - m_at + (m_failed || m_range >= m_ranges.size() ? 0 : kSectorBytes) + QIODevice::bytesAvailable();
+        return m_buffer.size() - m_at + (m_failed || m_range >= m_ranges.size() ? 0 : kSectorBytes)
+            + QIODevice::bytesAvailable();
     }
     bool failed() const { return m_failed; }
 
@@ -122,19 +122,16 @@ QString msf(lsn_t sectors)
 
 } // namespace
 
-struct CdAudioThread : QThread
-{
-};
+struct CdAudioThread : QThread { };
 
-struct CdAudio::Engine : QObject
-{
+struct CdAudio::Engine : QObject {
     QString device;
     QByteArray outputId;
     CdIo_t* cd = nullptr;
     bool tmsf = false;
     QAudioSink* sink = nullptr;
     SectorSource* source = nullptr;
-    int generation = 0;  // counts plays and stops, so that a late output start is dropped
+    int generation = 0; // counts plays and stops, so that a late output start is dropped
     bool paused = false;
     QString error;
     std::function<void(const QString&)> outputFailed = [](const QString&) {};
@@ -275,7 +272,7 @@ struct CdAudio::Engine : QObject
         QList<Range> ranges;
         for (int t = from; t < to; ++t) {
             if (isAudio(t))
-                ranges.append({trackStart(t), trackEnd(t)});
+                ranges.append({ trackStart(t), trackEnd(t) });
         }
         stopPlaying();
         // Read the first sectors now: a disc that cannot be read fails here, not in silence.
@@ -288,7 +285,8 @@ struct CdAudio::Engine : QObject
         // The sound output starts after the answer, so that nobody waits on the sound server;
         // a refusal is reported through outputFailed.
         const int started = ++generation;
-        QMetaObject::invokeMethod(this, [this, started] { startSink(started); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, started] { startSink(started); }, Qt::QueuedConnection);
         return Ok;
     }
 
@@ -387,7 +385,8 @@ struct CdAudio::Engine : QObject
 };
 
 CdAudio::CdAudio()
-    : m_thread(std::make_unique<CdAudioThread>()), m_context(std::make_unique<QObject>())
+    : m_thread(std::make_unique<CdAudioThread>())
+    , m_context(std::make_unique<QObject>())
 {
     static const auto quiet = cdio_log_set_handler(quietLog);
     (void)quiet;
@@ -409,7 +408,8 @@ CdAudio::CdAudio()
 CdAudio::~CdAudio()
 {
     Engine* engine = m_engine;
-    QMetaObject::invokeMethod(engine, [engine] { delete engine; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        engine, [engine] { delete engine; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
 }
@@ -431,8 +431,7 @@ void CdAudio::setOutputDevice(const QByteArray& id)
 
 int CdAudio::send(const QString& command, QString* reply)
 {
-    struct Answer
-    {
+    struct Answer {
         int result;
         QString reply;
         QString error;
@@ -444,7 +443,7 @@ int CdAudio::send(const QString& command, QString* reply)
     QMetaObject::invokeMethod(engine, [engine, w, promise] {
         QString text;
         const int result = engine->run(w, &text);
-        promise->set_value({result, text.left(30), engine->error});
+        promise->set_value({ result, text.left(30), engine->error });
     });
     if (answer.wait_for(std::chrono::milliseconds(kAnswerTimeoutMs)) != std::future_status::ready) {
         m_lastError = QStringLiteral("the CD device did not answer");

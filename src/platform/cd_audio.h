@@ -16,20 +16,19 @@
 // The disc (a drive, or a BIN/CUE image) is read with libcdio and played as digital audio through
 // the sound system. All reading and playing happens on a thread of its own; a command waits for
 // its answer at most kAnswerTimeoutMs (a drive spinning up), after which it fails.
-class CdAudio
-{
+class CdAudio {
 public:
     // Command results: 0 is success.
     enum Result {
         Ok = 0,
         UnrecognizedCommand = 1,
-        NoMedium = 2,        // no drive, no disc, or the image cannot be opened
-        OutOfRange = 3,      // a track the disc does not have
-        NotAudio = 4,        // a data track
-        ReadFailed = 5,      // the disc cannot be read (no permission, damaged)
-        BadTimeFormat = 6,   // a position given in a time format we do not play by
-        NoOutput = 7,        // no sound output device would take the audio
-        Timeout = 8,         // the device did not answer in time
+        NoMedium = 2, // no drive, no disc, or the image cannot be opened
+        OutOfRange = 3, // a track the disc does not have
+        NotAudio = 4, // a data track
+        ReadFailed = 5, // the disc cannot be read (no permission, damaged)
+        BadTimeFormat = 6, // a position given in a time format we do not play by
+        NoOutput = 7, // no sound output device would take the audio
+        Timeout = 8, // the device did not answer in time
     };
     static constexpr int kAnswerTimeoutMs = 5000;
 
@@ -59,8 +58,8 @@ public:
 private:
     std::unique_ptr<struct CdAudioThread> m_thread;
     std::unique_ptr<QObject> m_context; // lives on the thread that made the device
-    std::shared_ptr<std::function<void(const QString&)>> m_failureHandler =
-        std::make_shared<std::function<void(const QString&)>>();
+    std::shared_ptr<std::function<void(const QString&)>> m_failureHandler
+        = std::make_shared<std::function<void(const QString&)>>();
     Engine* m_engine = nullptr;
     QString m_lastError;
 };

@@ -8,19 +8,19 @@ namespace CueSheet {
 
 namespace {
 
-constexpr qint64 kReadLimit = 1024 * 1024;
+    constexpr qint64 kReadLimit = 1024 * 1024;
 
-// The name after FILE: a quoted text up to the closing quote, or the next word.
-QString nameAfterFile(const QByteArray& rest)
-{
-    QByteArray r = rest.trimmed();
-    if (r.startsWith('"')) {
-        const qsizetype close = r.indexOf('"', 1);
-        return QString::fromUtf8(close < 0 ? r.mid(1) : r.mid(1, close - 1));
+    // The name after FILE: a quoted text up to the closing quote, or the next word.
+    QString nameAfterFile(const QByteArray& rest)
+    {
+        QByteArray r = rest.trimmed();
+        if (r.startsWith('"')) {
+            const qsizetype close = r.indexOf('"', 1);
+            return QString::fromUtf8(close < 0 ? r.mid(1) : r.mid(1, close - 1));
+        }
+        const qsizetype blank = r.indexOf(' ');
+        return QString::fromUtf8(blank < 0 ? r : r.left(blank));
     }
-    const qsizetype blank = r.indexOf(' ');
-    return QString::fromUtf8(blank < 0 ? r : r.left(blank));
-}
 
 } // namespace
 
@@ -53,13 +53,15 @@ bool check(const QByteArray& text, const QString& folder, QString* why)
     for (const QString& name : names) {
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
             || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
-            return refuse(QStringLiteral("the data file \"%1\" is not a plain name in the cue sheet's folder").arg(name));
+            return refuse(QStringLiteral("the data file \"%1\" is not a plain name in the cue sheet's folder")
+                              .arg(name));
         const QFileInfo data(QDir(home).filePath(name));
         const QString real = data.canonicalFilePath();
         if (real.isEmpty() || !data.isFile())
             return refuse(QStringLiteral("the data file \"%1\" is missing").arg(name));
         if (QFileInfo(real).path() != home)
-            return refuse(QStringLiteral("the data file \"%1\" leads out of the cue sheet's folder").arg(name));
+            return refuse(
+                QStringLiteral("the data file \"%1\" leads out of the cue sheet's folder").arg(name));
     }
     return true;
 }

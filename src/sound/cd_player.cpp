@@ -32,22 +32,21 @@ void outputFailed(const QString& why)
     ApplyDefaultSound();
 }
 
-class DeviceCommands final : public CdCommands
-{
+class DeviceCommands final : public CdCommands {
 public:
     DeviceCommands() { device.setFailureHandler(outputFailed); }
     int send(const QString& command, QString* reply) override
     {
         const int r = device.send(command, reply);
         if (r != 0)
-            TSlog(QStringLiteral("CD command failed = ") + command + QStringLiteral(" - ") + device.lastError());
+            TSlog(QStringLiteral("CD command failed = ") + command + QStringLiteral(" - ")
+                + device.lastError());
         return r;
     }
     CdAudio device;
 };
 
-struct Commands
-{
+struct Commands {
     std::unique_ptr<DeviceCommands> real;
     CdCommands* installed = nullptr;
     QString device;
@@ -69,7 +68,8 @@ DeviceCommands& realCommands()
         c.real->device.setOutputDevice(c.output);
         // The device's thread ends before the application object goes.
         if (QCoreApplication::instance())
-            QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { commands().real.reset(); });
+            QObject::connect(
+                QCoreApplication::instance(), &QObject::destroyed, [] { commands().real.reset(); });
     }
     return *c.real;
 }
@@ -176,9 +176,10 @@ bool CDRandomJouer()
             QString length;
             mciSendString(QStringLiteral("status cdaudio length track %1").arg(track), &length);
             Cleaner(length);
-            const qint64 seconds =
-                static_cast<qint64>(NumberText::leadingNumber(GetField(length, QStringLiteral(":"), 1)) * 60
-                                    + NumberText::leadingNumber(GetField(length, QStringLiteral(":"), 2))) + 1;
+            const qint64 seconds
+                = static_cast<qint64>(NumberText::leadingNumber(GetField(length, QStringLiteral(":"), 1)) * 60
+                      + NumberText::leadingNumber(GetField(length, QStringLiteral(":"), 2)))
+                + 1;
             st.NextTrackSwitch = Clock::instance().now().addSecs(seconds);
             return true;
         }

@@ -7,8 +7,7 @@
 
 // Where the command strings go. The real one is the libcdio device (made on first use);
 // tests install their own.
-class CdCommands
-{
+class CdCommands {
 public:
     virtual ~CdCommands() = default;
     // 0 on success; the reply text goes to *reply.

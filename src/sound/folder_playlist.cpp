@@ -57,8 +57,8 @@ bool prepareList(int CurrentAlarm, bool* defaultApplied)
         line = 3;
         UiPort::instance().processEvents();
         // Only the folder itself: links are listed by name and never followed into folders.
-        const QStringList names =
-            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList names
+            = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         line = 4;
         for (const QString& name : names) {
             if (isListedSoundName(name))

@@ -7,25 +7,33 @@
 
 namespace {
 
-struct Candidate
-{
+struct Candidate {
     const char* program;
     const char* flatpak; // the flatpak application name, or nullptr
 };
 
 // The players of each kind, the most common first.
 const Candidate kMediaPlayers[] = {
-    {"totem", "org.gnome.Totem"}, {"celluloid", "io.github.celluloid_player.Celluloid"},
-    {"vlc", "org.videolan.VLC"}, {"mpv", "io.mpv.Mpv"}, {"dragon", nullptr}, {"parole", nullptr},
+    { "totem", "org.gnome.Totem" },
+    { "celluloid", "io.github.celluloid_player.Celluloid" },
+    { "vlc", "org.videolan.VLC" },
+    { "mpv", "io.mpv.Mpv" },
+    { "dragon", nullptr },
+    { "parole", nullptr },
 };
 const Candidate kMusicPlayers[] = {
-    {"audacious", "org.atheme.audacious"}, {"qmmp", nullptr}, {"deadbeef", nullptr},
-    {"strawberry", "org.strawberrymusicplayer.strawberry"}, {"clementine", nullptr},
-    {"rhythmbox", "org.gnome.Rhythmbox3"},
+    { "audacious", "org.atheme.audacious" },
+    { "qmmp", nullptr },
+    { "deadbeef", nullptr },
+    { "strawberry", "org.strawberrymusicplayer.strawberry" },
+    { "clementine", nullptr },
+    { "rhythmbox", "org.gnome.Rhythmbox3" },
 };
 const Candidate kStreamPlayers[] = {
-    {"vlc", "org.videolan.VLC"}, {"smplayer", "info.smplayer.SMPlayer"}, {"mplayer", nullptr},
-    {"mpv", "io.mpv.Mpv"},
+    { "vlc", "org.videolan.VLC" },
+    { "smplayer", "info.smplayer.SMPlayer" },
+    { "mplayer", nullptr },
+    { "mpv", "io.mpv.Mpv" },
 };
 
 QString joined(const QString& base, const QString& rest)
@@ -72,7 +80,7 @@ QStringList playerSearchFolders(const QString& root, const QString& home, const 
         if (QDir::isAbsolutePath(entry))
             add(QDir::cleanPath(entry));
     }
-    for (const char* f : {"usr/local/bin", "usr/bin", "snap/bin", "var/lib/flatpak/exports/bin"})
+    for (const char* f : { "usr/local/bin", "usr/bin", "snap/bin", "var/lib/flatpak/exports/bin" })
         add(joined(root, QString::fromLatin1(f)));
     if (!home.isEmpty()) {
         add(joined(home, QStringLiteral(".local/share/flatpak/exports/bin")));
@@ -138,7 +146,7 @@ OutsidePlayer::Start OutsidePlayer::play(const QString& program, const QString& 
     if (running())
         return Start::StillPlaying;
     qint64 pid = 0;
-    if (!QProcess::startDetached(program, {file}, QString(), &pid) || pid <= 0) {
+    if (!QProcess::startDetached(program, { file }, QString(), &pid) || pid <= 0) {
         reset();
         return Start::Failed;
     }

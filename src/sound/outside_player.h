@@ -27,8 +27,7 @@ QString DetectPlayer(const QString& target);
 // Starts the player program with the file as its one argument (no shell). A replay while the
 // program started last is still running starts nothing: many players open a new window on each
 // start, and the alarm's replays would pile them up.
-class OutsidePlayer
-{
+class OutsidePlayer {
 public:
     enum class Start { Started, StillPlaying, Failed };
     Start play(const QString& program, const QString& file);

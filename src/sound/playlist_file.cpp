@@ -10,20 +10,20 @@ namespace PlaylistFile {
 
 namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-constexpr qint64 kReadLimit = 8 * 1024 * 1024;
+    const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+    constexpr qint64 kReadLimit = 8 * 1024 * 1024;
 
-QString collapseBlanks(QString s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' ')))
-            continue;
-        out.append(c);
+    QString collapseBlanks(QString s)
+    {
+        QString out;
+        out.reserve(s.size());
+        for (const QChar c : s) {
+            if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' ')))
+                continue;
+            out.append(c);
+        }
+        return out;
     }
-    return out;
-}
 
 } // namespace
 
@@ -114,7 +114,9 @@ bool SavePL(const QString& name, const QStringList& entries, QString* error)
         }
     }
     // A path that cp1252 cannot hold would be written as "?": such a list is kept in UTF-8,
-    // marked so, and read back exactly.
+    // marked so, and read back exactly. So is one whose first bytes would look like that mark.
+    if (cp1252 && !entries.isEmpty() && toCp1252(entries.first()).startsWith(kUtf8Bom))
+        cp1252 = false;
     if (!cp1252)
         bytes = kUtf8Bom;
     for (const QString& e : entries) {

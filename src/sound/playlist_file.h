@@ -10,7 +10,8 @@ namespace PlaylistFile {
 // Longest playlist name kept; a longer one is cut after telling the user.
 constexpr int kMaxNameLength = 30;
 
-inline const QString kNamePrompt = QStringLiteral("Please type a name for a new playlist -- max 25 characters.");
+inline const QString kNamePrompt
+    = QStringLiteral("Please type a name for a new playlist -- max 25 characters.");
 inline const QString kNameTitle = QStringLiteral("New Playlist");
 inline const QString kTooLong = QStringLiteral("Name was too long, therefore it was truncated");
 inline const QString kExists = QStringLiteral("Name already exists, please use a different name");
@@ -27,10 +28,9 @@ QString StripTags(QString& text);
 bool isValidName(const QString& name);
 
 // The answer to a name typed for a new playlist, given the names already listed.
-struct NewName
-{
-    QString name;          // the name to add and select; empty when nothing is added
-    QStringList messages;  // what to tell the user, in order
+struct NewName {
+    QString name; // the name to add and select; empty when nothing is added
+    QStringList messages; // what to tell the user, in order
 };
 NewName newPlaylistName(const QString& typed, const QStringList& existing);
 

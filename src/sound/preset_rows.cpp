@@ -26,8 +26,8 @@ QList<PresetRow> presetRows(const QString& folder)
 {
     QList<PresetRow> rows;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("SND-*.*")}, QDir::Files, QDir::Name))
-        rows.append({presetRowText(name), dir.filePath(name)});
+    for (const QString& name : dir.entryList({ QStringLiteral("SND-*.*") }, QDir::Files, QDir::Name))
+        rows.append({ presetRowText(name), dir.filePath(name) });
     return rows;
 }
 

@@ -14,8 +14,7 @@ QString TrimPreset(QString& val);
 // ("~/.local/share/...", "/opt/app-1.0/") leave the name whole.
 QString presetRowText(const QString& path);
 
-struct PresetRow
-{
+struct PresetRow {
     QString text; // presetRowText(path)
     QString path; // the program folder, "/", the file name
 };

@@ -49,7 +49,8 @@ StationList parse(const QStringList& lines)
             out.notes.append(kTooMany);
             break;
         }
-        out.stations.append({RecordField(QStringLiteral("T"), line), RecordField(QStringLiteral("C"), line), address});
+        out.stations.append(
+            { RecordField(QStringLiteral("T"), line), RecordField(QStringLiteral("C"), line), address });
     }
     if (refused > 0)
         out.notes.append(kRefused.arg(refused));
@@ -68,7 +69,8 @@ StationList read(const QString& path)
 }
 
 RadioSelector::RadioSelector(std::function<void(int)> starterAlarme, std::function<void()> stopperAlarme)
-    : m_starterAlarme(std::move(starterAlarme)), m_stopperAlarme(std::move(stopperAlarme))
+    : m_starterAlarme(std::move(starterAlarme))
+    , m_stopperAlarme(std::move(stopperAlarme))
 {
 }
 

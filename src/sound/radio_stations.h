@@ -9,8 +9,7 @@
 // The radio station list "data-rad.txt": one tagged line per station, "#W" the stream address,
 // "#T" the name, "#C" a label shown after it (tags in any letter case).
 
-struct RadioStation
-{
+struct RadioStation {
     QString name;
     QString label;
     QString address;
@@ -18,8 +17,7 @@ struct RadioStation
     QString listText() const;
 };
 
-struct StationList
-{
+struct StationList {
     QList<RadioStation> stations; // station n is stations[n - 1]
     // What the window tells the user about the file (missing, cut at the limit, refused lines).
     QStringList notes;
@@ -32,9 +30,12 @@ constexpr int kMaxStations = 500;
 constexpr qint64 kReadLimit = 1024 * 1024;
 inline const QString kFileName = QStringLiteral("data-rad.txt");
 
-inline const QString kMissing = QStringLiteral("The radio station list \"data-rad.txt\" is missing or empty.");
-inline const QString kTooMany = QStringLiteral("The radio station list holds more than 500 stations: only the first 500 are shown.");
-inline const QString kRefused = QStringLiteral("Stations whose address is not an http:// or https:// address were left out: %1.");
+inline const QString kMissing
+    = QStringLiteral("The radio station list \"data-rad.txt\" is missing or empty.");
+inline const QString kTooMany
+    = QStringLiteral("The radio station list holds more than 500 stations: only the first 500 are shown.");
+inline const QString kRefused
+    = QStringLiteral("Stations whose address is not an http:// or https:// address were left out: %1.");
 
 // The stations of the lines, in order: lines without an address are skipped, addresses that
 // are not http(s) are refused (and counted in the notes), at most kMaxStations are kept.
@@ -51,8 +52,7 @@ bool isStreamAddress(const QString& address);
 
 // The logic of the radio selector window: the station table, the test through slot 0 and the
 // choice for the sound panel's slot.
-class RadioSelector
-{
+class RadioSelector {
 public:
     // starterAlarme rings a slot as an alarm does; stopperAlarme stops whatever rings.
     RadioSelector(std::function<void(int slot)> starterAlarme, std::function<void()> stopperAlarme);
@@ -66,10 +66,10 @@ public:
     // Double-click of a list row (0-based): the station's name and address for the two boxes.
     bool choose(int row, QString* name, QString* address) const;
 
-    inline static const QString kEmptyAddress =
-        QStringLiteral("The radio URL cannot be set to nothing. Double-click on a list item.");
-    inline static const QString kNotAStream =
-        QStringLiteral("Only http:// and https:// radio addresses can be played.");
+    inline static const QString kEmptyAddress
+        = QStringLiteral("The radio URL cannot be set to nothing. Double-click on a list item.");
+    inline static const QString kNotAStream
+        = QStringLiteral("Only http:// and https:// radio addresses can be played.");
 
     // The test: the cleaned address rings through slot 0. A message when it cannot.
     QString test(const QString& typedAddress);

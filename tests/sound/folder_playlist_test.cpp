@@ -221,6 +221,10 @@ TEST(PlaylistFileTest, SavedListsReadBackExactlyAndNoNameLeavesTheProgramFolder)
 
     ASSERT_TRUE(PlaylistFile::SavePL(QStringLiteral("Wide"), wide, &error));
     EXPECT_EQ(PlaylistFile::read(folder.file(QStringLiteral("Wide.svp"))), wide);
+    // A first path whose cp1252 bytes look like the UTF-8 mark.
+    const QStringList lookalike {QStringLiteral("\u00ef\u00bb\u00bf/music/a.mp3")};
+    ASSERT_TRUE(PlaylistFile::SavePL(QStringLiteral("Odd"), lookalike, &error));
+    EXPECT_EQ(PlaylistFile::read(folder.file(QStringLiteral("Odd.svp"))), lookalike);
 
     for (const QString& bad : {QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral(".."), QString()}) {
         SCOPED_TRACE(bad.toStdString());
@@ -232,7 +236,7 @@ TEST(PlaylistFileTest, SavedListsReadBackExactlyAndNoNameLeavesTheProgramFolder)
     parent.cdUp();
     EXPECT_FALSE(parent.exists(QStringLiteral("escape.svp")));
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.svp")}, QDir::Files),
-              (QStringList {QStringLiteral("Morning.svp"), QStringLiteral("Wide.svp")}));
+              (QStringList {QStringLiteral("Morning.svp"), QStringLiteral("Odd.svp"), QStringLiteral("Wide.svp")}));
 }
 
 TEST(PlaylistFileTest, ReaderTakesAnyLineEndingAndSkipsBlankLines)
