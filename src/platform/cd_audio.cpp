@@ -248,7 +248,10 @@ struct CdAudio::Engine : QObject {
             return fail(NoMedium, QStringLiteral("no disc"));
         const int first = firstTrack();
         const int last = first + trackCount() - 1;
+        // The whole disc starts at its first audio track (a mixed disc has its data first).
         int from = first;
+        while (from < last && !isAudio(from))
+            ++from;
         int to = last + 1; // one past the last track played
         for (int i = 2; i < w.size(); i += 2) {
             if (i + 1 >= w.size() || (w.at(i) != QLatin1String("from") && w.at(i) != QLatin1String("to")))

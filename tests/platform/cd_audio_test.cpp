@@ -75,6 +75,8 @@ TEST(CdAudioTest, DiscsThatCannotPlayAnswerSo)
     QTemporaryDir dir;
     QTemporaryDir outside;
     const QString oneTrack = cd_test::writeImage(dir.path(), {{tone(2, 440)}}, QStringLiteral("one"));
+    const QString dataOnly = cd_test::writeImage(dir.path(), {{QByteArray(75 * 2352, 'd'), true}, {QByteArray(75 * 2352, 'e'), true}},
+                                                 QStringLiteral("data"));
     const QString dataFirst = cd_test::writeImage(dir.path(), {{QByteArray(75 * 2352, 'd'), true}, {tone(2, 440)}},
                                                   QStringLiteral("mixed"));
     // A cue sheet whose data file lies outside its folder.
@@ -101,6 +103,8 @@ TEST(CdAudioTest, DiscsThatCannotPlayAnswerSo)
         {"one track", oneTrack, {QStringLiteral("status cdaudio number of tracks wait")}, CdAudio::Ok, QStringLiteral("1")},
         {"data track first", dataFirst,
          {QStringLiteral("set cdaudio time format tmsf"), QStringLiteral("play cdaudio from 1 to 2")}, CdAudio::NotAudio, {}},
+        {"data track first: the whole disc starts at the audio", dataFirst, {QStringLiteral("play cdaudio")}, CdAudio::Ok, {}},
+        {"data only", dataOnly, {QStringLiteral("play cdaudio")}, CdAudio::NotAudio, {}},
         {"cue sheet leading out of its folder", escaping, {QStringLiteral("status cdaudio media present")}, CdAudio::Ok,
          QStringLiteral("false")},
         {"cue sheet leading out of its folder plays nothing", escaping, {QStringLiteral("play cdaudio")}, CdAudio::NoMedium, {}},
@@ -109,6 +113,7 @@ TEST(CdAudioTest, DiscsThatCannotPlayAnswerSo)
         SCOPED_TRACE(c.what);
         CdAudio cd;
         cd.setDevice(c.device);
+        cd.setOutputDevice("solvane_no_such_output"); // an accepted play makes no sound here
         int result = -1;
         QString reply;
         for (const QString& command : c.commands)
