@@ -64,6 +64,16 @@ TEST_F(FolderPlaylistTest, ListsTheSoundFilesOfTheFolderInNameOrder)
     EXPECT_EQ(playlistFolder(), music->path());
 }
 
+TEST_F(FolderPlaylistTest, AFolderOfThousandsOfFilesIsListedWholeAndPicksFromAll)
+{
+    for (int i = 0; i < 3000; ++i)
+        put(QStringLiteral("%1.%2").arg(i, 4, 10, QLatin1Char('0')).arg(i % 3 ? QStringLiteral("mp3") : QStringLiteral("jpg")), "x");
+    installSoundRandom([](int count) { return count - 1; });
+    Jouer();
+    EXPECT_EQ(st().ListeMP3.size(), 2000);
+    EXPECT_EQ(player.started, QStringList {music->filePath(QStringLiteral("2999.mp3"))});
+}
+
 TEST_F(FolderPlaylistTest, CandidatePathsAreTheSameWithOrWithoutATrailingSeparator)
 {
     const struct { const char* folder; const char* expected; } cases[] = {
