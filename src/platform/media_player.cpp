@@ -60,7 +60,18 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     : MediaPlayer(parent)
 {
     prepareMediaBackend();
+    build();
+}
+
+void QtMediaPlayer::build()
+{
+    m_failed = false;
     d = std::make_unique<Impl>();
+    if (!m_deviceId.isEmpty()) {
+        QAudioDevice device;
+        if (findOutput(m_deviceId, &device))
+            d->output.setDevice(device);
+    }
     d->output.setVolume(1.0f);
     d->player.setAudioOutput(&d->output);
 
@@ -93,6 +104,7 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     connect(&d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString& text) {
         if (e == QMediaPlayer::NoError)
             return;
+        m_failed = true;
         setState(kStopped);
         emit error(text.isEmpty() ? QStringLiteral("media error %1").arg(int(e)) : text);
     });
@@ -116,6 +128,10 @@ void QtMediaPlayer::setState(int state)
 void QtMediaPlayer::setUrl(const QString& address)
 {
     m_url = address;
+    // After an error the old pipeline can still report more of it, which would be charged to
+    // the next source: a failed player is replaced by a fresh one.
+    if (m_failed)
+        build();
     // The player ignores a source equal to the current one (no new load, no new error), so
     // every start loads afresh.
     d->player.stop();
@@ -134,6 +150,7 @@ bool QtMediaPlayer::setOutputDevice(const QByteArray& id)
     QAudioDevice device;
     if (!findOutput(id, &device))
         return false;
+    m_deviceId = id;
     d->output.setDevice(device);
     return true;
 }

@@ -51,10 +51,13 @@ public:
 
 private:
     void setState(int state);
+    void build();
     struct Impl;
     std::unique_ptr<Impl> d;
     QString m_url;
+    QByteArray m_deviceId;
     int m_state = 0;
+    bool m_failed = false;
 };
 
 // Plays a short WAV file without waiting for it; a new click replaces one still playing.

@@ -372,6 +372,8 @@ ReminderLoad LoaderReminders()
             "read and will not save the reminder list over that file, so nothing in it is lost."));
     }
     ClasserRems();
+    // Only a list read whole may be written back over the file.
+    state.remindersLoaded = g_mayBeSaved;
     return load;
 }
 

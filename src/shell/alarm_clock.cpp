@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "shell/main_window.h"
 #include "shell/wiring.h"
+#include "sound/cd_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
 #include "sound/sound_output.h"
@@ -56,13 +57,12 @@ void SystemAlarmSound::writeDdetest(const QString& text)
 
 void SystemAlarmSound::mciCommand(const QString& command)
 {
-    if (SoundHooks::mciSendString)
-        SoundHooks::mciSendString(command);
+    ::mciSendString(command);
 }
 
 void SystemAlarmSound::CDRandomJouer()
 {
-    // Random CD tracks come with the audio CD player; until then the dispatcher never starts one.
+    ::CDRandomJouer();
 }
 
 void SystemAlarmSound::beep()

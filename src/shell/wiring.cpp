@@ -13,7 +13,9 @@
 #include "core/support_contact.h"
 #include "platform/media_player.h"
 #include "platform/registry.h"
+#include "sound/cd_player.h"
 #include "sound/file_player.h"
+#include "sound/folder_playlist.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
@@ -45,10 +47,6 @@ const std::vector<PendingStep> kPendingSteps = {
     { "showPreferencesAgain", "the preferences dialog (brought forward when the main window is activated)" },
     { "showHelp", "the Quick reference window (the \"?\" button)" },
     { "AutoConnection", "the newspapers after the wake-up alarm" },
-    { "playFolderPlaylist", "folder playlists; until then a folder slot rings the default sound" },
-    { "IsCDPresent", "the audio CD; until then no disc is present" },
-    { "CDRandomInit", "the audio CD" },
-    { "mciSendString", "the audio CD" },
 };
 
 bool isPending(const QString& name)
@@ -177,7 +175,10 @@ void RunningProgram::wire()
 
     // The sound side.
     SoundHooks::StopperAlarme = [&engine] { engine.StopperAlarme(); };
-    // Pending (kPendingSteps): playFolderPlaylist, IsCDPresent, CDRandomInit, mciSendString.
+    SoundHooks::playFolderPlaylist = [] { ::playFolderPlaylist(); };
+    SoundHooks::IsCDPresent = [] { return ::IsCDPresent(); };
+    SoundHooks::CDRandomInit = [] { ::CDRandomInit(); };
+    SoundHooks::mciSendString = [](const QString& command) { return ::mciSendString(command); };
 }
 
 QStringList RunningProgram::unconnectedServices() const

@@ -5,8 +5,9 @@
 #include "core/settings_store.h"
 #include "core/trap.h"
 #include "core/ui_port.h"
+#include "sound/cd_player.h"
 #include "sound/file_player.h"
-#include "sound/sound_hooks.h"
+#include "sound/folder_playlist.h"
 #include "sound/sound_slots.h"
 
 #include <QFileInfo>
@@ -21,11 +22,6 @@ const QString kDefaultSoundAlert = QStringLiteral(
 // Set while ApplyDefaultSound plays the default preset: a default preset that cannot be
 // found then goes to the file player's own fallback instead of round again.
 int g_applyingDefault = 0;
-
-bool isCDPresent()
-{
-    return SoundHooks::IsCDPresent && SoundHooks::IsCDPresent();
-}
 
 void post(const QString& text)
 {
@@ -78,12 +74,7 @@ void Jouer()
 
         line = 4;
         if (kind == SoundKind::FolderPlaylist) {
-            if (!SoundHooks::playFolderPlaylist) {
-                // No folder playlist to pick from: it stays empty, so the default sound.
-                ApplyDefaultSound();
-                return;
-            }
-            SoundHooks::playFolderPlaylist();
+            playFolderPlaylist();
             return;
         }
 
@@ -105,27 +96,30 @@ void Jouer()
 
         line = 6;
         if (kind == SoundKind::MusicCD) {
-            if (!isCDPresent()) {
+            // A disc that is there but does not play (no audio, no right to read it) must not
+            // say it plays over silence.
+            if (!IsCDPresent() || !playMusicCD()) {
                 ApplyDefaultSound();
                 return;
             }
             st.CDPlaying = true;
             post(QStringLiteral("Currently playing CD"));
-            if (SoundHooks::mciSendString)
-                SoundHooks::mciSendString(QStringLiteral("play cdaudio"));
             st.AlarmState = 1;
             return;
         }
 
         line = 7;
-        if (!isCDPresent()) {
+        if (!IsCDPresent()) {
             ApplyDefaultSound();
             return;
         }
         st.CDPlaying = true;
+        // When no track plays, the default sound has rung instead.
+        if (!CDRandomInit()) {
+            st.CDPlaying = false;
+            return;
+        }
         post(QStringLiteral("Currently playing Random CD"));
-        if (SoundHooks::CDRandomInit)
-            SoundHooks::CDRandomInit();
         st.AlarmState = 1;
     });
 }

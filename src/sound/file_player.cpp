@@ -8,12 +8,12 @@
 #include "platform/clock.h"
 #include "platform/media_player.h"
 #include "sound/dispatcher.h"
+#include "sound/outside_player.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 
@@ -180,13 +180,17 @@ void JouerMP3(const QString& input)
                 st.record.externalPlayOn = 0;
                 continue;
             }
-            // The program gets the file as one argument; no shell sees the name.
-            if (!QProcess::startDetached(program, {a})) {
+            // The program gets the file as one argument; no shell sees the name. A replay
+            // while it still plays the last start leaves it playing.
+            const OutsidePlayer::Start started = outsidePlayer().play(program, a);
+            if (started == OutsidePlayer::Start::Failed) {
                 ui.addLabMess(kPlayerProgramAlert, QStringLiteral("alert"));
                 TSlog(QStringLiteral("Player program failed to start = ") + program);
                 JouerWMA(a);
                 return;
             }
+            if (started == OutsidePlayer::Start::StillPlaying)
+                TSlog(QStringLiteral("Player program still playing = ") + program);
             if (a.contains(QLatin1String("SND")))
                 st.ReplayCountdown = a.contains(QLatin1String("Eden swamp")) ? 25 : 7;
             else

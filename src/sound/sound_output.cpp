@@ -40,9 +40,16 @@ void wire(MediaPlayer* p)
     o.ended = QObject::connect(p, &MediaPlayer::endOfStream, p, [] {
         WindowsMediaPlayer1_EndOfStream();
     }, Qt::QueuedConnection);
-    o.failed = QObject::connect(p, &MediaPlayer::error, p, [](const QString& text) {
-        WindowsMediaPlayer1_Error(text);
-    }, Qt::QueuedConnection);
+    // The failed address is taken when the error is raised: an error that arrives after the
+    // player has moved on (a second report of the same failure, or one for a source that was
+    // already replaced) must not be charged to what plays now.
+    o.failed = QObject::connect(p, &MediaPlayer::error, p, [p](const QString& text) {
+        const QString failed = p->url();
+        QMetaObject::invokeMethod(p, [p, failed, text] {
+            if (p->url() == failed)
+                WindowsMediaPlayer1_Error(text);
+        }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace

@@ -31,6 +31,8 @@ protected:
     {
         folder.installSupplied();
         CreateUser();
+        // As at every start: the list is loaded before anything saves it.
+        LoaderReminders();
     }
 
     AppState& state() { return AppState::instance(); }

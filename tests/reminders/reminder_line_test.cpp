@@ -50,6 +50,7 @@ TEST(ReminderLine, UserTextRoundTripsThroughTheFileAndKeepsTheOtherFields)
     RecordingUiPort ui;
     FakeClock clock(QDateTime(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin")));
     CreateUser();
+    LoaderReminders(); // as at every start, before anything saves the list
     QStringList written;
     for (const Case& c : cases) {
         ReminderLine::Fields f;

@@ -141,8 +141,8 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
             QStringLiteral("AlarmServices.PrepareStandBy is not connected") },
         { "a pending step", [](RunningProgram& p) { p.alarmClock().actions().showHelp = [] {}; },
             QStringLiteral("MainWindowActions.showHelp is connected: remove its pending step") },
-        { "a pending sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = [] { return false; }; },
-            QStringLiteral("SoundHooks.IsCDPresent is connected: remove its pending step") },
+        { "a sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = {}; },
+            QStringLiteral("SoundHooks.IsCDPresent is not connected") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "sound_fixture.h"
 
 #include "sound/dispatcher.h"
+#include "sound/sound_random.h"
 #include "sound/sound_slots.h"
 
 #include <QFile>
@@ -123,25 +124,67 @@ TEST_F(DispatcherTest, RadioPostsItsMessagesAndTheSpacebarHintWhileNew)
 
 TEST_F(DispatcherTest, CDKindsUseTheDiscWhenPresent)
 {
-    QStringList commands;
-    int randomInits = 0;
-    SoundHooks::IsCDPresent = [] { return true; };
-    SoundHooks::mciSendString = [&](const QString& c) { commands << c; return 0; };
-    SoundHooks::CDRandomInit = [&] { ++randomInits; };
+    cd.present = true;
+    cd.tracks = 12;
 
     setSlot(1, SoundKind::MusicCD);
     Jouer();
-    EXPECT_EQ(commands, QStringList {QStringLiteral("play cdaudio")});
+    EXPECT_EQ(cd.log, (QStringList {QStringLiteral("status cdaudio media present"),
+                                    QStringLiteral("status cdaudio number of tracks wait"),
+                                    QStringLiteral("play cdaudio")}));
     EXPECT_TRUE(st().CDPlaying);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing CD")));
+    EXPECT_EQ(st().AlarmState, 1);
 
     st().CDPlaying = false;
+    cd.log.clear();
+    installSoundRandom([](int count) { return count - 1; }); // "20", then "19", ...
     setSlot(1, SoundKind::RandomCD);
     Jouer();
-    EXPECT_EQ(randomInits, 1);
+    installSoundRandom({});
+    EXPECT_EQ(cd.playsAsked(), (QList<int> {20, 19, 18, 17, 16, 15, 14, 13, 12}));
     EXPECT_TRUE(st().CDPlaying);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing Random CD")));
     EXPECT_TRUE(player.started.isEmpty());
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(DispatcherTest, ACDThatIsThereButDoesNotPlayRingsTheDefaultSoundNotSilence)
+{
+    const struct Case
+    {
+        const char* what;
+        int tracks;
+        QSet<int> unplayable;
+        bool statusFails;
+    } cases[] = {
+        {"one track only", 1, {}, false},
+        {"audio that cannot be read", 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false},
+        {"a data disc", 3, {1, 2, 3}, false},
+        {"the drive does not answer", 12, {}, true},
+    };
+    for (const QString& kind : {SoundKind::MusicCD, SoundKind::RandomCD}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(kind.toStdString() + " / " + c.what);
+            cd.present = true;
+            cd.tracks = c.tracks;
+            cd.unplayable = c.unplayable;
+            cd.statusFails = c.statusFails;
+            ui.scroller.clear();
+            player.started.clear();
+            st().CDPlaying = false;
+            setSlot(1, kind);
+
+            Jouer();
+
+            EXPECT_EQ(player.started, QStringList {folder.file(QStringLiteral("SND-Extreme - tada.mp3"))});
+            EXPECT_EQ(ui.scroller.filter(kDefaultAlertStart).size(), 1);
+            EXPECT_TRUE(ui.scroller.filter(QStringLiteral("Currently playing")).isEmpty());
+            EXPECT_FALSE(st().CDPlaying);
+            EXPECT_EQ(slotKind(1), SoundKind::Preset);
+            EXPECT_EQ(st().AlarmState, 1);
+        }
+    }
 }
 
 TEST_F(DispatcherTest, SilentReminderArgumentReadsSlotTwo)

@@ -2,6 +2,7 @@
 
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
+#include "sound/outside_player.h"
 #include "sound/sound_slots.h"
 
 #include <QDeadlineTimer>
@@ -97,6 +98,7 @@ protected:
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         st().record.externalPlayOn = 1;
         st().record.externalProgram = program + QString(5, QChar(0));
+        outsidePlayer().reset();
     }
     QString argsReceived() const
     {
@@ -221,17 +223,20 @@ TEST_F(FilePlayerTest, FinishedInThePlayStateTextEndsThePlayback)
 
 TEST_F(FilePlayerTest, CorruptFileInAFolderPlaylistIsNotedAndAnotherIsPicked)
 {
-    int picks = 0;
-    SoundHooks::playFolderPlaylist = [&] { ++picks; };
     st().record.soundKind[1] = SoundKind::FolderPlaylist;
+    st().record.playlistFolder[1] = folder.path();
     st().CurrentSlot = 1;
     const QString bad = write(QStringLiteral("bad.mp3"));
     JouerMP3(bad);
+    player.started.clear();
     player.fail();
     deliver();
     EXPECT_EQ(st().PlaylistErrorCount, 1);
     EXPECT_EQ(st().CorruptFileList, QStringList {bad});
-    EXPECT_EQ(picks, 1);
+    // Another file of the folder is picked, never the bad one.
+    ASSERT_EQ(player.started.size(), 1);
+    EXPECT_NE(player.started.first(), bad);
+    EXPECT_TRUE(player.started.first().startsWith(folder.path()));
 }
 
 TEST_F(FilePlayerTest, CorruptFileStopsAndTheDefaultSoundKeepsRinging)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "fake_cd.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "support/fake_sound_services.h"
@@ -22,6 +23,7 @@ protected:
             folder.write(QString::fromLatin1(name), QByteArray(4000, 'x'));
         installSoundPlayer(&player);
         installWavPlayer(&wav);
+        installCdCommands(&cd);
         SoundHooks::reset();
         st().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         st().settings.FirstTimer = 10;
@@ -30,6 +32,7 @@ protected:
     {
         installSoundPlayer(nullptr);
         installWavPlayer(nullptr);
+        installCdCommands(nullptr);
         SoundHooks::reset();
     }
     static AppState& st() { return AppState::instance(); }
@@ -41,4 +44,5 @@ protected:
     SoundUiPort ui;
     FakeMediaPlayer player;
     FakeWavPlayer wav;
+    FakeCd cd; // no disc in the drive
 };
