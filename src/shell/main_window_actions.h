@@ -42,6 +42,8 @@ struct MainWindowActions {
 
     // Settings store; wireShellControls puts the real SaveChanges here when it is empty.
     std::function<void()> SaveChanges;
+    // The quit commits an open preferences dialog before it saves.
+    std::function<void()> commitPreferences;
 
     // The shell's own controllers, so that each can reach the others (wireShellControls).
     std::function<void()> RemoveButs;

@@ -105,6 +105,7 @@ void QuitSequence::runQuitSteps()
     });
     trapped(name, [&](int& line) {
         line = 5;
+        callHook(m_actions.commitPreferences);
         callHook(m_actions.SaveChanges);
     });
 }

@@ -4,6 +4,12 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
+#include "prefs/preferences.h"
+#include "prefs/prefs_dialog.h"
+#include "prefs/small_dialogs.h"
+#include "prefs/standard_prefs_host.h"
+#include "shell/wizard_host.h"
+
 #include "alarm/alarm_services.h"
 #include "alarm/standby.h"
 #include "alarm/wake_time.h"
@@ -34,7 +40,6 @@ namespace {
 // One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
 // alarmServicesFor) and remove its line here.
 const std::vector<PendingStep> kPendingSteps = {
-    { "Setup", "the setup wizard; until then a first start saves the new-user settings and goes on" },
     { "LoaderReminders", "the reminders; until then reminders.txt is kept as it is on disk" },
     { "newReminder", "the reminders (Alt+N)" },
     { "EstimerRem", "the reminders (the scheduler's reminder steps)" },
@@ -43,9 +48,6 @@ const std::vector<PendingStep> kPendingSteps = {
     { "ClasserRems", "the reminders" },
     { "SetterTimer", "the countdown timer (its button and Alt+T)" },
     { "ResetTimer", "the countdown timer" },
-    { "MontrerSetup", "the preferences dialog (Setup button, Alt+S, the clock digits, the wake-up labels)" },
-    { "showPreferencesAgain", "the preferences dialog (brought forward when the main window is activated)" },
-    { "showHelp", "the Quick reference window (the \"?\" button)" },
     { "AutoConnection", "the newspapers after the wake-up alarm" },
 };
 
@@ -58,8 +60,6 @@ bool isPending(const QString& name)
     return false;
 }
 
-const QString kScreenSaverAlert = QStringLiteral("WARNING - screen saver will hinder alarm!");
-const QString kChecklistAlert = QStringLiteral("Don't read this and you may NOT Wake up!");
 
 }
 
@@ -81,10 +81,7 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
             RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
             .toString();
     };
-    // The warning window comes with the preferences' small dialogs; until then its heading
-    // stands on the scroller.
-    s.showScreenSaverAlert
-        = [] { UiPort::instance().addLabMess(kScreenSaverAlert, QStringLiteral("alert")); };
+    // showScreenSaverAlert: the preferences' warning window, connected with the dialog in wire().
     s.supportAddress = SupportContact::address();
     // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer,
     // AutoConnection.
@@ -137,12 +134,22 @@ void RunningProgram::wire()
     clock.tray().setSupportAddress(SupportContact::address());
 
     // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
-    // wake-up labels) calls this one function, pending until the dialog exists (kPendingSteps).
-    const std::function<void()> MontrerSetup;
+    // wake-up labels) calls this one function; the quit commits an open dialog before it saves.
+    m_prefsHost = std::make_unique<StandardPrefsHost>(StandardPrefsHost::Calls {
+        [&sv] { sv.Timer1.start(); },
+        [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
+    });
+    m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
+    Preferences& prefs = *m_prefs;
+    const std::function<void()> MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
     a.MontrerSetup = MontrerSetup;
     sv.MontrerSetup = MontrerSetup;
-    // Pending (kPendingSteps): sv.showPreferencesAgain, a.showHelp, a.newReminder,
-    // a.SetterTimer, a.ResetTimer.
+    sv.showPreferencesAgain = [&prefs] { prefs.reshowIfOpen(); };
+    a.commitPreferences = [&prefs] { prefs.commitIfOpen(); };
+    PrefsHost& prefsHost = *m_prefsHost;
+    a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
+    engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
+    // Pending (kPendingSteps): a.newReminder, a.SetterTimer, a.ResetTimer.
 
     // The start-up's steps.
     TrayIcon& tray = clock.tray();
@@ -153,19 +160,22 @@ void RunningProgram::wire()
     m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
     m_hooks.Timer1_Timer = [&engine] { engine.Timer1_Timer(); };
     m_hooks.TestSSaver = [&engine] { engine.TestSSaver(); };
-    // Pending (kPendingSteps): Setup, ResetTimer, LoaderReminders.
+    // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
+    m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
+    m_hooks.Setup = [this] {
+        if (!m_wizard)
+            m_wizard = new SetupWizard(*m_wizardHost);
+        m_wizard->Form_Load();
+    };
+    // Pending (kPendingSteps): ResetTimer, LoaderReminders.
 
     // Standby and timed resume.
     StandbyServices& standby = clock.standby();
     standby.power = &clock.power();
     standby.resumeTimer = &clock.resumeTimer();
     standby.GetTargTime = [] { return GetTargTime(); };
-    // The checklist window comes with the preferences' small dialogs; until then its title
-    // stands on the scroller and the standby goes on as the checklist's OK does.
-    standby.showSleepChecklist = [&sv] {
-        UiPort::instance().addLabMess(kChecklistAlert, QStringLiteral("alert"));
-        QTimer::singleShot(0, &sv, [] { PrepareStandBy(true, false); });
-    };
+    // The checklist's OK goes on into the standby.
+    standby.showSleepChecklist = [&sv, &prefsHost] { showSleepChecklist(prefsHost, &sv); };
     installStandbyServices(&standby);
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
     QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this] { runTimer1Tick(m_sv, m_hooks); });
@@ -208,6 +218,7 @@ QStringList RunningProgram::unconnectedServices() const
         { "MainWindowActions", "ResetDisplay", bool(a.ResetDisplay) },
         { "MainWindowActions", "playWav", bool(a.playWav) },
         { "MainWindowActions", "SaveChanges", bool(a.SaveChanges) },
+        { "MainWindowActions", "commitPreferences", bool(a.commitPreferences) },
         { "MainWindowActions", "RemoveButs", bool(a.RemoveButs) },
         { "MainWindowActions", "CreateIcon", bool(a.CreateIcon) },
         { "MainWindowActions", "FaireFermer", bool(a.FaireFermer) },

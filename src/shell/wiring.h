@@ -4,12 +4,18 @@
 #include "shell/main_window.h"
 #include "shell/shell_ui_port.h"
 #include "shell/start_sequence.h"
+#include "wizard/setup_wizard.h"
 
+#include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct AlarmServices;
+class Preferences;
+class ProgramWizardHost;
+class StandardPrefsHost;
 
 // A call the program makes whose feature is not built yet. It is left unconnected on purpose;
 // the start-up check accepts it, and complains once it is connected and still listed here.
@@ -38,6 +44,9 @@ public:
 
     MainWindow& window() { return m_sv; }
     AlarmClock& alarmClock() { return m_clock; }
+    Preferences& preferences() { return *m_prefs; }
+    // The setup wizard of a first run while it is up.
+    SetupWizard* setupWizard() const { return m_wizard; }
     const StartupHooks& startupHooks() const { return m_hooks; }
 
 private:
@@ -48,6 +57,10 @@ private:
     ShellUiPort m_port;
     StartupHooks m_hooks;
     QStringList m_arguments;
+    std::unique_ptr<StandardPrefsHost> m_prefsHost;
+    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<ProgramWizardHost> m_wizardHost;
+    QPointer<SetupWizard> m_wizard;
 };
 
 // The calls the alarm engine makes into the rest of the program.

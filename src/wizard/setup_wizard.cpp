@@ -92,7 +92,7 @@ private:
 };
 
 SetupWizard::SetupWizard(WizardHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host),
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host),
       m_testHost(std::make_unique<TestHost>(*this)), m_test(*m_testHost, this)
 {
     setWindowTitle(QStringLiteral("Solvane quick setup wizard"));

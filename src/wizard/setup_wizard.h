@@ -3,7 +3,7 @@
 #include "wizard/standby_test.h"
 #include "wizard/wizard_steps.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -40,7 +40,7 @@ public:
 };
 
 // "Solvane quick setup wizard": the first run's questions, the standby test and the end panels.
-class SetupWizard final : public QWidget
+class SetupWizard final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY(SetupWizard)
@@ -61,6 +61,9 @@ public:
     const QString& step() const { return Step; }
     void setStep(const QString& step) { Step = step; }
     StandbyTest& standbyTest() { return m_test; }
+
+    // There is no close box: Esc does nothing.
+    void reject() override {}
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -18,6 +18,9 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
 
 
+WIZARD_TITLE = "Solvane quick setup wizard"
+
+
 class SkipTest(Exception):
     pass
 
@@ -110,6 +113,22 @@ class Program:
                 action.doAction(i)
                 return
         raise AssertionError("%r has no press action" % node.name)
+
+    def choose(self, answer, timeout=10.0):
+        """Selects a radio button by its accessible name."""
+        self.find(pyatspi.ROLE_RADIO_BUTTON, answer, timeout).queryAction().doAction(0)
+
+    def finish_first_run(self):
+        """Answers the setup wizard of a first start the shortest way (the alarm only, the computer
+        stays on) and waits for the main window, as a new user's first minute leaves the program."""
+        self.find_app(timeout=30)
+        self.find(pyatspi.ROLE_DIALOG, WIZARD_TITLE, timeout=20)
+        self.choose("No, I just want the alarm")
+        self.press(self.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+        self.choose("No, I leave my computer fully 'ON' at night anyway")
+        self.press(self.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+        self.press(self.find(pyatspi.ROLE_PUSH_BUTTON, "Finish"))
+        self.find(pyatspi.ROLE_PUSH_BUTTON, "Stop", timeout=15)
 
     def wait_said(self, text, timeout=10.0):
         return wait_until(lambda: text in self.said(), timeout, 0.1)

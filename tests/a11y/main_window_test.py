@@ -15,8 +15,7 @@ BUTTONS = ["This is a countdown timer... To setup wake up alarms, use the setup 
 def test_every_picture_button_is_a_named_push_button(build_dir):
     program = harness.Program(build_dir)
     try:
-        program.find_app()
-        program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
+        program.finish_first_run()
         names = sorted(b.name for b in program.find_all(pyatspi.ROLE_PUSH_BUTTON))
         missing = [n for n in BUTTONS if n not in names]
         assert not missing, "buttons missing on the accessibility bus: %s (found %s)" % (missing, names)
@@ -31,7 +30,7 @@ def test_every_picture_button_is_a_named_push_button(build_dir):
 def test_pressing_stop_by_its_action_stops_as_a_click_does(build_dir):
     program = harness.Program(build_dir)
     try:
-        program.find_app()
+        program.finish_first_run()
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop"))
         assert program.wait_said("The alarm has been stopped"), program.said()
         assert program.stop() == 0
@@ -42,8 +41,7 @@ def test_pressing_stop_by_its_action_stops_as_a_click_does(build_dir):
 def test_the_face_reads_out_the_current_and_the_wake_up_time(build_dir):
     program = harness.Program(build_dir)
     try:
-        program.find_app()
-        program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
+        program.finish_first_run()
         names = [b.name for b in program.find_all(pyatspi.ROLE_PUSH_BUTTON)]
         # A new user wakes at 7:00 AM.
         assert "Wake-up time 7:00 AM" in names, names

@@ -1,5 +1,9 @@
-// Starts the built program twice on the test display with a fresh program folder: the first
-// start shows the round window, the second hands over through "show.txt" and ends.
+// Starts the built program twice on the test display with the program folder of a user past the
+// first run: the first start shows the round window, the second hands over through "show.txt" and
+// ends.
+#include "core/app_state.h"
+#include "core/program_folder.h"
+#include "core/settings_store.h"
 #include "shell/single_instance.h"
 
 #include <QDir>
@@ -10,6 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The settings the setup wizard's end saves for a new user, in the program folder under dataHome.
+void seedUserPastTheFirstRun(const QString& dataHome)
+{
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    AppState::reset();
+    ProgramFolder::installSuppliedFiles();
+    CreateUser();
+    AppState::instance().SaveBlocked = false;
+    SaveChanges();
+    AppState::reset();
+    qputenv("XDG_DATA_HOME", before);
+}
 
 class TwoStarts : public ::testing::Test
 {
@@ -26,6 +44,7 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
         env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
+        seedUserPastTheFirstRun(home.filePath(QStringLiteral("data")));
         ASSERT_TRUE(QDir().mkpath(runtimeDir()));
         QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
@@ -102,7 +121,7 @@ TEST_F(TwoStarts, TheFirstShowsTheWindowAndTheSecondHandsOverAndEnds)
     const QStringList windows = waitForWindow(first.processId());
     ASSERT_EQ(windows.size(), 1) << "no window appeared; output: " << first.readAll().toStdString();
 
-    // The supplied files were copied into the fresh folder, the start wrote its files.
+    // The supplied files are in the folder, the start wrote its files.
     for (const char* supplied : {"data-cat.txt", "categories.txt"})
         EXPECT_TRUE(QFile::exists(programFile(QLatin1String(supplied)))) << supplied;
     EXPECT_EQ(read(QStringLiteral("data-cat.txt")), [] {

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "platform/logind_mock.h"
+#include "prefs/small_dialogs.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
 #include "sound/sound_hooks.h"
@@ -19,11 +20,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -139,8 +142,8 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
         { "the engine's standby",
             [](RunningProgram& p) { p.alarmClock().engine().services().PrepareStandBy = {}; },
             QStringLiteral("AlarmServices.PrepareStandBy is not connected") },
-        { "a pending step", [](RunningProgram& p) { p.alarmClock().actions().showHelp = [] {}; },
-            QStringLiteral("MainWindowActions.showHelp is connected: remove its pending step") },
+        { "a pending step", [](RunningProgram& p) { p.alarmClock().actions().newReminder = [] {}; },
+            QStringLiteral("MainWindowActions.newReminder is connected: remove its pending step") },
         { "a sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = {}; },
             QStringLiteral("SoundHooks.IsCDPresent is not connected") },
     };
@@ -357,19 +360,30 @@ TEST_F(Wiring, ScreenSaverCheckChecklistAndResumeReachTheUser)
     AlarmClock& c = program->alarmClock();
     const Scroller& line = program->window().scroller();
 
-    // A locking screen saver: the start's check warns on the scroller.
+    // A locking screen saver: the start's check shows its warning window, which holds up nothing.
     c.engine().services().screenSaverIsSecure = [] { return QStringLiteral("1"); };
     c.engine().TestSSaver();
-    EXPECT_EQ(line.fullMessage, QStringLiteral("WARNING - screen saver will hinder alarm!"));
-    EXPECT_EQ(line.currentLevel, QStringLiteral("alert"));
+    const auto shown = [](auto* type) {
+        using Window = std::remove_pointer_t<decltype(type)>;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                return window;
+        return static_cast<Window*>(nullptr);
+    };
+    ScreenSaverAlert* alert = shown(static_cast<ScreenSaverAlert*>(nullptr));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowModality(), Qt::NonModal);
+    alert->closeButton()->click();
 
-    // The first standbys show the checklist, then go on as its OK does (here: too close to
-    // the alarm, which the next step says).
+    // The first standbys show the checklist; its OK goes on into the standby (here: too close
+    // to the alarm, which the next step says).
     AppState::instance().settings.FirstTimer = 2;
     clock.set(QDateTime(QDate(2026, 12, 22), QTime(6, 58, 0), QTimeZone("Europe/Berlin")));
     DisplayWUPTime();
     c.actions().PrepareStandBy(false, false);
-    EXPECT_EQ(line.fullMessage, QStringLiteral("Don't read this and you may NOT Wake up!"));
+    SleepChecklist* checklist = shown(static_cast<SleepChecklist*>(nullptr));
+    ASSERT_NE(checklist, nullptr);
+    checklist->okButton()->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(openBoxes().size(), 1);
     EXPECT_EQ(openBoxes()[0]->text(), StandbyText::TooShortBox);
