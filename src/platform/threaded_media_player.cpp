@@ -1,10 +1,9 @@
 #include "platform/threaded_media_player.h"
 
+#include "platform/stuck_sound_stack.h"
+
 #include <QLoggingCategory>
 #include <QThread>
-
-#include <cstdio>
-#include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcSoundThread, "solvane.sound", QtInfoMsg)
 
@@ -127,14 +126,9 @@ ThreadedMediaPlayer::~ThreadedMediaPlayer()
         return;
     }
     // The thread is stuck in the sound stack. Waiting longer would hold up the quit, and
-    // deleting a running thread ends the process: leave both to the end of the process. The
-    // media library's own clean-up at exit would wait for the lock the stuck thread holds, so
-    // the process ends without it, with the exit code it was given.
+    // deleting a running thread ends the process: leave both to the end of the process.
     qCWarning(lcSoundThread) << "the sound thread did not stop; leaving it behind";
-    on_exit([](int status, void*) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }, nullptr);
+    endWithoutSoundCleanUp();
 }
 
 WavPlayer& ThreadedMediaPlayer::clicks()

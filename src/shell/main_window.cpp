@@ -225,8 +225,10 @@ MainWindow::MainWindow(QWidget* parent)
     });
 
     messageBox = [this](const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Solvane"), text, QMessageBox::Ok, this);
-        box.exec();
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Solvane"), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false); // never between the scheduler and the ringing
+        box->show();
     };
 }
 
