@@ -198,8 +198,11 @@ void ThreadedMediaPlayer::onEnded(quint64 start)
 
 void ThreadedMediaPlayer::onFailed(quint64 start, const QString& text)
 {
-    if (start != m_start)
+    // The backend often reports one failure twice ("not an audio file", then "data stream
+    // error"); the first one ends the start.
+    if (start != m_start || start == m_failedStart)
         return;
+    m_failedStart = start;
     answered();
     // The player reports the stop that goes with the error itself, before the error.
     emit error(text);

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<Clicks> m_clicks;
     QTimer m_noAnswer;
     quint64 m_start = 0;           // the latest start or close; older events are stale
+    quint64 m_failedStart = 0;     // the latest start that reported an error
     QString m_url;
     int m_state = 0;
     bool m_available = true;

@@ -4,48 +4,19 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
+#include "integration/hung_sound_server.h"
 #include "integration/sound_monitor.h"
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <vector>
-
+using sound_test::HungSoundServer;
 using sound_test::Monitor;
 
 namespace {
-
-// Listens where a sound server would, takes every client and never says a word to it.
-class HungSoundServer
-{
-public:
-    HungSoundServer()
-    {
-        m_server.setMaxPendingConnections(1000);
-        m_listening = m_dir.isValid() && m_server.listen(m_dir.filePath(QStringLiteral("native")));
-        QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
-            while (QLocalSocket* s = m_server.nextPendingConnection()) {
-                ++clients;
-                m_clients.push_back(s); // kept open, never read, never answered
-            }
-        });
-    }
-    bool listening() const { return m_listening; }
-    QString address() const { return QStringLiteral("unix:") + m_server.fullServerName(); }
-    int clients = 0;
-
-private:
-    QTemporaryDir m_dir;
-    QLocalServer m_server;
-    std::vector<QLocalSocket*> m_clients;
-    bool m_listening = false;
-};
 
 class HungSoundServerAlarm : public ::testing::Test
 {
