@@ -8,9 +8,11 @@ void endWithoutSoundCleanUp()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        on_exit([](int status, void*) {
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }, nullptr);
+        on_exit(
+            [](int status, void*) {
+                std::fflush(nullptr);
+                std::_Exit(status);
+            },
+            nullptr);
     });
 }

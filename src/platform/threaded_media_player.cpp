@@ -18,8 +18,7 @@ constexpr int kUndefined = 0;
 
 // Lives on the player thread with the real players, which it makes there. Every event of the
 // media player goes back tagged with the start it belongs to.
-class SoundWorker : public QObject
-{
+class SoundWorker : public QObject {
     Q_OBJECT
 public:
     void setUp()
@@ -69,8 +68,7 @@ private:
     quint64 m_start = 0;
 };
 
-class ThreadedMediaPlayer::Clicks final : public WavPlayer
-{
+class ThreadedMediaPlayer::Clicks final : public WavPlayer {
 public:
     explicit Clicks(SoundWorker* worker)
         : m_worker(worker)
@@ -78,7 +76,8 @@ public:
     }
     void playAsync(const QString& path) override
     {
-        QMetaObject::invokeMethod(m_worker, [w = m_worker, path] { w->click(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [w = m_worker, path] { w->click(path); }, Qt::QueuedConnection);
     }
 
 private:
@@ -111,14 +110,16 @@ ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     });
 
     m_thread->start();
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->setUp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker] { w->setUp(); }, Qt::QueuedConnection);
 }
 
 ThreadedMediaPlayer::~ThreadedMediaPlayer()
 {
     m_noAnswer.stop();
     disconnect(m_worker, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->tearDown(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker] { w->tearDown(); }, Qt::QueuedConnection);
     m_thread->quit();
     if (m_thread->wait(kQuitWaitMs)) {
         delete m_worker;
@@ -150,13 +151,14 @@ void ThreadedMediaPlayer::setUrl(const QString& address)
     const quint64 start = ++m_start;
     if (address.isEmpty()) {
         m_noAnswer.stop();
-        QMetaObject::invokeMethod(m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
         setState(kReady);
         return;
     }
     m_state = kUndefined;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, start, address] { w->play(start, address); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, start, address] { w->play(start, address); }, Qt::QueuedConnection);
     m_noAnswer.start();
 }
 
@@ -164,13 +166,15 @@ void ThreadedMediaPlayer::close()
 {
     m_noAnswer.stop();
     const quint64 start = ++m_start;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
     setState(kReady);
 }
 
 void ThreadedMediaPlayer::setOutputDevice(const QByteArray& id)
 {
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, id] { w->chooseOutput(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, id] { w->chooseOutput(id); }, Qt::QueuedConnection);
 }
 
 void ThreadedMediaPlayer::answered()

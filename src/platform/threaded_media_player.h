@@ -14,8 +14,7 @@ class SoundWorker;
 // is set up and called. Calls return at once; the play state and the player's events come back
 // queued. A sound stack that hangs therefore holds up that thread only: a start that gets no
 // answer within noAnswerMs is reported by noAnswer().
-class ThreadedMediaPlayer final : public MediaPlayer
-{
+class ThreadedMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
     static constexpr int kDefaultNoAnswerMs = 5000;
@@ -50,12 +49,12 @@ private:
     void setState(int state);
 
     class Clicks;
-    QThread* m_thread = nullptr;   // left running (and leaked) when it does not stop in time
+    QThread* m_thread = nullptr; // left running (and leaked) when it does not stop in time
     SoundWorker* m_worker = nullptr;
     std::unique_ptr<Clicks> m_clicks;
     QTimer m_noAnswer;
-    quint64 m_start = 0;           // the latest start or close; older events are stale
-    quint64 m_failedStart = 0;     // the latest start that reported an error
+    quint64 m_start = 0; // the latest start or close; older events are stale
+    quint64 m_failedStart = 0; // the latest start that reported an error
     QString m_url;
     int m_state = 0;
     bool m_available = true;

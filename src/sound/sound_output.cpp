@@ -19,7 +19,11 @@ const QString kNoAnswerAlert = QStringLiteral(
     "Solvane's sound system does not answer, so your alarm rings with beeps instead. Please check "
     "your computer's sound settings, or restart the sound server.");
 
+constexpr int kStopped = 1;
+constexpr int kPlaying = 3;
 constexpr int kBuffering = 6;
+constexpr int kMediaEnded = 8;
+constexpr int kReady = 10;
 constexpr int kBeepEveryMs = 1000;
 
 struct Output
@@ -34,6 +38,7 @@ struct Output
     // silent sound).
     QPointer<QTimer> beeps;
     QString beepingFor;
+    bool told = false; // the user knows; said again only after the player has played again
 };
 
 Output& output()
@@ -58,7 +63,9 @@ QTimer& beeps()
         o.beeps->setInterval(kBeepEveryMs);
         QObject::connect(o.beeps, &QTimer::timeout, [] {
             Output& o = output();
-            if (!o.wired || o.wired->url() != o.beepingFor) {
+            const int state = o.wired ? o.wired->playState() : 0;
+            const bool over = state == kStopped || state == kMediaEnded || state == kReady;
+            if (!o.wired || o.wired->url() != o.beepingFor || over) {
                 o.beeps->stop();
                 return;
             }
@@ -82,8 +89,11 @@ void noAnswer(MediaPlayer* p)
         line = 2;
         TSlog(QStringLiteral("Sound system does not answer: beeping instead of ") + address);
         output().beepingFor = address;
-        if (!beeps().isActive()) {
+        if (!output().told) {
+            output().told = true;
             UiPort::instance().addLabMess(kNoAnswerAlert, QStringLiteral("alert"));
+        }
+        if (!beeps().isActive()) {
             UiPort::instance().beep();
             beeps().start();
         }
@@ -93,6 +103,8 @@ void noAnswer(MediaPlayer* p)
 void stopBeepsOn(int state)
 {
     // Loading or buffering is no sign of life: a hung sink shows it too.
+    if (state == kPlaying)
+        output().told = false;
     if (state != kBuffering && state != 0 && output().beeps)
         output().beeps->stop();
 }
@@ -108,6 +120,7 @@ void wire(MediaPlayer* p)
     QObject::disconnect(o.silent);
     if (o.beeps)
         o.beeps->stop();
+    o.told = false;
     o.wired = p;
     o.state = QObject::connect(p, &MediaPlayer::playStateChange, p, [](int s) {
         stopBeepsOn(s);

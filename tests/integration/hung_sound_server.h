@@ -12,8 +12,7 @@
 namespace sound_test {
 
 // Listens where a sound server would, takes every client and never says a word to it.
-class HungSoundServer
-{
+class HungSoundServer {
 public:
     HungSoundServer()
     {

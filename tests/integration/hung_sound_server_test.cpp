@@ -18,8 +18,7 @@ using sound_test::Monitor;
 
 namespace {
 
-class HungSoundServerAlarm : public ::testing::Test
-{
+class HungSoundServerAlarm : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,10 +47,12 @@ protected:
 
     bool logSays(const QString& text, int timeoutMs)
     {
-        return Monitor::waitFor([&] {
-            said();
-            return QString::fromLatin1(folder.read(QStringLiteral("log.txt"))).contains(text);
-        }, timeoutMs);
+        return Monitor::waitFor(
+            [&] {
+                said();
+                return QString::fromLatin1(folder.read(QStringLiteral("log.txt"))).contains(text);
+            },
+            timeoutMs);
     }
 
     const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
@@ -87,20 +88,24 @@ TEST_F(HungSoundServerAlarm, RingsByBeepsAtTheMinuteAndStillQuitsAndSaves)
     ASSERT_TRUE(program.waitForStarted(10000));
 
     // The start-up's warm-up already reaches the hung server.
-    ASSERT_TRUE(Monitor::waitFor([&] { return server.clients > 0 || program.state() != QProcess::Running; }, 20000))
+    ASSERT_TRUE(
+        Monitor::waitFor([&] { return server.clients > 0 || program.state() != QProcess::Running; }, 20000))
         << "the program never reached the sound server; it said: " << said().toStdString();
     ASSERT_EQ(program.state(), QProcess::Running) << said().toStdString();
 
     // The wake-up minute comes: the player gets no answer and the alarm beeps instead.
     const qint64 untilWake = QDateTime::currentDateTime().msecsTo(wake);
     ASSERT_GT(untilWake, 0) << "the start took too long";
-    EXPECT_TRUE(logSays(QStringLiteral("Sound system does not answer: beeping instead of"), int(untilWake) + 30000))
+    EXPECT_TRUE(
+        logSays(QStringLiteral("Sound system does not answer: beeping instead of"), int(untilWake) + 30000))
         << "no fallback at the wake-up minute; the log holds: "
         << QString::fromLatin1(folder.read(QStringLiteral("log.txt"))).toStdString()
         << "\nthe program said: " << said().toStdString();
     const QDateTime fallbackSeen = QDateTime::currentDateTime();
     EXPECT_GE(fallbackSeen, wake) << "the fallback came before the wake-up minute";
-    EXPECT_TRUE(Monitor::waitFor([&] { return said().contains(QStringLiteral("does not answer, so your alarm rings with beeps")); }, 5000))
+    EXPECT_TRUE(Monitor::waitFor(
+        [&] { return said().contains(QStringLiteral("does not answer, so your alarm rings with beeps")); },
+        5000))
         << "the user was not told; the program said: " << said().toStdString();
 
     // A logout's SIGTERM quits through the quit sequence, which saves.
