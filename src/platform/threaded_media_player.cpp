@@ -36,11 +36,13 @@ public:
         m_player->close();
         m_start = start;
         m_player->setUrl(address);
+        emit done(start);
     }
     void close(quint64 start)
     {
         m_start = start;
         m_player->close();
+        emit done(start);
     }
     void chooseOutput(const QByteArray& id)
     {
@@ -61,6 +63,8 @@ signals:
     void ended(quint64 start);
     void failed(quint64 start, const QString& text);
     void outputChosen(bool found);
+    // The call for this start or close has returned.
+    void done(quint64 start);
 
 private:
     QtMediaPlayer* m_player = nullptr;
@@ -86,6 +90,7 @@ private:
 
 ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     : MediaPlayer(parent)
+    , m_noAnswerMs(noAnswerMs)
 {
     // The environment is set here, before the player thread reads it.
     prepareMediaBackend();
@@ -100,12 +105,19 @@ ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     connect(m_worker, &SoundWorker::ended, this, &ThreadedMediaPlayer::onEnded);
     connect(m_worker, &SoundWorker::failed, this, &ThreadedMediaPlayer::onFailed);
     connect(m_worker, &SoundWorker::outputChosen, this, &ThreadedMediaPlayer::outputDeviceChosen);
+    connect(m_worker, &SoundWorker::done, this, [this](quint64 start) {
+        m_done = start;
+        m_stuck = false;
+    });
 
     m_noAnswer.setSingleShot(true);
-    m_noAnswer.setInterval(noAnswerMs);
     connect(&m_noAnswer, &QTimer::timeout, this, [this] {
-        qCWarning(lcSoundThread) << "the sound stack did not answer the start of" << m_url << "within"
-                                 << m_noAnswer.interval() << "ms";
+        // Not even the call for this start has returned: the player thread is stuck in the sound
+        // stack, and the starts after it are not waited for.
+        if (m_done < m_start)
+            m_stuck = true;
+        qCWarning(lcSoundThread) << "the sound stack did not answer the start of" << m_url
+                                 << (m_stuck ? "(the player thread is stuck)" : "");
         emit noAnswer();
     });
 
@@ -159,7 +171,7 @@ void ThreadedMediaPlayer::setUrl(const QString& address)
     m_state = kUndefined;
     QMetaObject::invokeMethod(
         m_worker, [w = m_worker, start, address] { w->play(start, address); }, Qt::QueuedConnection);
-    m_noAnswer.start();
+    m_noAnswer.start(m_stuck ? 0 : m_noAnswerMs);
 }
 
 void ThreadedMediaPlayer::close()

@@ -13,7 +13,8 @@ class SoundWorker;
 // The media player and the click player run on a thread of their own, where the media backend
 // is set up and called. Calls return at once; the play state and the player's events come back
 // queued. A sound stack that hangs therefore holds up that thread only: a start that gets no
-// answer within noAnswerMs is reported by noAnswer().
+// answer within noAnswerMs is reported by noAnswer(), and while the thread is stuck inside an
+// earlier call, every new start is reported at once.
 class ThreadedMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -53,6 +54,9 @@ private:
     SoundWorker* m_worker = nullptr;
     std::unique_ptr<Clicks> m_clicks;
     QTimer m_noAnswer;
+    int m_noAnswerMs;
+    quint64 m_done = 0; // the latest start or close whose call has returned
+    bool m_stuck = false; // a start timed out before its call even returned
     quint64 m_start = 0; // the latest start or close; older events are stale
     quint64 m_failedStart = 0; // the latest start that reported an error
     QString m_url;

@@ -62,9 +62,10 @@ TEST_F(HungSoundStack, AStartWithoutAnswerIsReportedAndThePlayerStillClosesAndGo
     EXPECT_GT(g_server->clients, 0) << "the player never reached the sound server";
     EXPECT_NE(player->playState(), 3);
 
-    // A second start is not answered either, and reported again.
+    // The thread is stuck in the first start: a second one is reported without another wait
+    // for an answer that cannot come (well before the player's two seconds).
     player->setUrl(tone);
-    ASSERT_TRUE(noAnswer.wait(20000));
+    ASSERT_TRUE(noAnswer.wait(1500)) << "the second start was waited for";
     EXPECT_EQ(noAnswer.size(), 2);
 
     // A click goes to the same stuck thread without holding up the caller.
