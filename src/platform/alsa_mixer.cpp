@@ -1,9 +1,15 @@
 #include "platform/alsa_mixer.h"
 
+#include "platform/stuck_sound_stack.h"
+
 #include <alsa/asoundlib.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -31,11 +37,78 @@ constexpr int kLineCount = 7;
 
 } // namespace
 
+namespace {
+
+// The default device's mixer may be a sound server's (ALSA's pulse plugin), and a server that
+// hangs would hold up its open for ever. The open runs on a thread of its own; whoever asked
+// waits a moment only, and while an open is stuck every other one fails at once.
+struct MixerOpening
+{
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    std::unique_ptr<AlsaMixer> mixer;
+    QString error;
+};
+
+std::mutex g_stuckLock;
+bool g_stuck = false;
+
+constexpr auto kMixerOpenWait = std::chrono::milliseconds(1000);
+
+std::unique_ptr<Mixer> openSystemMixer(QString* error)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_stuckLock);
+        if (g_stuck) {
+            if (error)
+                *error = QStringLiteral("the sound system's mixer does not answer");
+            return nullptr;
+        }
+    }
+    auto opening = std::make_shared<MixerOpening>();
+    std::thread([opening] {
+        QString why;
+        std::unique_ptr<AlsaMixer> mixer = AlsaMixer::open(QStringLiteral("default"), &why);
+        std::lock_guard<std::mutex> guard(opening->lock);
+        opening->finished = true;
+        if (opening->abandoned) {
+            // Nobody waits any more: let go of it, and let the next open try again.
+            mixer.reset();
+            std::lock_guard<std::mutex> stuck(g_stuckLock);
+            g_stuck = false;
+            return;
+        }
+        opening->mixer = std::move(mixer);
+        opening->error = why;
+        opening->done.notify_all();
+    }).detach();
+
+    std::unique_lock<std::mutex> wait(opening->lock);
+    if (!opening->done.wait_for(wait, kMixerOpenWait, [&] { return opening->finished; })) {
+        opening->abandoned = true;
+        {
+            std::lock_guard<std::mutex> guard(g_stuckLock);
+            g_stuck = true;
+        }
+        endWithoutSoundCleanUp();
+        if (error)
+            *error = QStringLiteral("the sound system's mixer does not answer");
+        return nullptr;
+    }
+    if (!opening->mixer && error)
+        *error = opening->error;
+    return std::move(opening->mixer);
+}
+
+} // namespace
+
 std::unique_ptr<Mixer> openMixer(QString* error)
 {
     if (installedOpener())
         return installedOpener()(error);
-    return AlsaMixer::open(QStringLiteral("default"), error);
+    return openSystemMixer(error);
 }
 
 void installMixerOpener(MixerOpener opener)

@@ -48,6 +48,15 @@ void prepareMediaBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Qt plays through GStreamer's autoaudiosink, which tries every audio sink by rank. Without a
+    // sound server it would go on to JACK, whose client can wait for ever on a lock a killed
+    // program left behind. Only the sound server's sink and ALSA's stay candidates; the user's
+    // own ranks, after ours, still win.
+    static const QByteArray ours = QByteArrayLiteral(
+        "jackaudiosink:NONE,openalsink:NONE,osssink:NONE,oss4sink:NONE");
+    const QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
+    if (!ranks.startsWith(ours))
+        qputenv("GST_PLUGIN_FEATURE_RANK", ranks.isEmpty() ? ours : ours + ',' + ranks);
 }
 
 struct QtMediaPlayer::Impl

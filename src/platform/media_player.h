@@ -31,6 +31,9 @@ signals:
     void endOfStream();
     // The media could not be opened or decoded; errorText says why.
     void error(const QString& errorText);
+    // The sound stack did not answer a start within a few seconds (no play, no end, no error):
+    // it may be hung, and nothing will be heard from this start.
+    void noAnswer();
 };
 
 // QMediaPlayer with a QAudioOutput on the default output device (GStreamer backend).
@@ -81,7 +84,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Chooses the GStreamer media backend unless the user chose another. Call before the first
+// Chooses the GStreamer media backend unless the user chose another, and its audio sinks: the
+// desktop's sound server, else ALSA (never JACK or OSS on its own). Call before the first
 // QMediaPlayer. (MIDI files decode through GStreamer's fluidsynth element, which loads the
 // General MIDI sound font from /usr/share/sounds/sf2.)
 void prepareMediaBackend();

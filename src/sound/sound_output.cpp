@@ -1,28 +1,112 @@
 #include "sound/sound_output.h"
 
-#include "platform/media_player.h"
+#include "core/logging.h"
+#include "core/trap.h"
+#include "core/ui_port.h"
+#include "platform/threaded_media_player.h"
 #include "sound/file_player.h"
+#include "sound/sound_slots.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
+const QString kNoAnswerAlert = QStringLiteral(
+    "Solvane's sound system does not answer, so your alarm rings with beeps instead. Please check "
+    "your computer's sound settings, or restart the sound server.");
+
+constexpr int kStopped = 1;
+constexpr int kPlaying = 3;
+constexpr int kBuffering = 6;
+constexpr int kMediaEnded = 8;
+constexpr int kReady = 10;
+constexpr int kBeepEveryMs = 1000;
+
 struct Output
 {
-    QPointer<MediaPlayer> real;        // owned by the application object
+    QPointer<ThreadedMediaPlayer> real; // owned by the application object
     MediaPlayer* installed = nullptr;
     MediaPlayer* wired = nullptr;
-    QMetaObject::Connection ended, state, failed;
-    WavPlayer* realWav = nullptr;      // lives to the end of the process
+    QMetaObject::Connection ended, state, failed, silent;
     WavPlayer* installedWav = nullptr;
+    // Beeps while a start that got no answer from the sound stack stands: until the player
+    // plays or is closed, or another address replaces this one (a stop or a snooze plays the
+    // silent sound).
+    QPointer<QTimer> beeps;
+    QString beepingFor;
+    bool told = false; // the user knows; said again only after the player has played again
 };
 
 Output& output()
 {
     static Output o;
     return o;
+}
+
+ThreadedMediaPlayer& realPlayer()
+{
+    Output& o = output();
+    if (!o.real)
+        o.real = new ThreadedMediaPlayer(QCoreApplication::instance());
+    return *o.real;
+}
+
+QTimer& beeps()
+{
+    Output& o = output();
+    if (!o.beeps) {
+        o.beeps = new QTimer(QCoreApplication::instance());
+        o.beeps->setInterval(kBeepEveryMs);
+        QObject::connect(o.beeps, &QTimer::timeout, [] {
+            Output& o = output();
+            const int state = o.wired ? o.wired->playState() : 0;
+            const bool over = state == kStopped || state == kMediaEnded || state == kReady;
+            if (!o.wired || o.wired->url() != o.beepingFor || over) {
+                o.beeps->stop();
+                return;
+            }
+            UiPort::instance().beep();
+        });
+    }
+    return *o.beeps;
+}
+
+// The player's sound stack did not answer a start: what was to be heard is beeped instead.
+void noAnswer(MediaPlayer* p)
+{
+    trapped(QStringLiteral("noAnswer"), [&](int& line) {
+        line = 1;
+        const QString address = p->url();
+        const bool silence = QFileInfo(address).absoluteFilePath() == QFileInfo(silenceSoundPath()).absoluteFilePath();
+        if (silence) {
+            TSlog(QStringLiteral("Sound system does not answer (silent sound)"));
+            return;
+        }
+        line = 2;
+        TSlog(QStringLiteral("Sound system does not answer: beeping instead of ") + address);
+        output().beepingFor = address;
+        if (!output().told) {
+            output().told = true;
+            UiPort::instance().addLabMess(kNoAnswerAlert, QStringLiteral("alert"));
+        }
+        if (!beeps().isActive()) {
+            UiPort::instance().beep();
+            beeps().start();
+        }
+    });
+}
+
+void stopBeepsOn(int state)
+{
+    // Loading or buffering is no sign of life: a hung sink shows it too.
+    if (state == kPlaying)
+        output().told = false;
+    if (state != kBuffering && state != 0 && output().beeps)
+        output().beeps->stop();
 }
 
 void wire(MediaPlayer* p)
@@ -33,10 +117,16 @@ void wire(MediaPlayer* p)
     QObject::disconnect(o.ended);
     QObject::disconnect(o.state);
     QObject::disconnect(o.failed);
+    QObject::disconnect(o.silent);
+    if (o.beeps)
+        o.beeps->stop();
+    o.told = false;
     o.wired = p;
     o.state = QObject::connect(p, &MediaPlayer::playStateChange, p, [](int s) {
+        stopBeepsOn(s);
         WindowsMediaPlayer1_PlayStateChange(s);
     }, Qt::QueuedConnection);
+    o.silent = QObject::connect(p, &MediaPlayer::noAnswer, p, [p] { noAnswer(p); }, Qt::QueuedConnection);
     o.ended = QObject::connect(p, &MediaPlayer::endOfStream, p, [] {
         WindowsMediaPlayer1_EndOfStream();
     }, Qt::QueuedConnection);
@@ -57,12 +147,7 @@ void wire(MediaPlayer* p)
 MediaPlayer& soundPlayer()
 {
     Output& o = output();
-    MediaPlayer* p = o.installed;
-    if (!p) {
-        if (!o.real)
-            o.real = new QtMediaPlayer(QCoreApplication::instance());
-        p = o.real.data();
-    }
+    MediaPlayer* p = o.installed ? o.installed : &realPlayer();
     wire(p);
     return *p;
 }
@@ -74,6 +159,9 @@ void installSoundPlayer(MediaPlayer* player)
         QObject::disconnect(o.ended);
         QObject::disconnect(o.state);
         QObject::disconnect(o.failed);
+        QObject::disconnect(o.silent);
+        if (o.beeps)
+            o.beeps->stop();
         o.wired = nullptr;
     }
     o.installed = player;
@@ -84,9 +172,7 @@ WavPlayer& wavPlayer()
     Output& o = output();
     if (o.installedWav)
         return *o.installedWav;
-    if (!o.realWav)
-        o.realWav = new QtWavPlayer;
-    return *o.realWav;
+    return realPlayer().clicks();
 }
 
 void installWavPlayer(WavPlayer* player)

@@ -4,9 +4,11 @@ class MediaPlayer;
 class WavPlayer;
 
 // The player of files and streams and the click player the sound side uses. The real ones
-// (QMediaPlayer, QSoundEffect) are made on first use; tests install their own. The media
-// player's end and error events are wired to ManageEOS and the error handler, queued, so they
-// never run inside the player's own code.
+// (QMediaPlayer, QSoundEffect on a player thread of their own) are made on first use; tests
+// install their own. The media player's end and error events are wired to ManageEOS and the
+// error handler, queued, so they never run inside the player's own code. A start the sound
+// stack does not answer is beeped instead (and said once in the scroller) until the player
+// plays, is closed or is given another sound.
 MediaPlayer& soundPlayer();
 void installSoundPlayer(MediaPlayer* player); // nullptr goes back to the real player
 WavPlayer& wavPlayer();

@@ -1,10 +1,11 @@
-// Real playback through QMediaPlayer to the private PulseAudio null sink, heard on its monitor.
+// Real playback through the player thread the program uses, to the private PulseAudio null sink,
+// heard on its monitor.
 #include "sound_monitor.h"
 
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
-#include "platform/media_player.h"
+#include "platform/threaded_media_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
 #include "sound/sound_hooks.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -28,8 +30,7 @@ using sound_test::PrivateSink;
 
 // This program's own sink, and players that play to it.
 PrivateSink* g_sink = nullptr;
-QtMediaPlayer* g_player = nullptr;
-QtWavPlayer* g_wav = nullptr;
+ThreadedMediaPlayer* g_player = nullptr;
 
 class PlaybackSinkEnvironment : public ::testing::Environment
 {
@@ -43,13 +44,12 @@ public:
         g_sink = new PrivateSink(QStringLiteral("solvane_playback"));
         if (!g_sink->loaded())
             return;
-        g_player = new QtMediaPlayer;
-        g_wav = new QtWavPlayer;
-        if (!g_player->setOutputDevice(g_sink->name().toUtf8()) || !g_wav->setOutputDevice(g_sink->name().toUtf8())) {
+        g_player = new ThreadedMediaPlayer;
+        QSignalSpy chosen(g_player, &ThreadedMediaPlayer::outputDeviceChosen);
+        g_player->setOutputDevice(g_sink->name().toUtf8());
+        if (!chosen.wait(20000) || !chosen.first().first().toBool()) {
             delete g_player;
-            delete g_wav;
             g_player = nullptr;
-            g_wav = nullptr;
         }
     }
     void TearDown() override
@@ -57,7 +57,6 @@ public:
         installSoundPlayer(nullptr);
         installWavPlayer(nullptr);
         delete g_player;
-        delete g_wav;
         delete g_sink;
         g_sink = nullptr;
     }
@@ -82,7 +81,7 @@ protected:
         folder.installSupplied();
         ASSERT_TRUE(folder.exists(QStringLiteral("SND-Extreme - tada.mp3"))) << "supplied sounds missing";
         installSoundPlayer(g_player);
-        installWavPlayer(g_wav);
+        installWavPlayer(&g_player->clicks());
         SoundHooks::reset();
         AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         AppState::instance().settings.FirstTimer = 10;

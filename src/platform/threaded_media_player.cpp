@@ -1,0 +1,227 @@
+#include "platform/threaded_media_player.h"
+
+#include "platform/stuck_sound_stack.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcSoundThread, "solvane.sound", QtInfoMsg)
+
+namespace {
+
+constexpr int kPlaying = 3;
+constexpr int kMediaEnded = 8;
+constexpr int kReady = 10;
+constexpr int kUndefined = 0;
+
+} // namespace
+
+// Lives on the player thread with the real players, which it makes there. Every event of the
+// media player goes back tagged with the start it belongs to.
+class SoundWorker : public QObject {
+    Q_OBJECT
+public:
+    void setUp()
+    {
+        m_player = new QtMediaPlayer(this);
+        m_clicks = std::make_unique<QtWavPlayer>();
+        connect(m_player, &MediaPlayer::playStateChange, this, [this](int s) { emit state(m_start, s); });
+        connect(m_player, &MediaPlayer::endOfStream, this, [this] { emit ended(m_start); });
+        connect(m_player, &MediaPlayer::error, this, [this](const QString& t) { emit failed(m_start, t); });
+        emit available(m_player->isAvailable());
+    }
+    void play(quint64 start, const QString& address)
+    {
+        // What the stop of the previous sound reports still belongs to the previous start.
+        m_player->close();
+        m_start = start;
+        m_player->setUrl(address);
+        emit done(start);
+    }
+    void close(quint64 start)
+    {
+        m_start = start;
+        m_player->close();
+        emit done(start);
+    }
+    void chooseOutput(const QByteArray& id)
+    {
+        const bool found = m_player->setOutputDevice(id) && m_clicks->setOutputDevice(id);
+        emit outputChosen(found);
+    }
+    void click(const QString& path) { m_clicks->playAsync(path); }
+    void tearDown()
+    {
+        delete m_player;
+        m_player = nullptr;
+        m_clicks.reset();
+    }
+
+signals:
+    void available(bool yes);
+    void state(quint64 start, int state);
+    void ended(quint64 start);
+    void failed(quint64 start, const QString& text);
+    void outputChosen(bool found);
+    // The call for this start or close has returned.
+    void done(quint64 start);
+
+private:
+    QtMediaPlayer* m_player = nullptr;
+    std::unique_ptr<QtWavPlayer> m_clicks;
+    quint64 m_start = 0;
+};
+
+class ThreadedMediaPlayer::Clicks final : public WavPlayer {
+public:
+    explicit Clicks(SoundWorker* worker)
+        : m_worker(worker)
+    {
+    }
+    void playAsync(const QString& path) override
+    {
+        QMetaObject::invokeMethod(
+            m_worker, [w = m_worker, path] { w->click(path); }, Qt::QueuedConnection);
+    }
+
+private:
+    SoundWorker* m_worker;
+};
+
+ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
+    : MediaPlayer(parent)
+    , m_noAnswerMs(noAnswerMs)
+{
+    // The environment is set here, before the player thread reads it.
+    prepareMediaBackend();
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("solvane-sound"));
+    m_worker = new SoundWorker;
+    m_worker->moveToThread(m_thread);
+    m_clicks = std::make_unique<Clicks>(m_worker);
+
+    connect(m_worker, &SoundWorker::available, this, [this](bool yes) { m_available = yes; });
+    connect(m_worker, &SoundWorker::state, this, &ThreadedMediaPlayer::onState);
+    connect(m_worker, &SoundWorker::ended, this, &ThreadedMediaPlayer::onEnded);
+    connect(m_worker, &SoundWorker::failed, this, &ThreadedMediaPlayer::onFailed);
+    connect(m_worker, &SoundWorker::outputChosen, this, &ThreadedMediaPlayer::outputDeviceChosen);
+    connect(m_worker, &SoundWorker::done, this, [this](quint64 start) {
+        m_done = start;
+        m_stuck = false;
+    });
+
+    m_noAnswer.setSingleShot(true);
+    connect(&m_noAnswer, &QTimer::timeout, this, [this] {
+        // Not even the call for this start has returned: the player thread is stuck in the sound
+        // stack, and the starts after it are not waited for.
+        if (m_done < m_start)
+            m_stuck = true;
+        qCWarning(lcSoundThread) << "the sound stack did not answer the start of" << m_url
+                                 << (m_stuck ? "(the player thread is stuck)" : "");
+        emit noAnswer();
+    });
+
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker] { w->setUp(); }, Qt::QueuedConnection);
+}
+
+ThreadedMediaPlayer::~ThreadedMediaPlayer()
+{
+    m_noAnswer.stop();
+    disconnect(m_worker, nullptr, this, nullptr);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker] { w->tearDown(); }, Qt::QueuedConnection);
+    m_thread->quit();
+    if (m_thread->wait(kQuitWaitMs)) {
+        delete m_worker;
+        delete m_thread;
+        return;
+    }
+    // The thread is stuck in the sound stack. Waiting longer would hold up the quit, and
+    // deleting a running thread ends the process: leave both to the end of the process.
+    qCWarning(lcSoundThread) << "the sound thread did not stop; leaving it behind";
+    endWithoutSoundCleanUp();
+}
+
+WavPlayer& ThreadedMediaPlayer::clicks()
+{
+    return *m_clicks;
+}
+
+void ThreadedMediaPlayer::setState(int state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit playStateChange(state);
+}
+
+void ThreadedMediaPlayer::setUrl(const QString& address)
+{
+    m_url = address;
+    const quint64 start = ++m_start;
+    if (address.isEmpty()) {
+        m_noAnswer.stop();
+        QMetaObject::invokeMethod(
+            m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
+        setState(kReady);
+        return;
+    }
+    m_state = kUndefined;
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, start, address] { w->play(start, address); }, Qt::QueuedConnection);
+    m_noAnswer.start(m_stuck ? 0 : m_noAnswerMs);
+}
+
+void ThreadedMediaPlayer::close()
+{
+    m_noAnswer.stop();
+    const quint64 start = ++m_start;
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
+    setState(kReady);
+}
+
+void ThreadedMediaPlayer::setOutputDevice(const QByteArray& id)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, id] { w->chooseOutput(id); }, Qt::QueuedConnection);
+}
+
+void ThreadedMediaPlayer::answered()
+{
+    m_noAnswer.stop();
+}
+
+void ThreadedMediaPlayer::onState(quint64 start, int state)
+{
+    if (start != m_start)
+        return;
+    // Buffering is no answer: a sink that hangs while it opens shows it too.
+    if (state == kPlaying || state == kMediaEnded)
+        answered();
+    setState(state);
+}
+
+void ThreadedMediaPlayer::onEnded(quint64 start)
+{
+    if (start != m_start)
+        return;
+    answered();
+    emit endOfStream();
+}
+
+void ThreadedMediaPlayer::onFailed(quint64 start, const QString& text)
+{
+    // The backend often reports one failure twice ("not an audio file", then "data stream
+    // error"); the first one ends the start.
+    if (start != m_start || start == m_failedStart)
+        return;
+    m_failedStart = start;
+    answered();
+    // The player reports the stop that goes with the error itself, before the error.
+    emit error(text);
+}
+
+#include "threaded_media_player.moc"
