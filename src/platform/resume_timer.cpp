@@ -328,8 +328,23 @@ void RtcWakeAlarmResumeTimer::disarm()
 
 // ---- The choice ----
 
+namespace {
+
+// The real-time clocks' folder; SOLVANE_RTC_ROOT points tests at a stand-in, as
+// SOLVANE_SYSTEM_BUS_ADDRESS does for the system bus.
+SystemResumeTimer::Options defaultOptions()
+{
+    SystemResumeTimer::Options options;
+    const QString root = qEnvironmentVariable("SOLVANE_RTC_ROOT");
+    if (!root.isEmpty())
+        options.rtcRoot = root;
+    return options;
+}
+
+}
+
 SystemResumeTimer::SystemResumeTimer()
-    : SystemResumeTimer(Options {})
+    : SystemResumeTimer(defaultOptions())
 {
 }
 

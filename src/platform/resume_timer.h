@@ -103,6 +103,7 @@ public:
         QStringList helperPaths = WakeHelperResumeTimer::defaultHelperPaths();
     };
 
+    // The default places; $SOLVANE_RTC_ROOT, when set, stands for /sys/class/rtc.
     SystemResumeTimer();
     explicit SystemResumeTimer(Options options);
     ~SystemResumeTimer() override;

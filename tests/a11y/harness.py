@@ -38,7 +38,7 @@ def wait_until(predicate, timeout=10.0, step=0.05):
 class Program:
     """The built program on the test display, with a program folder of its own."""
 
-    def __init__(self, build_dir, data_home=None):
+    def __init__(self, build_dir, data_home=None, extra_env=None):
         display = os.environ.get("SOLVANE_TEST_DISPLAY")
         if not display:
             raise SkipTest("SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh")
@@ -53,9 +53,10 @@ class Program:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
             "XDG_DATA_HOME": self.data_home,
-            "QT_LOGGING_RULES": "solvane.scroller.info=true",
+            "QT_LOGGING_RULES": "solvane.*.info=true",
         })
         env.pop("SOLVANE_DATA_DIR", None)
+        env.update(extra_env or {})
         self.log_path = os.path.join(self.data_home, "program.log")
         self.log = open(self.log_path, "wb")
         self.process = subprocess.Popen([self.binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
