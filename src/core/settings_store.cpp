@@ -43,7 +43,6 @@ const QString kCatalogueFile = QStringLiteral("data-cat.txt");
 
 constexpr int kVerifyAttempts = 4;
 constexpr int kRepairs = 5;
-constexpr int kOpenRetries = 5;
 constexpr int kSaveReruns = 3;
 
 QString accessRefusedText()
@@ -63,20 +62,6 @@ const QString kDiskFull = QStringLiteral(
 const char kNotVerified[]
     = "Solvane saved its settings but could not read them back as written. Please check that the disk is "
       "working and has free space, then change a setting to save again.";
-
-// A file that is busy is closed and the step run again, a few times.
-template <typename Step> void retryBusy(Step&& step)
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            step();
-            return;
-        } catch (const AppError& e) {
-            if (e.number != ErrorNumber::FileAlreadyOpen || attempt >= kOpenRetries)
-                throw;
-        }
-    }
-}
 
 QByteArray readRecordBytes(const QString& path)
 {
@@ -113,10 +98,10 @@ void writeSettingsFiles(bool withLists)
     const QString recordPath = ProgramFolder::file(kRecordFile);
     bool verified = false;
     for (int attempt = 0; attempt < kVerifyAttempts && !verified; ++attempt) {
-        retryBusy([&] { TextFile::writeLines(newsPath, { line, QString() }); });
+        TextFile::writeLines(newsPath, { line, QString() });
         ui.processEvents();
         const QByteArray record = SettingsRecordFile::encode(st.record);
-        retryBusy([&] { TextFile::writeBytes(recordPath, record); });
+        TextFile::writeBytes(recordPath, record);
         verified = NumberText::trimBlanks(firstLine(newsPath)) == expected
             && readRecordBytes(recordPath) == record;
         if (!verified)
@@ -129,11 +114,11 @@ void writeSettingsFiles(bool withLists)
     if (!withLists)
         return;
 
-    retryBusy([&] { ListFiles::writeEntryList(ProgramFolder::file(kPapersFile), st.Adresses); });
-    retryBusy([&] { ListFiles::writeEntryList(ProgramFolder::file(kProgramsFile), st.proglist); });
-    retryBusy([&] { ListFiles::writeWeekly(ProgramFolder::file(kWeeklyFile), st); });
+    ListFiles::writeEntryList(ProgramFolder::file(kPapersFile), st.Adresses);
+    ListFiles::writeEntryList(ProgramFolder::file(kProgramsFile), st.proglist);
+    ListFiles::writeWeekly(ProgramFolder::file(kWeeklyFile), st);
     if (st.remindersLoaded)
-        retryBusy([&] { ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st.AlSetRem); });
+        ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st.AlSetRem);
 }
 
 // Tells the user once that saving fails; the settings in memory stay in use.
