@@ -485,8 +485,10 @@ void AlarmEngine::TimerAlarme_Timer()
 
         line = 5;
         const QDateTime nextSwitch = variantTime(s.NextTrackSwitch);
+        // From two seconds before the switch time on: a tick that did not come near it (the
+        // clock jumped, the program was busy) still changes the track.
         if (slotKind(s.CurrentSlot) == kRandomCd && s.CDPlaying && nextSwitch.isValid()
-            && std::abs(wholeSecondsBetween(now, nextSwitch)) <= 2) {
+            && wholeSecondsBetween(now, nextSwitch) <= 2) {
             s.NextTrackSwitch = now.addSecs(900);
             m_sound.CDRandomJouer();
         }

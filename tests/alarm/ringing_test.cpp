@@ -207,6 +207,19 @@ TEST_F(Ringing, AudioCdPausesAndResumes)
     EXPECT_TRUE(sound.log.contains(QStringLiteral("CDRandomJouer")));
 }
 
+TEST_F(Ringing, ARandomCdTrackChangesEvenWhenItsSecondHadNoTick)
+{
+    s.record.soundKind[1] = QStringLiteral("Play Random tracks from music CD  ");
+    engine->StarterAlarme(1);
+    s.CDPlaying = true;
+    s.NextTrackSwitch = clock.now().addSecs(60);
+    runUntil(s.NextTrackSwitch.toDateTime().addSecs(-4));
+    skipSeconds(8); // a busy or suspended moment: no tick near the switch time
+    runSeconds(1);
+    EXPECT_EQ(sound.log.count(QStringLiteral("CDRandomJouer")), 1);
+    EXPECT_EQ(s.NextTrackSwitch.toDateTime(), clock.now().addSecs(900));
+}
+
 TEST_F(Ringing, AutoSnoozeAtItsExactSecond)
 {
     s.record.autoSnoozeOn = 1;
