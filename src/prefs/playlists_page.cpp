@@ -87,9 +87,8 @@ PlaylistsPage::PlaylistsPage(PrefsHost& host, QWidget* parent)
 
     m_drive->addItems(places());
     connect(m_drive, &QComboBox::currentTextChanged, this, &PlaylistsPage::setFolder);
-    connect(m_dirs, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setFolder(QDir::cleanPath(QDir(m_folder).filePath(item->text())));
-    });
+    connect(m_dirs, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { setFolder(QDir::cleanPath(QDir(m_folder).filePath(item->text()))); });
     connect(m_files, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { PLFile_Click(m_files->row(item)); });
     connect(m_new, &QPushButton::clicked, this, &PlaylistsPage::PLNew_Click);
@@ -114,7 +113,8 @@ QStringList PlaylistsPage::places()
         QStringLiteral("/mnt") };
     for (const QString& media : mounts) {
         const QDir dir(media);
-        for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
+        for (const QString& name :
+            dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
             out.append(dir.filePath(name));
     }
     out.removeDuplicates();

@@ -38,7 +38,8 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
     , m_stations(new QListWidget(this))
     , m_name(new QLineEdit(this))
     , m_url(new QLineEdit(this))
-    , m_test(new QPushButton(QStringLiteral("&Test Radio (be online and allow up to 1 min buffering time)"), this))
+    , m_test(new QPushButton(
+          QStringLiteral("&Test Radio (be online and allow up to 1 min buffering time)"), this))
     , m_stop(new QPushButton(QStringLiteral("&Stop"), this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))
     , m_notes(new QLabel(this))

@@ -87,7 +87,8 @@ protected:
         EXPECT_TRUE(box->isVisible());
         EXPECT_FALSE(box->isModal());
         EXPECT_EQ(box->windowTitle(), QStringLiteral("New Playlist"));
-        EXPECT_EQ(box->labelText(), QStringLiteral("Please type a name for a new playlist -- max 25 characters."));
+        EXPECT_EQ(
+            box->labelText(), QStringLiteral("Please type a name for a new playlist -- max 25 characters."));
         box->setTextValue(name);
         box->accept();
     }
@@ -163,13 +164,15 @@ TEST_F(PlaylistsPageTest, FilesAddedAreWrittenToTheSelectedPlaylist)
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
     const QString a = QDir(music.path()).filePath(QStringLiteral("a.mp3"));
     const QString b = QDir(music.path()).filePath(QStringLiteral("B.WAV"));
-    EXPECT_EQ(svp(QStringLiteral("Morning Mix")), QFile::encodeName(a) + "\r\n" + QFile::encodeName(b) + "\r\n")
+    EXPECT_EQ(
+        svp(QStringLiteral("Morning Mix")), QFile::encodeName(a) + "\r\n" + QFile::encodeName(b) + "\r\n")
         << "the earlier click's file was kept in the list";
     page->files()->setCurrentRow(2);
     page->addButton()->click();
     const QString c = QDir(music.path()).filePath(QStringLiteral("c.mid"));
     EXPECT_EQ(PlaylistFile::read(folder.file(QStringLiteral("Morning Mix.svp"))), (QStringList { a, b, c }));
-    EXPECT_EQ(texts(page->content()), (QStringList { QStringLiteral("a.mp3"), QStringLiteral("B.WAV"), QStringLiteral("c.mid") }));
+    EXPECT_EQ(texts(page->content()),
+        (QStringList { QStringLiteral("a.mp3"), QStringLiteral("B.WAV"), QStringLiteral("c.mid") }));
     EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('\n')).toStdString();
 
     // Into the subfolder: another playlist receives every file added since the tab opened.
@@ -180,7 +183,8 @@ TEST_F(PlaylistsPageTest, FilesAddedAreWrittenToTheSelectedPlaylist)
     typeNewName(QStringLiteral("Evening"));
     page->PLFile_Click(0);
     const QString deep = QDir(music.path()).filePath(QStringLiteral("sub/deep.mp3"));
-    EXPECT_EQ(PlaylistFile::read(folder.file(QStringLiteral("Evening.svp"))), (QStringList { a, b, c, deep }));
+    EXPECT_EQ(
+        PlaylistFile::read(folder.file(QStringLiteral("Evening.svp"))), (QStringList { a, b, c, deep }));
     emit page->folders()->itemActivated(page->folders()->item(0));
     EXPECT_EQ(page->folder(), QDir(music.path()).absolutePath()) << "\"..\" goes up";
 

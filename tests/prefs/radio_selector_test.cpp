@@ -191,7 +191,8 @@ TEST_F(RadioSelectorTest, TheTestRingsSlotZeroOnlyAndOKEndsIt)
 {
     QList<int> rung;
     int stops = 0;
-    RadioWindow w(host, [&](int slot) { rung << slot; }, [&] { ++stops; });
+    RadioWindow w(
+        host, [&](int slot) { rung << slot; }, [&] { ++stops; });
     w.load();
     w.show();
     st().PanelSlot = 1;
@@ -246,12 +247,14 @@ TEST_F(RadioSelectorTest, AMissingOrHugeStationListStillOpens)
         { "missing", {}, 0, RadioList::kMissing },
         { "empty", QByteArray(""), 0, RadioList::kMissing },
         { "no tags", QByteArray("just text\r\n<html>\r\n\xff\xfe\r\n"), 0, {} },
-        { "10 000 stations", [] {
-              QByteArray b;
-              for (int i = 0; i < 10000; ++i)
-                  b += "#Whttp://127.0.0.1/s" + QByteArray::number(i) + "#TS" + QByteArray::number(i) + "\r\n";
-              return b;
-          }(),
+        { "10 000 stations",
+            [] {
+                QByteArray b;
+                for (int i = 0; i < 10000; ++i)
+                    b += "#Whttp://127.0.0.1/s" + QByteArray::number(i) + "#TS" + QByteArray::number(i)
+                        + "\r\n";
+                return b;
+            }(),
             RadioList::kMaxStations, RadioList::kTooMany },
         { "not http", QByteArray("#Wfile:///etc/shadow#TBad\r\n#Whttp://127.0.0.1/ok#TGood\r\n"), 1,
             RadioList::kRefused.arg(1) },
@@ -261,7 +264,8 @@ TEST_F(RadioSelectorTest, AMissingOrHugeStationListStillOpens)
         QFile::remove(folder.file(RadioList::kFileName));
         if (!c.file.isNull())
             folder.write(RadioList::kFileName, c.file);
-        RadioWindow w(host, [](int) { }, [] { });
+        RadioWindow w(
+            host, [](int) {}, [] {});
         w.load();
         w.show();
         EXPECT_EQ(w.stations()->count(), c.listed);
@@ -276,7 +280,8 @@ TEST_F(RadioSelectorTest, AMissingOrHugeStationListStillOpens)
 
 TEST_F(RadioSelectorTest, EveryControlOfTheSelectorHasAnAccessibleName)
 {
-    RadioWindow w(host, [](int) { }, [] { });
+    RadioWindow w(
+        host, [](int) {}, [] {});
     w.load();
     w.show();
     for (QWidget* c : w.findChildren<QWidget*>()) {
