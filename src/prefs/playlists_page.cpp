@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -33,7 +34,7 @@ PlaylistsPage::PlaylistsPage(PrefsHost& host, QWidget* parent)
     , m_selector(new QComboBox(this))
     , m_new(new QPushButton(QStringLiteral("New Playlist"), this))
     , m_drive(new QComboBox(this))
-    , m_folderLabel(new QLabel(this))
+    , m_folderLabel(new QLineEdit(this))
     , m_dirs(new QListWidget(this))
     , m_files(new QListWidget(this))
     , m_add(new QPushButton(QStringLiteral("A&dd >>"), this))
@@ -51,7 +52,7 @@ PlaylistsPage::PlaylistsPage(PrefsHost& host, QWidget* parent)
     m_new->setAccessibleName(m_new->text());
     m_drive->setAccessibleName(QStringLiteral("Place"));
     m_folderLabel->setAccessibleName(QStringLiteral("Folder shown"));
-    m_folderLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_folderLabel->setReadOnly(true);
     m_dirs->setAccessibleName(QStringLiteral("Folders"));
     m_files->setAccessibleName(QStringLiteral("Files"));
     m_add->setAccessibleName(QStringLiteral("Add"));

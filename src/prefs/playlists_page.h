@@ -7,7 +7,7 @@
 class PrefsHost;
 class QComboBox;
 class QInputDialog;
-class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -64,7 +64,7 @@ private:
     QComboBox* m_selector;
     QPushButton* m_new;
     QComboBox* m_drive;
-    QLabel* m_folderLabel;
+    QLineEdit* m_folderLabel; // the folder shown, read-only, scrolls when long
     QListWidget* m_dirs;
     QListWidget* m_files;
     QPushButton* m_add;

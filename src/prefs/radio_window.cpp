@@ -89,11 +89,14 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
     g->addWidget(urlCaption, 1, 0);
     g->addWidget(m_url, 1, 1);
     v->addLayout(g);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_test, 1);
-    buttons->addWidget(m_stop);
-    buttons->addWidget(m_ok);
-    v->addLayout(buttons);
+    auto* test = new QHBoxLayout;
+    test->addWidget(m_test, 1);
+    test->addWidget(m_stop);
+    v->addLayout(test);
+    auto* ok = new QHBoxLayout;
+    ok->addStretch(1);
+    ok->addWidget(m_ok);
+    v->addLayout(ok);
     // The blink hides the title; its place stays so the text below does not jump.
     QSizePolicy keep = m_warning->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

@@ -14,12 +14,14 @@
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -216,6 +218,23 @@ TEST_F(PlaylistsPageTest, ThePageStartsAtHomeAndEveryControlHasAnAccessibleName)
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->metaObject()->className();
+    }
+}
+
+}
+
+namespace {
+
+TEST_F(PlaylistsPageTest, NoCaptionOfThePageIsCutOff)
+{
+    QCoreApplication::processEvents();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (!w->isVisibleTo(dialog)
+            || !(qobject_cast<QAbstractButton*>(w) || (label && !label->text().isEmpty())))
+            continue;
+        EXPECT_GE(w->width(), w->sizeHint().width())
+            << w->metaObject()->className() << " \"" << w->accessibleName().toStdString() << "\"";
     }
 }
 

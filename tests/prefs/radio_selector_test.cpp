@@ -17,6 +17,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -338,6 +339,31 @@ TEST_F(RadioSelectorTest, PresetRowsAreFoundByTheirFileWhateverTheDots)
         }
         d->okButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}
+
+namespace {
+
+TEST_F(RadioSelectorTest, NoCaptionOfTheSelectorIsCutOff)
+{
+    RadioWindow w(
+        host, [](int) {}, [] {});
+    w.load();
+    w.show();
+    QCoreApplication::processEvents();
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(c);
+        if (!c->isVisibleTo(&w)
+            || !(qobject_cast<QAbstractButton*>(c) || (label && !label->text().isEmpty())))
+            continue;
+        if (label && label->wordWrap()) {
+            EXPECT_GE(c->height(), c->heightForWidth(c->width())) << label->text().left(40).toStdString();
+            continue;
+        }
+        EXPECT_GE(c->width(), c->sizeHint().width())
+            << c->metaObject()->className() << " \"" << c->accessibleName().toStdString() << "\"";
     }
 }
 
