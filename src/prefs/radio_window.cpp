@@ -53,7 +53,8 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
 
     auto* listCaption = new QLabel(QStringLiteral("Double-Click a Radio to select it:"), this);
     auto* nameCaption = new QLabel(QStringLiteral("Radio Station Name"), this);
-    auto* urlCaption = new QLabel(QStringLiteral("Live Feed URL (WMP compatible only)"), this);
+    // The built-in player streams http(s) only.
+    auto* urlCaption = new QLabel(QStringLiteral("Live Feed URL (http:// or https:// streams only)"), this);
     listCaption->setBuddy(m_stations);
     nameCaption->setBuddy(m_name);
     urlCaption->setBuddy(m_url);

@@ -292,7 +292,8 @@ TEST_F(RadioSelectorTest, EveryControlOfTheSelectorHasAnAccessibleName)
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << c->metaObject()->className();
     }
-    EXPECT_EQ(w.radioUrl()->accessibleName(), QStringLiteral("Live Feed URL (WMP compatible only)"));
+    EXPECT_EQ(
+        w.radioUrl()->accessibleName(), QStringLiteral("Live Feed URL (http:// or https:// streams only)"));
 }
 
 // Presets whose names hold dots, in a program folder whose path holds dots.
