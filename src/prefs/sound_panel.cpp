@@ -5,6 +5,9 @@
 #include "core/program_folder.h"
 #include "prefs/prefs_fields.h"
 #include "prefs/prefs_host.h"
+#include "prefs/radio_window.h"
+#include "sound/preset_rows.h"
+#include "sound/radio_stations.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
@@ -30,14 +33,6 @@ const QString kMusicFilter = QStringLiteral("Music files (*.mp3)") + QChar(u'\0'
     + QChar(u'\0') + QStringLiteral(",Windows Media (WMA) files (*.wma)") + QChar(u'\0')
     + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral(",Midi files (*.mid)") + QChar(u'\0')
     + QStringLiteral("*.mid") + QChar(u'\0');
-
-QString blankControlChars(QString s)
-{
-    for (QChar& c : s)
-        if (c.unicode() < 32)
-            c = QLatin1Char(' ');
-    return NumberText::trimBlanks(s);
-}
 
 }
 
@@ -160,6 +155,7 @@ void SoundPanel::FillLists(const AppState& state)
         m_rows.push_back({ SoundKind::MusicCD, SoundKind::MusicCD, QString() });
         m_rows.push_back({ SoundKind::RandomCD, SoundKind::RandomCD, QString() });
     }
+    m_rows.push_back({ SoundKind::Radio, SoundKind::Radio, trimmedSetting(state.record.radioAddress[s]) });
     const QDir folder(ProgramFolder::path());
     const QStringList presets
         = folder.entryList({ QStringLiteral("SND-*.*") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -174,15 +170,23 @@ void SoundPanel::FillLists(const AppState& state)
 
 int SoundPanel::rowOfKind(const QString& kind, const QString& file) const
 {
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        const Row& r = m_rows[i];
-        if (kind == SoundKind::Preset) {
-            if (r.kind == SoundKind::Preset && r.text == PrefsFields::TrimPreset(QFileInfo(file).fileName()))
-                return i;
-        } else if (r.kind == kind) {
-            return i;
+    if (kind == SoundKind::Preset) {
+        // The very file first, else a row of the same shown name: dots in the names and in
+        // the program folder's path ("~/.local/share/...") must not lose the row.
+        QList<PresetRow> presets;
+        std::vector<int> at;
+        for (int i = 0; i < int(m_rows.size()); ++i) {
+            if (m_rows[i].kind == SoundKind::Preset) {
+                presets.append({ m_rows[i].text, m_rows[i].file });
+                at.push_back(i);
+            }
         }
+        const int found = presetRowFor(file, presets);
+        return found >= 0 ? at[found] : -1;
     }
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[i].kind == kind)
+            return i;
     return -1;
 }
 
@@ -225,8 +229,11 @@ void SoundPanel::showSelectButton(const QString& kind)
         m_select->setText(QStringLiteral("Select File"));
     else if (kind == SoundKind::FolderPlaylist)
         m_select->setText(QStringLiteral("Select Folder"));
+    else if (kind == SoundKind::Radio)
+        m_select->setText(QStringLiteral("Select Radio"));
     m_select->setAccessibleName(m_select->text());
-    m_select->setVisible(kind == SoundKind::SingleFile || kind == SoundKind::FolderPlaylist);
+    m_select->setVisible(
+        kind == SoundKind::SingleFile || kind == SoundKind::FolderPlaylist || kind == SoundKind::Radio);
     const bool labels
         = kind != SoundKind::MusicCD && kind != SoundKind::RandomCD && kind != SoundKind::PlaylistFile;
     m_selLab->setVisible(labels);
@@ -258,6 +265,10 @@ void SoundPanel::ASelectFile_Click()
     const auto chosenRowKind
         = [this](int r) { return r >= 0 && r < int(m_rows.size()) ? m_rows[r].kind : QString(); };
     QString kind = chosenRowKind(row);
+    if (kind == SoundKind::Radio) {
+        openRadioWindow();
+        return;
+    }
     if (kind != SoundKind::SingleFile && kind != SoundKind::FolderPlaylist) {
         row = rowOfKind(SoundKind::SingleFile, QString());
         m_presets->setCurrentRow(row); // runs Presets_Click
@@ -266,7 +277,7 @@ void SoundPanel::ASelectFile_Click()
     auto store = [this, row, kind](const QString& path) {
         if (path.isEmpty())
             return;
-        const QString clean = blankControlChars(path);
+        const QString clean = BlankControlChars(path);
         SettingsRecord& rec = AppState::instance().record;
         m_rows[row].file = clean;
         if (kind == SoundKind::FolderPlaylist)
@@ -281,6 +292,31 @@ void SoundPanel::ASelectFile_Click()
         const PrefsFields::ChooserFilter f = PrefsFields::chooserFilter(kMusicFilter);
         m_host.chooseFile(window(), f.filter, f.executablesOnly, store);
     }
+}
+
+void SoundPanel::openRadioWindow()
+{
+    if (!m_radio) {
+        m_radio = new RadioWindow(m_host, window());
+        connect(m_radio, &RadioWindow::chosen, this, &SoundPanel::radioChosen);
+        m_radio->load();
+    }
+    m_radio->show();
+    m_radio->raise();
+    m_radio->activateWindow();
+}
+
+void SoundPanel::radioChosen(const QString& address)
+{
+    // The slot now rings the radio, so its row is the one that shows the address.
+    const int row = rowOfKind(SoundKind::Radio, QString());
+    if (row < 0)
+        return;
+    m_rows[row].file = address.trimmed();
+    if (m_presets->currentRow() != row)
+        selectRowQuietly(row);
+    showSelectButton(SoundKind::Radio);
+    DisplayVisFile();
 }
 
 void SoundPanel::DisplayVisFile()

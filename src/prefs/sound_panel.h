@@ -1,5 +1,8 @@
 #pragma once
 
+#include "prefs/radio_window.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +52,8 @@ public:
     QCheckBox* timeOut() const { return m_timeOut; }
     QLineEdit* timeOutDelay() const { return m_timeOutDelay; }
     QCheckBox* autoUnmute() const { return m_autoUnmute; }
+    // The radio selector, once the select button of the radio row has opened it.
+    RadioWindow* radioWindow() const { return m_radio; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +63,8 @@ private:
     void showSelectButton(const QString& kind);
     void selectRowQuietly(int row);
     int rowOfKind(const QString& kind, const QString& file) const;
+    void openRadioWindow();
+    void radioChosen(const QString& address);
 
     PrefsHost& m_host;
     std::vector<Row> m_rows;
@@ -74,4 +81,5 @@ private:
     QCheckBox* m_timeOut;
     QLineEdit* m_timeOutDelay;
     QCheckBox* m_autoUnmute;
+    QPointer<RadioWindow> m_radio;
 };

@@ -950,7 +950,7 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
         return k;
     };
     PrefsDialog* d = open();
-    EXPECT_EQ(kinds(d->soundPanel()), QStringList { SoundKind::SingleFile })
+    EXPECT_EQ(kinds(d->soundPanel()), (QStringList { SoundKind::SingleFile, SoundKind::Radio }))
         << "no folder playlist or CD source yet";
     pressOK(d);
 
@@ -958,7 +958,7 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     SoundHooks::playFolderPlaylist = [] {};
     d = open();
     SoundPanel* p = d->soundPanel();
-    EXPECT_EQ(kinds(p), (QStringList { SoundKind::SingleFile, SoundKind::FolderPlaylist }));
+    EXPECT_EQ(kinds(p), (QStringList { SoundKind::SingleFile, SoundKind::FolderPlaylist, SoundKind::Radio }));
     host.folderAnswer = folder.path();
     p->presets()->setCurrentRow(1);
     EXPECT_EQ(p->selectButton()->text(), QStringLiteral("Select Folder"));
