@@ -4,6 +4,7 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
+#include "prefs/playlists_page.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/small_dialogs.h"
@@ -147,6 +148,8 @@ void RunningProgram::wire()
     sv.showPreferencesAgain = [&prefs] { prefs.reshowIfOpen(); };
     a.commitPreferences = [&prefs] { prefs.commitIfOpen(); };
     PrefsHost& prefsHost = *m_prefsHost;
+    // The test-mode Playlists tab.
+    PlaylistsPage::plugIn();
     a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
     // Pending (kPendingSteps): a.newReminder, a.SetterTimer, a.ResetTimer.
