@@ -237,7 +237,10 @@ void AutoConnector::connectionSteps()
 {
     m_port.showMainWindow();
     m_state.RefireGuard = 65;
-    m_state.AlarmStopped = false;
+    // A stop taken while the alarm started (the events it lets run) ends the morning here:
+    // neither the connection nor the newspapers come after it.
+    if (m_state.AlarmStopped)
+        return;
     const auto stopped = [this] { return m_state.AlarmStopped; };
 
     bool connected = false;

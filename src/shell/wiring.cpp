@@ -4,6 +4,8 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
+#include "shell/news_services.h"
+
 #include "alarm/alarm_services.h"
 #include "alarm/standby.h"
 #include "alarm/wake_time.h"
@@ -46,7 +48,6 @@ const std::vector<PendingStep> kPendingSteps = {
     { "MontrerSetup", "the preferences dialog (Setup button, Alt+S, the clock digits, the wake-up labels)" },
     { "showPreferencesAgain", "the preferences dialog (brought forward when the main window is activated)" },
     { "showHelp", "the Quick reference window (the \"?\" button)" },
-    { "AutoConnection", "the newspapers after the wake-up alarm" },
 };
 
 bool isPending(const QString& name)
@@ -86,8 +87,8 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
     s.showScreenSaverAlert
         = [] { UiPort::instance().addLabMess(kScreenSaverAlert, QStringLiteral("alert")); };
     s.supportAddress = SupportContact::address();
-    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer,
-    // AutoConnection.
+    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer.
+    // AutoConnection is connected by RunningProgram::wireNews.
     return s;
 }
 
@@ -179,6 +180,23 @@ void RunningProgram::wire()
     SoundHooks::IsCDPresent = [] { return ::IsCDPresent(); };
     SoundHooks::CDRandomInit = [] { ::CDRandomInit(); };
     SoundHooks::mciSendString = [](const QString& command) { return ::mciSendString(command); };
+
+    wireNews();
+}
+
+// The newspapers after the wake-up alarm, and the page opener every part of the program uses.
+void RunningProgram::wireNews()
+{
+    AlarmEngine& engine = m_clock.engine();
+    m_news = std::make_unique<NewsServices>(engine);
+    NewsServices* news = m_news.get();
+    engine.services().AutoConnection = [news] { news->AutoConnection(); };
+    // A stop ends the newspapers' waits at once, not at the end of their slice.
+    MainWindowActions& a = m_clock.actions();
+    a.StopperAlarme = [stop = a.StopperAlarme, news] {
+        stop();
+        news->stopped();
+    };
 }
 
 QStringList RunningProgram::unconnectedServices() const

@@ -7,9 +7,11 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct AlarmServices;
+class NewsServices;
 
 // A call the program makes whose feature is not built yet. It is left unconnected on purpose;
 // the start-up check accepts it, and complains once it is connected and still listed here.
@@ -42,12 +44,14 @@ public:
 
 private:
     void wire();
+    void wireNews();
 
     MainWindow m_sv;
     AlarmClock m_clock;
     ShellUiPort m_port;
     StartupHooks m_hooks;
     QStringList m_arguments;
+    std::unique_ptr<NewsServices> m_news;
 };
 
 // The calls the alarm engine makes into the rest of the program.
