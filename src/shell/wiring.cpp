@@ -4,6 +4,8 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
+#include "prefs/newspapers_page.h"
+#include "prefs/prefs_pages.h"
 #include "shell/news_services.h"
 
 #include "alarm/alarm_services.h"
@@ -197,6 +199,7 @@ void RunningProgram::wireNews()
         stop();
         news->stopped();
     };
+    PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
 }
 
 QStringList RunningProgram::unconnectedServices() const
