@@ -4,6 +4,8 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
+#include "platform/network_settings.h"
+#include "prefs/connection_page.h"
 #include "prefs/newspapers_page.h"
 #include "prefs/prefs_pages.h"
 #include "shell/news_services.h"
@@ -200,6 +202,9 @@ void RunningProgram::wireNews()
         news->stopped();
     };
     PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
+    PrefsPages::setFactory(PrefsPages::Connection, [](PrefsHost& host) {
+        return new ConnectionPage(host, [](QString* why) { return NetworkSettings::open(why); });
+    });
 }
 
 QStringList RunningProgram::unconnectedServices() const

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "prefs/settings_page.h"
+
+#include <array>
+#include <functional>
+
+class PrefsHost;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The Internet connection options at the top of the "Preferences" tab: how the computer goes
+// online before the newspapers load. The kind and the dialer program change at once; the
+// connection time at the commit.
+class ConnectionPage final : public SettingsPage {
+    Q_OBJECT
+public:
+    // openSettings opens the desktop's own network settings; false (with the reason) when none.
+    using SettingsOpener = std::function<bool(QString* why)>;
+    ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWidget* parent = nullptr);
+
+    void Load(AppState& state) override;
+
+    QRadioButton* aConnection(int index) const { return m_kinds[index]; }
+    QPushButton* aISP() const { return m_isp; }
+    QPushButton* aChangeEXE() const { return m_changeExe; }
+    QLabel* aProgramText() const { return m_programText; }
+    QLabel* aFAItext() const { return m_faiText; }
+    QLineEdit* aDelaisConn() const { return m_delay; }
+
+    static inline const QString kNoneSelected = QStringLiteral("None Selected Yet");
+
+private:
+    void Save(AppState& state) override;
+    void Connection_Click(int index);
+    void ChangeEXE_Click();
+    void AfficherFAI();
+    void DelaisConn_LostFocus();
+
+    PrefsHost& m_host;
+    SettingsOpener m_openSettings;
+    std::array<QRadioButton*, 3> m_kinds;
+    QButtonGroup* m_group;
+    QPushButton* m_isp;
+    QPushButton* m_changeExe;
+    QLabel* m_programText;
+    QLabel* m_faiText;
+    QLineEdit* m_delay;
+};
