@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,10 +27,10 @@ QLabel* boldLabel(QWidget* parent)
 
 }
 
-ConnectionPage::ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWidget* parent)
+ConnectionPage::ConnectionPage(PrefsHost& host, Calls calls, QWidget* parent)
     : SettingsPage(parent)
     , m_host(host)
-    , m_openSettings(std::move(openSettings))
+    , m_calls(std::move(calls))
     , m_kinds { new QRadioButton(QStringLiteral("Use my default dial-up or mobile broadband connection (its "
                                                 "password must be stored)"),
                     this),
@@ -41,6 +42,8 @@ ConnectionPage::ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWi
     , m_programText(boldLabel(this))
     , m_faiText(boldLabel(this))
     , m_delay(new QLineEdit(this))
+    , m_navLab(boldLabel(this))
+    , m_cbrowser(new QPushButton(QStringLiteral("Chan&ge"), this))
 {
     m_kinds[0]->setAccessibleName(QStringLiteral("Use my default dial-up or mobile broadband connection"));
     m_kinds[1]->setAccessibleName(QStringLiteral("Permanent connection"));
@@ -50,6 +53,8 @@ ConnectionPage::ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWi
     m_programText->setAccessibleName(QStringLiteral("Dialer program"));
     m_faiText->setAccessibleName(QStringLiteral("Dial-up connection"));
     m_delay->setAccessibleName(QStringLiteral("Estimated time required to connect to the Internet"));
+    m_navLab->setAccessibleName(QStringLiteral("Solvane will use this browser:"));
+    m_cbrowser->setAccessibleName(QStringLiteral("Change the browser"));
     for (int i = 0; i < 3; ++i)
         m_group->addButton(m_kinds[i], i);
     // The connection's name and the connection time lie below the visible part of the pane.
@@ -65,6 +70,11 @@ ConnectionPage::ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWi
     grid->addWidget(m_kinds[2], 2, 0);
     grid->addWidget(m_changeExe, 2, 1);
     grid->addWidget(m_programText, 3, 0, 1, 2);
+    auto* browserLine = new QHBoxLayout;
+    browserLine->addWidget(new QLabel(QStringLiteral("Solvane will use this browser:"), this));
+    browserLine->addWidget(m_navLab, 1);
+    browserLine->addWidget(m_cbrowser);
+    grid->addLayout(browserLine, 4, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->addWidget(title);
@@ -73,10 +83,16 @@ ConnectionPage::ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWi
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Connection_Click(id); });
     connect(m_isp, &QPushButton::clicked, this, [this] {
         QString why;
-        if (m_openSettings && !m_openSettings(&why))
+        if (m_calls.openSettings && !m_calls.openSettings(&why))
             m_host.showMessage(this, why);
     });
     connect(m_changeExe, &QPushButton::clicked, this, [this] { ChangeEXE_Click(); });
+    connect(m_cbrowser, &QPushButton::clicked, this, [this] {
+        m_host.chooseFile(this, QStringLiteral("programs (*)"), true, [this](const QString& path) {
+            if (!path.isEmpty() && m_calls.changeBrowser && m_calls.changeBrowser(path))
+                showBrowser();
+        });
+    });
     connect(m_delay, &QLineEdit::editingFinished, this, [this] { DelaisConn_LostFocus(); });
 }
 
@@ -88,6 +104,7 @@ void ConnectionPage::Load(AppState& state)
         state.connectionOption = kind;
     }
     m_delay->setText(QString::number(state.settings.Dconn));
+    showBrowser();
     AfficherFAI();
 }
 
@@ -131,4 +148,10 @@ void ConnectionPage::DelaisConn_LostFocus()
 {
     const double v = NumberText::leadingNumber(m_delay->text());
     m_delay->setText(v > 99 || v < 1 ? QStringLiteral("1") : QString::number(v));
+}
+
+void ConnectionPage::showBrowser()
+{
+    const QString& name = AppState::instance().settings.BrowserDisplayName;
+    m_navLab->setText(name.isEmpty() ? kNoBrowser : name);
 }

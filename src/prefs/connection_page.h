@@ -18,9 +18,13 @@ class QRadioButton;
 class ConnectionPage final : public SettingsPage {
     Q_OBJECT
 public:
-    // openSettings opens the desktop's own network settings; false (with the reason) when none.
-    using SettingsOpener = std::function<bool(QString* why)>;
-    ConnectionPage(PrefsHost& host, SettingsOpener openSettings, QWidget* parent = nullptr);
+    struct Calls {
+        // Opens the desktop's own network settings; false (with the reason) when there are none.
+        std::function<bool(QString* why)> openSettings;
+        // Makes the chosen program the browser; false when it was not taken.
+        std::function<bool(const QString& path)> changeBrowser;
+    };
+    ConnectionPage(PrefsHost& host, Calls calls, QWidget* parent = nullptr);
 
     void Load(AppState& state) override;
 
@@ -30,8 +34,11 @@ public:
     QLabel* aProgramText() const { return m_programText; }
     QLabel* aFAItext() const { return m_faiText; }
     QLineEdit* aDelaisConn() const { return m_delay; }
+    QLabel* aNavLab() const { return m_navLab; }
+    QPushButton* aCbrowser() const { return m_cbrowser; }
 
     static inline const QString kNoneSelected = QStringLiteral("None Selected Yet");
+    static inline const QString kNoBrowser = QStringLiteral("no browser selected");
 
 private:
     void Save(AppState& state) override;
@@ -39,9 +46,10 @@ private:
     void ChangeEXE_Click();
     void AfficherFAI();
     void DelaisConn_LostFocus();
+    void showBrowser();
 
     PrefsHost& m_host;
-    SettingsOpener m_openSettings;
+    Calls m_calls;
     std::array<QRadioButton*, 3> m_kinds;
     QButtonGroup* m_group;
     QPushButton* m_isp;
@@ -49,4 +57,6 @@ private:
     QLabel* m_programText;
     QLabel* m_faiText;
     QLineEdit* m_delay;
+    QLabel* m_navLab;
+    QPushButton* m_cbrowser;
 };

@@ -107,6 +107,8 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 
 RunningProgram::~RunningProgram()
 {
+    PrefsPages::setFactory(PrefsPages::Newspapers, {});
+    PrefsPages::setFactory(PrefsPages::Connection, {});
     registerRunningProgram(nullptr, nullptr, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
@@ -202,8 +204,10 @@ void RunningProgram::wireNews()
         news->stopped();
     };
     PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
-    PrefsPages::setFactory(PrefsPages::Connection, [](PrefsHost& host) {
-        return new ConnectionPage(host, [](QString* why) { return NetworkSettings::open(why); });
+    PrefsPages::setFactory(PrefsPages::Connection, [news](PrefsHost& host) {
+        return new ConnectionPage(host,
+            { [](QString* why) { return NetworkSettings::open(why); },
+                [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
     });
 }
 

@@ -39,12 +39,21 @@ protected:
     RecordingPrefsHost host;
     QStringList settingsOpened;
     bool settingsOpen = true;
-    ConnectionPage page { host, [this](QString* why) {
-                             settingsOpened << QStringLiteral("opened");
-                             if (!settingsOpen)
-                                 *why = QStringLiteral("No network settings program is installed");
-                             return settingsOpen;
-                         } };
+    QStringList browsersOffered;
+    ConnectionPage page { host,
+        { [this](QString* why) {
+             settingsOpened << QStringLiteral("opened");
+             if (!settingsOpen)
+                 *why = QStringLiteral("No network settings program is installed");
+             return settingsOpen;
+         },
+            [this](const QString& path) {
+                browsersOffered << path;
+                if (!path.startsWith(QLatin1Char('/')))
+                    return false;
+                AppState::instance().settings.BrowserDisplayName = path.section(QLatin1Char('/'), -1);
+                return true;
+            } } };
 };
 
 TEST_F(ConnectionOptions, ShowsTheKindTheConnectionAndTheDialer)
@@ -151,6 +160,34 @@ TEST_F(ConnectionOptions, TheNetworkSettingsButton)
     settingsOpen = false;
     QTest::mouseClick(page.aISP(), Qt::LeftButton);
     EXPECT_EQ(host.messages, QStringList { "No network settings program is installed" });
+}
+
+TEST_F(ConnectionOptions, TheBrowserLine)
+{
+    AppState& s = AppState::instance();
+    s.settings.BrowserDisplayName.clear();
+    load(1, QString(), QString());
+    EXPECT_EQ(page.aNavLab()->text(), ConnectionPage::kNoBrowser);
+    s.settings.BrowserDisplayName = QStringLiteral("firefox");
+    load(1, QString(), QString());
+    EXPECT_EQ(page.aNavLab()->text(), QStringLiteral("firefox"));
+
+    struct Case {
+        QString chosen; // "": cancelled
+        QString shown;
+    };
+    const Case cases[] = {
+        { "/opt/web/browse", "browse" },
+        { "", "browse" }, // cancelled: unchanged
+        { "relative", "browse" }, // not taken: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        host.fileAnswer = c.chosen;
+        QTest::mouseClick(page.aCbrowser(), Qt::LeftButton);
+        EXPECT_EQ(page.aNavLab()->text(), c.shown);
+    }
+    EXPECT_EQ(browsersOffered, (QStringList { "/opt/web/browse", "relative" }));
 }
 
 }
