@@ -37,9 +37,10 @@ NewspapersPage::NewspapersPage(PrefsHost& host, QWidget* parent)
     : SettingsPage(parent)
     , m_host(host)
     , m_tab(*this, *this)
-    , m_connect(new QCheckBox(QStringLiteral("Each time the wake up alarm fires, load these newspapers (dial-up "
-                                             "connections will have to auto-connect):"),
-          this))
+    , m_connect(
+          new QCheckBox(QStringLiteral("Each time the wake up alarm fires, load these newspapers (dial-up "
+                                       "connections will have to auto-connect):"),
+              this))
     , m_categories(new QComboBox(this))
     , m_journal(new QListWidget(this))
     , m_adresses(new QListWidget(this))
@@ -80,7 +81,8 @@ NewspapersPage::NewspapersPage(PrefsHost& host, QWidget* parent)
     grid->addWidget(m_categories, 1, 0);
     grid->addWidget(heading(QStringLiteral("2. Select a newspaper link"), this), 2, 0);
     grid->addWidget(m_journal, 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("* Double-clicking automatically adds to final list"), this), 4, 0);
+    grid->addWidget(
+        new QLabel(QStringLiteral("* Double-clicking automatically adds to final list"), this), 4, 0);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_add);

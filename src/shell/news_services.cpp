@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_engine.h"
 #include "core/app_state.h"
+#include "core/logging.h"
 #include "core/ui_port.h"
 
 ShellNewsPort::ShellNewsPort(AlarmEngine& engine)
@@ -56,4 +57,12 @@ NewsServices::~NewsServices()
 {
     if (installedPageOpener() == &m_opener)
         installPageOpener(nullptr);
+}
+
+void NewsServices::detectDialUp()
+{
+    listDialUpConnections(NetworkManagerDialer::systemBus(), &m_context, [](const QStringList& names) {
+        if (takeDetectedDialUp(AppState::instance(), names))
+            TSlog(QStringLiteral("Dial-up connection found: ") + AppState::instance().settings.FAI);
+    });
 }

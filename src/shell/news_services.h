@@ -45,6 +45,8 @@ public:
     // Ends a wait of the newspaper sequence at once (the alarm was stopped).
     void stopped() { m_waiter.interrupt(); }
     NewsOpener& opener() { return m_opener; }
+    // Looks for a dial-up or mobile connection for a new user; the answer comes later.
+    void detectDialUp();
 
 private:
     ShellNewsPort m_port;
@@ -54,4 +56,5 @@ private:
     ShellKeySender m_keys;
     NewsOpener m_opener;
     AutoConnector m_connector;
+    QObject m_context; // answers of pending look-ups end with it
 };

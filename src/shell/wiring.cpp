@@ -109,6 +109,7 @@ RunningProgram::~RunningProgram()
 {
     PrefsPages::setFactory(PrefsPages::Newspapers, {});
     PrefsPages::setFactory(PrefsPages::Connection, {});
+    newUserDetection().DetectIP = [](AppState&) { return QString(); };
     registerRunningProgram(nullptr, nullptr, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
@@ -202,6 +203,12 @@ void RunningProgram::wireNews()
     a.StopperAlarme = [stop = a.StopperAlarme, news] {
         stop();
         news->stopped();
+    };
+    // A new user's dial-up connection is looked for without waiting; it becomes the choice when
+    // it is found before anything else was chosen.
+    newUserDetection().DetectIP = [news](AppState&) {
+        news->detectDialUp();
+        return QString();
     };
     PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
     PrefsPages::setFactory(PrefsPages::Connection, [news](PrefsHost& host) {

@@ -58,9 +58,10 @@ protected:
     QString waitForWindow()
     {
         for (int i = 0; i < 300 && program.state() == QProcess::Running; ++i) {
-            const QStringList w = xdotool({ QStringLiteral("search"), QStringLiteral("--all"),
-                QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(program.processId()),
-                QStringLiteral("--name"), QStringLiteral("^Solvane$") });
+            const QStringList w = xdotool(
+                { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(program.processId()), QStringLiteral("--name"),
+                    QStringLiteral("^Solvane$") });
             if (!w.isEmpty())
                 return w.first();
             Monitor::waitFor([] { return false; }, 50);
@@ -115,7 +116,8 @@ TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsApartWhileRingingUnti
     folder.write(QStringLiteral("fake-browser"),
         "#!/bin/sh\n"
         "log=\"$(dirname \"$0\")/browser.log\"\n"
-        "{ echo \"start $(date +%s%3N)\"; for a in \"$@\"; do echo \"arg $a\"; done; echo end; } >> \"$log\"\n");
+        "{ echo \"start $(date +%s%3N)\"; for a in \"$@\"; do echo \"arg $a\"; done; echo end; } >> "
+        "\"$log\"\n");
     ASSERT_TRUE(QFile::setPermissions(folder.file(QStringLiteral("fake-browser")),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
@@ -132,7 +134,8 @@ TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsApartWhileRingingUnti
     s.settings.ChoixConnexion = 1;
     s.settings.Browser = folder.file(QStringLiteral("fake-browser"));
     const QStringList addresses = { QStringLiteral("http://127.0.0.1:9/morning?edition=1&lang=en"),
-        QStringLiteral("https://127.0.0.1:9/the%20daily/front.html"), QStringLiteral("http://127.0.0.1:9/third") };
+        QStringLiteral("https://127.0.0.1:9/the%20daily/front.html"),
+        QStringLiteral("http://127.0.0.1:9/third") };
     s.Adresses = { QStringLiteral("The Morning Post @ ") + addresses[0],
         QStringLiteral("The Daily @ ") + addresses[1], QStringLiteral("The Third @ ") + addresses[2] };
     SaveChanges();
@@ -155,8 +158,8 @@ TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsApartWhileRingingUnti
     ASSERT_GT(untilListen, 0) << "the start took too long";
     Monitor::waitFor([] { return false; }, int(untilListen));
     EXPECT_TRUE(browserStarts().isEmpty()) << "a newspaper opened before the alarm";
-    ASSERT_GE(monitor.waitForSound(10000), 0) << "the alarm was not heard; the program said: "
-                                               << said().toStdString();
+    ASSERT_GE(monitor.waitForSound(10000), 0)
+        << "the alarm was not heard; the program said: " << said().toStdString();
 
     // The first two newspapers, each address one argument, three seconds apart.
     ASSERT_TRUE(Monitor::waitFor([&] { return browserStarts().size() >= 2; }, 15000))
@@ -172,8 +175,8 @@ TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsApartWhileRingingUnti
     EXPECT_LT(gap, 4500) << "the second newspaper came late";
 
     // Alt+P in the wait before the third: the alarm stops and the third never opens.
-    EXPECT_TRUE(Monitor::waitFor(
-        [&] { return said().contains(QStringLiteral("The alarm has been stopped")); }, 3000))
+    EXPECT_TRUE(
+        Monitor::waitFor([&] { return said().contains(QStringLiteral("The alarm has been stopped")); }, 3000))
         << said().toStdString();
     EXPECT_TRUE(monitor.fallsQuiet(3000, 100, 500)) << "still ringing after the stop";
     Monitor::waitFor([] { return false; }, 5000);

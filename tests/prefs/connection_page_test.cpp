@@ -177,8 +177,7 @@ TEST_F(ConnectionOptions, TheBrowserLine)
         QString shown;
     };
     const Case cases[] = {
-        { "/opt/web/browse", "browse" },
-        { "", "browse" }, // cancelled: unchanged
+        { "/opt/web/browse", "browse" }, { "", "browse" }, // cancelled: unchanged
         { "relative", "browse" }, // not taken: unchanged
     };
     for (const Case& c : cases) {
