@@ -33,14 +33,13 @@ protected:
         ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
     }
 
+    // A sound client is asked to quit, never killed: a killed one can leave the sound server's
+    // shared memory locked.
     void TearDown() override
     {
         if (program.state() != QProcess::NotRunning) {
             program.terminate();
-            if (!program.waitForFinished(15000)) {
-                program.kill();
-                program.waitForFinished(10000);
-            }
+            program.waitForFinished(60000);
         }
     }
 
