@@ -110,6 +110,7 @@ RunningProgram::~RunningProgram()
     PrefsPages::setFactory(PrefsPages::Newspapers, {});
     PrefsPages::setFactory(PrefsPages::Connection, {});
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
+    newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
@@ -210,6 +211,7 @@ void RunningProgram::wireNews()
         news->detectDialUp();
         return QString();
     };
+    newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
     PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
     PrefsPages::setFactory(PrefsPages::Connection, [news](PrefsHost& host) {
         return new ConnectionPage(host,
