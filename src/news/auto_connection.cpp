@@ -1,6 +1,7 @@
 #include "news/auto_connection.h"
 
 #include "core/app_state.h"
+#include "core/text_helpers.h"
 #include "core/trap.h"
 #include "news/news_port.h"
 #include "news/page_opener.h"
@@ -208,6 +209,73 @@ void NetworkManagerDialer::finish(bool ok)
         done(ok);
 }
 
+void listDialUpConnections(
+    const QDBusConnection& bus, QObject* context, std::function<void(const QStringList& names)> done)
+{
+    qDBusRegisterMetaType<SettingsMap>();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, context, [done] { done({}); });
+        return;
+    }
+    const QDBusMessage list = QDBusMessage::createMethodCall(kService, kSettingsPath,
+        QStringLiteral("org.freedesktop.NetworkManager.Settings"), QStringLiteral("ListConnections"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(list, 10000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+        [bus, context, done](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<QList<QDBusObjectPath>> reply = *w;
+            const QList<QDBusObjectPath> paths = reply.isError() ? QList<QDBusObjectPath>() : reply.value();
+            if (paths.isEmpty()) {
+                done({});
+                return;
+            }
+            // One answer per connection, kept in NetworkManager's order.
+            struct Pending {
+                QList<QString> names;
+                qsizetype left = 0;
+            };
+            auto pending = std::make_shared<Pending>();
+            pending->names.resize(paths.size());
+            pending->left = paths.size();
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                const QDBusMessage get = QDBusMessage::createMethodCall(kService, paths[i].path(),
+                    QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+                    QStringLiteral("GetSettings"));
+                auto* one = new QDBusPendingCallWatcher(bus.asyncCall(get, 10000), context);
+                QObject::connect(one, &QDBusPendingCallWatcher::finished, context,
+                    [pending, i, done](QDBusPendingCallWatcher* w) {
+                        w->deleteLater();
+                        const QDBusPendingReply<SettingsMap> reply = *w;
+                        if (!reply.isError()) {
+                            const QVariantMap connection = reply.value().value(QStringLiteral("connection"));
+                            if (isDialUpType(connection.value(QStringLiteral("type")).toString()))
+                                pending->names[i] = connection.value(QStringLiteral("id")).toString();
+                        }
+                        if (--pending->left > 0)
+                            return;
+                        QStringList names;
+                        for (const QString& n : std::as_const(pending->names)) {
+                            if (!n.isEmpty())
+                                names << n;
+                        }
+                        done(names);
+                    });
+            }
+        });
+}
+
+bool takeDetectedDialUp(AppState& state, const QStringList& names)
+{
+    QString first = names.isEmpty() ? QString() : names.first();
+    const QString name = Cleaner(first);
+    if (name.isEmpty() || !state.settings.FAI.isEmpty() || state.settings.ChoixConnexion != 1
+        || state.connectionOption != -1)
+        return false;
+    state.settings.FAI = name;
+    state.settings.ChoixConnexion = 0;
+    return true;
+}
+
 AutoConnector::AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter,
     Dialer& dialer, KeySender& keys, std::function<void()> afficherNews, int dialTimeoutMs)
     : m_state(state)
@@ -237,7 +305,10 @@ void AutoConnector::connectionSteps()
 {
     m_port.showMainWindow();
     m_state.RefireGuard = 65;
-    m_state.AlarmStopped = false;
+    // A stop taken while the alarm started (the events it lets run) ends the morning here:
+    // neither the connection nor the newspapers come after it.
+    if (m_state.AlarmStopped)
+        return;
     const auto stopped = [this] { return m_state.AlarmStopped; };
 
     bool connected = false;

@@ -50,6 +50,17 @@ private:
     std::function<void(bool)> m_done;
 };
 
+// The names of NetworkManager's dial-up and mobile connections, in its order, read without
+// blocking; `done` gets an empty list when there are none or NetworkManager does not answer.
+// Nothing is answered once `context` is gone.
+void listDialUpConnections(
+    const QDBusConnection& bus, QObject* context, std::function<void(const QStringList& names)> done);
+
+// A new user's dial-up connection, found after the new settings were made: it becomes the
+// choice only while nobody has chosen anything else (the connection kind is still the permanent
+// one, no name is set, no options were shown).
+bool takeDetectedDialUp(AppState& state, const QStringList& names);
+
 // The keystrokes the dialer program route sends. Where the desktop cannot send them to
 // another program's window, the implementation does nothing.
 class KeySender {

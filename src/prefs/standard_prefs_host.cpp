@@ -3,7 +3,7 @@
 #include "alarm/standby.h"
 #include "core/app_state.h"
 #include "core/ui_port.h"
-#include "platform/shell_open.h"
+#include "news/page_opener.h"
 #include "sound/file_player.h"
 #include "sound/volume.h"
 
@@ -115,7 +115,7 @@ void StandardPrefsHost::prepareStandBy()
 }
 bool StandardPrefsHost::openPage(const QUrl& url)
 {
-    return ShellOpen::open(url);
+    return ::openPage(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
 }
 
 void StandardPrefsHost::chooseFile(QWidget* parent, const QString& filter, bool executablesOnly,

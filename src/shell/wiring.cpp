@@ -4,13 +4,6 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
-#include "prefs/playlists_page.h"
-#include "prefs/preferences.h"
-#include "prefs/prefs_dialog.h"
-#include "prefs/small_dialogs.h"
-#include "prefs/standard_prefs_host.h"
-#include "shell/wizard_host.h"
-
 #include "alarm/alarm_services.h"
 #include "alarm/standby.h"
 #include "alarm/wake_time.h"
@@ -19,7 +12,18 @@
 #include "core/settings_store.h"
 #include "core/support_contact.h"
 #include "platform/media_player.h"
+#include "platform/network_settings.h"
 #include "platform/registry.h"
+#include "prefs/connection_page.h"
+#include "prefs/newspapers_page.h"
+#include "prefs/playlists_page.h"
+#include "prefs/preferences.h"
+#include "prefs/prefs_dialog.h"
+#include "prefs/prefs_pages.h"
+#include "prefs/small_dialogs.h"
+#include "prefs/standard_prefs_host.h"
+#include "shell/news_services.h"
+#include "shell/wizard_host.h"
 #include "sound/cd_player.h"
 #include "sound/file_player.h"
 #include "sound/folder_playlist.h"
@@ -49,7 +53,6 @@ const std::vector<PendingStep> kPendingSteps = {
     { "ClasserRems", "the reminders" },
     { "SetterTimer", "the countdown timer (its button and Alt+T)" },
     { "ResetTimer", "the countdown timer" },
-    { "AutoConnection", "the newspapers after the wake-up alarm" },
 };
 
 bool isPending(const QString& name)
@@ -84,8 +87,8 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
     };
     // showScreenSaverAlert: the preferences' warning window, connected with the dialog in wire().
     s.supportAddress = SupportContact::address();
-    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer,
-    // AutoConnection.
+    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer.
+    // AutoConnection is connected by RunningProgram::wireNews.
     return s;
 }
 
@@ -100,6 +103,10 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 
 RunningProgram::~RunningProgram()
 {
+    PrefsPages::setFactory(PrefsPages::Newspapers, {});
+    PrefsPages::setFactory(PrefsPages::Connection, {});
+    newUserDetection().DetectIP = [](AppState&) { return QString(); };
+    newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
@@ -192,6 +199,36 @@ void RunningProgram::wire()
     SoundHooks::IsCDPresent = [] { return ::IsCDPresent(); };
     SoundHooks::CDRandomInit = [] { ::CDRandomInit(); };
     SoundHooks::mciSendString = [](const QString& command) { return ::mciSendString(command); };
+
+    wireNews();
+}
+
+// The newspapers after the wake-up alarm, and the page opener every part of the program uses.
+void RunningProgram::wireNews()
+{
+    AlarmEngine& engine = m_clock.engine();
+    m_news = std::make_unique<NewsServices>(engine);
+    NewsServices* news = m_news.get();
+    engine.services().AutoConnection = [news] { news->AutoConnection(); };
+    // A stop ends the newspapers' waits at once, not at the end of their slice.
+    MainWindowActions& a = m_clock.actions();
+    a.StopperAlarme = [stop = a.StopperAlarme, news] {
+        stop();
+        news->stopped();
+    };
+    // A new user's dial-up connection is looked for without waiting; it becomes the choice when
+    // it is found before anything else was chosen.
+    newUserDetection().DetectIP = [news](AppState&) {
+        news->detectDialUp();
+        return QString();
+    };
+    newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
+    PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
+    PrefsPages::setFactory(PrefsPages::Connection, [news](PrefsHost& host) {
+        return new ConnectionPage(host,
+            { [](QString* why) { return NetworkSettings::open(why); },
+                [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
+    });
 }
 
 QStringList RunningProgram::unconnectedServices() const

@@ -16,6 +16,7 @@ struct AlarmServices;
 class Preferences;
 class ProgramWizardHost;
 class StandardPrefsHost;
+class NewsServices;
 
 // A call the program makes whose feature is not built yet. It is left unconnected on purpose;
 // the start-up check accepts it, and complains once it is connected and still listed here.
@@ -51,6 +52,7 @@ public:
 
 private:
     void wire();
+    void wireNews();
 
     MainWindow m_sv;
     AlarmClock m_clock;
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<ProgramWizardHost> m_wizardHost;
     QPointer<SetupWizard> m_wizard;
+    std::unique_ptr<NewsServices> m_news;
 };
 
 // The calls the alarm engine makes into the rest of the program.

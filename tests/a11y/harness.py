@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import gi
 
@@ -168,7 +169,8 @@ def run(tests):
             print("SKIP", test.__name__, e)
             failed += 1  # the test script starts every service: a skip here is a fault of the set-up
         except Exception as e:  # noqa: BLE001 — report every failure the same way
-            print("FAIL", test.__name__, e)
+            print("FAIL", test.__name__, repr(e))
+            traceback.print_exc()
             failed += 1
     print("%d passed, %d failed" % (passed, failed))
     sys.exit(1 if failed else 0)

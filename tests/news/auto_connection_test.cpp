@@ -45,7 +45,7 @@ protected:
 
     void run()
     {
-        state.AlarmStopped = true; // the connection step starts from a cleared stop
+        state.AlarmStopped = stoppedBefore;
         AutoConnector connector(
             state, port, waiter, starter, dialer, keys, [this] { log.append(QStringLiteral("news")); },
             120000);
@@ -62,6 +62,7 @@ protected:
     TempProgramFolder folder;
     AppState& state = AppState::instance();
     QString dialerPath;
+    bool stoppedBefore = false; // a stop taken while the alarm started
     RecordingNewsPort port;
     VirtualWaiter waiter;
     RecordingStarter starter;
@@ -122,6 +123,27 @@ TEST_F(Connecting, EachKindOfConnection)
         expected.replaceInStrings(
             QStringLiteral("start dialer|"), QStringLiteral("start ") + dialerPath + QLatin1Char('|'));
         EXPECT_EQ(log, expected);
+        EXPECT_EQ(state.RefireGuard, 65);
+    }
+}
+
+TEST_F(Connecting, AStopBeforeTheStepIsKept)
+{
+    // The alarm lets events run as it starts; a stop taken then must not be forgotten.
+    for (const int kind : { 0, 1, 2 }) {
+        SCOPED_TRACE(kind);
+        log.clear();
+        port.messages.clear();
+        starter.starts.clear();
+        dialer.profiles.clear();
+        state.settings.ChoixConnexion = kind;
+        state.settings.ISPwithClient = dialerPath;
+        state.RefireGuard = 0;
+        stoppedBefore = true;
+        run();
+        EXPECT_EQ(log, QStringList {});
+        EXPECT_TRUE(dialer.profiles.isEmpty());
+        EXPECT_TRUE(state.AlarmStopped);
         EXPECT_EQ(state.RefireGuard, 65);
     }
 }

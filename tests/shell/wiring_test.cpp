@@ -5,7 +5,12 @@
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
 #include "core/settings_store.h"
+#include "news/page_opener.h"
 #include "platform/logind_mock.h"
+#include "prefs/connection_page.h"
+#include "prefs/newspapers_page.h"
+#include "prefs/prefs_pages.h"
+#include "prefs/recording_prefs_host.h"
 #include "prefs/small_dialogs.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
@@ -125,6 +130,21 @@ TEST_F(Wiring, EveryServiceTheProgramCallsIsConnectedOrAPendingStep)
     EXPECT_EQ(program->unconnectedServices(), QStringList());
     for (const PendingStep& step : pendingSteps())
         EXPECT_STRNE(step.waitsFor, "") << step.service;
+}
+
+TEST_F(Wiring, TheNewsPagesAndTheOnePageOpenerComeAndGoWithTheProgram)
+{
+    RecordingPrefsHost host;
+    program = std::make_unique<RunningProgram>();
+    ASSERT_NE(installedPageOpener(), nullptr);
+    std::unique_ptr<SettingsPage> papers(PrefsPages::make(PrefsPages::Newspapers, host));
+    std::unique_ptr<SettingsPage> connection(PrefsPages::make(PrefsPages::Connection, host));
+    EXPECT_NE(dynamic_cast<NewspapersPage*>(papers.get()), nullptr);
+    EXPECT_NE(dynamic_cast<ConnectionPage*>(connection.get()), nullptr);
+    program.reset();
+    EXPECT_EQ(installedPageOpener(), nullptr);
+    std::unique_ptr<SettingsPage> heading(PrefsPages::make(PrefsPages::Newspapers, host));
+    EXPECT_NE(dynamic_cast<HeadingPage*>(heading.get()), nullptr);
 }
 
 TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
