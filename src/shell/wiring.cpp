@@ -35,14 +35,6 @@ namespace {
 // alarmServicesFor) and remove its line here.
 const std::vector<PendingStep> kPendingSteps = {
     { "Setup", "the setup wizard; until then a first start saves the new-user settings and goes on" },
-    { "LoaderReminders", "the reminders; until then reminders.txt is kept as it is on disk" },
-    { "newReminder", "the reminders (Alt+N)" },
-    { "EstimerRem", "the reminders (the scheduler's reminder steps)" },
-    { "FireThis", "the reminders (the reminder display window)" },
-    { "FiredRems", "the reminders (the reminder display window)" },
-    { "ClasserRems", "the reminders" },
-    { "SetterTimer", "the countdown timer (its button and Alt+T)" },
-    { "ResetTimer", "the countdown timer" },
     { "MontrerSetup", "the preferences dialog (Setup button, Alt+S, the clock digits, the wake-up labels)" },
     { "showPreferencesAgain", "the preferences dialog (brought forward when the main window is activated)" },
     { "showHelp", "the Quick reference window (the \"?\" button)" },
@@ -86,17 +78,18 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
     s.showScreenSaverAlert
         = [] { UiPort::instance().addLabMess(kScreenSaverAlert, QStringLiteral("alert")); };
     s.supportAddress = SupportContact::address();
-    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer,
-    // AutoConnection.
+    // Pending (kPendingSteps): AutoConnection.
     return s;
 }
 
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_clock(m_sv)
     , m_port(&m_sv, m_clock.quitSequence())
+    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_arguments(arguments)
 {
     wire();
+    wireReminders();
     registerRunningProgram(&m_sv, &m_hooks, m_arguments);
 }
 
@@ -141,8 +134,7 @@ void RunningProgram::wire()
     const std::function<void()> MontrerSetup;
     a.MontrerSetup = MontrerSetup;
     sv.MontrerSetup = MontrerSetup;
-    // Pending (kPendingSteps): sv.showPreferencesAgain, a.showHelp, a.newReminder,
-    // a.SetterTimer, a.ResetTimer.
+    // Pending (kPendingSteps): sv.showPreferencesAgain, a.showHelp.
 
     // The start-up's steps.
     TrayIcon& tray = clock.tray();
@@ -153,7 +145,7 @@ void RunningProgram::wire()
     m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
     m_hooks.Timer1_Timer = [&engine] { engine.Timer1_Timer(); };
     m_hooks.TestSSaver = [&engine] { engine.TestSSaver(); };
-    // Pending (kPendingSteps): Setup, ResetTimer, LoaderReminders.
+    // Pending (kPendingSteps): Setup.
 
     // Standby and timed resume.
     StandbyServices& standby = clock.standby();
@@ -179,6 +171,30 @@ void RunningProgram::wire()
     SoundHooks::IsCDPresent = [] { return ::IsCDPresent(); };
     SoundHooks::CDRandomInit = [] { ::CDRandomInit(); };
     SoundHooks::mciSendString = [](const QString& command) { return ::mciSendString(command); };
+}
+
+void RunningProgram::wireReminders()
+{
+    ProgramReminders& r = *m_reminders;
+    MainWindowActions& a = m_clock.actions();
+    AlarmServices& s = m_clock.engine().services();
+
+    m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
+    m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
+
+    s.EstimerRem = [&r](const QString& item) { return r.EstimerRem(item); };
+    s.FireThis = [&r](const QString& item) { r.FireThis(item); };
+    s.FiredRems = [&r] { return r.FiredRems(); };
+    s.ClasserRems = [&r] { r.ClasserRems(); };
+    // A stop of a reminder's own sound leaves the countdown running; any other stop resets it.
+    s.ResetTimer = [&r] {
+        if (!r.keepsCountdown())
+            r.ResetTimer();
+    };
+
+    a.newReminder = [&r] { r.newReminder(); };
+    a.SetterTimer = [&r] { r.SetterTimer(); };
+    a.ResetTimer = [&r] { r.ResetTimer(); };
 }
 
 QStringList RunningProgram::unconnectedServices() const

@@ -2,11 +2,13 @@
 
 #include "shell/alarm_clock.h"
 #include "shell/main_window.h"
+#include "shell/program_reminders.h"
 #include "shell/shell_ui_port.h"
 #include "shell/start_sequence.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct AlarmServices;
@@ -39,13 +41,16 @@ public:
     MainWindow& window() { return m_sv; }
     AlarmClock& alarmClock() { return m_clock; }
     const StartupHooks& startupHooks() const { return m_hooks; }
+    ProgramReminders& reminders() { return *m_reminders; }
 
 private:
     void wire();
+    void wireReminders();
 
     MainWindow m_sv;
     AlarmClock m_clock;
     ShellUiPort m_port;
+    std::unique_ptr<ProgramReminders> m_reminders;
     StartupHooks m_hooks;
     QStringList m_arguments;
 };
