@@ -63,7 +63,8 @@ void ProgramReminders::takeMinute(const QDateTime& now)
         // Going back a little keeps the later reading, so the repeated hour rings nothing twice.
         if (back > 0 && back <= kClockBackSeconds)
             m_lastHandled = m_lastHandled.isValid() && m_lastHandled > m_minute ? m_lastHandled : m_minute;
-        else if (!(m_lastHandled.isValid() && m_lastHandled > minute && m_lastHandled.secsTo(minute) >= -kClockBackSeconds))
+        else if (!(m_lastHandled.isValid() && m_lastHandled > minute
+                     && m_lastHandled.secsTo(minute) >= -kClockBackSeconds))
             m_lastHandled = m_minute;
     }
     m_minute = minute;
