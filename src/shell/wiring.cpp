@@ -13,6 +13,8 @@
 #include "core/support_contact.h"
 #include "platform/media_player.h"
 #include "platform/registry.h"
+#include "prefs/prefs_pages.h"
+#include "reminders/reminders_tab.h"
 #include "sound/cd_player.h"
 #include "sound/file_player.h"
 #include "sound/folder_playlist.h"
@@ -96,6 +98,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 RunningProgram::~RunningProgram()
 {
     registerRunningProgram(nullptr, nullptr, {});
+    PrefsPages::setFactory(PrefsPages::Reminders, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
     if (&UiPort::instance() == &m_port)
@@ -195,6 +198,13 @@ void RunningProgram::wireReminders()
     a.newReminder = [&r] { r.newReminder(); };
     a.SetterTimer = [&r] { r.SetterTimer(); };
     a.ResetTimer = [&r] { r.ResetTimer(); };
+
+    // The preferences' Reminders tab lists the sorted reminders again whenever they change.
+    PrefsPages::setFactory(PrefsPages::Reminders, [&r](PrefsHost&) -> SettingsPage* {
+        auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
+        QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+        return page;
+    });
 }
 
 QStringList RunningProgram::unconnectedServices() const

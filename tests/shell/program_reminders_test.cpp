@@ -1,8 +1,11 @@
 // The reminders and the countdown of the running program, on a fake clock: the program starts as
 // runSolvane starts it with a "reminders.txt" on disk, and the scheduler's minutes are run.
 #include "core/app_state.h"
+#include "prefs/prefs_pages.h"
+#include "prefs/recording_prefs_host.h"
 #include "reminders/reminder_display_window.h"
 #include "reminders/reminder_line.h"
+#include "reminders/reminders_tab.h"
 #include "reminders/set_reminder_window.h"
 #include "shell/wiring.h"
 #include "sound/sound_output.h"
@@ -15,6 +18,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -411,4 +415,26 @@ TEST_F(ProgramRemindersTest, AltNOpensOneSetAReminderWindowAndItsOkStoresTheSent
     const QString stored = storedFile();
     EXPECT_TRUE(stored.contains(QStringLiteral("#D 2026-04-28 9:00:00 PM"))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QStringLiteral("birthday party")));
+}
+
+TEST_F(ProgramRemindersTest, TheRemindersTabOpensTheSameWindowAndListsWhatItStores)
+{
+    startAt(clock.local(2026, 3, 10, 8, 0, 30), { line(wall(2026, 3, 12, 9, 0), QStringLiteral("older")) });
+    RecordingPrefsHost host;
+    std::unique_ptr<SettingsPage> page(PrefsPages::make(PrefsPages::Reminders, host));
+    auto* tab = dynamic_cast<RemindersTab*>(page.get());
+    ASSERT_TRUE(tab) << "the Reminders place still holds its heading only";
+    tab->Load(AppState::instance());
+    auto* list = tab->findChild<QListWidget*>();
+    ASSERT_EQ(list->count(), 1);
+    named<QPushButton>(tab, QStringLiteral("Add New"))->click();
+    SetReminderWindow* w = program->reminders().setReminderWindow();
+    ASSERT_TRUE(w);
+    named<QLineEdit>(w, QStringLiteral("Type reminder in natural language here:"))
+        ->setText(QStringLiteral("Remind me tomorrow at 7am to buy bread"));
+    named<QPushButton>(w, QStringLiteral("OK"))->click();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("bread")))
+        << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("(2026-03-11 7:00:00 AM)")));
 }
