@@ -58,15 +58,12 @@ void ProgramReminders::takeMinute(const QDateTime& now)
     const QDateTime minute = wallMinute(now);
     if (minute == m_minute)
         return;
-    if (m_minute.isValid()) {
-        const qint64 back = minute.secsTo(m_minute);
-        // Going back a little keeps the later reading, so the repeated hour rings nothing twice.
-        if (back > 0 && back <= kClockBackSeconds)
-            m_lastHandled = m_lastHandled.isValid() && m_lastHandled > m_minute ? m_lastHandled : m_minute;
-        else if (!(m_lastHandled.isValid() && m_lastHandled > minute
-                     && m_lastHandled.secsTo(minute) >= -kClockBackSeconds))
-            m_lastHandled = m_minute;
-    }
+    // After the clock went back a little (summer time ended), the latest minute handled stays
+    // the one before this until the clock is past it again, so the repeated hour rings nothing twice.
+    const bool keepLater = m_lastHandled.isValid() && m_lastHandled > m_minute && minute <= m_lastHandled
+        && minute.secsTo(m_lastHandled) <= kClockBackSeconds;
+    if (m_minute.isValid() && !keepLater)
+        m_lastHandled = m_minute;
     m_minute = minute;
 }
 

@@ -438,3 +438,38 @@ TEST_F(ProgramRemindersTest, TheRemindersTabOpensTheSameWindowAndListsWhatItStor
         << list->item(0)->text().toStdString();
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("(2026-03-11 7:00:00 AM)")));
 }
+
+TEST_F(ProgramRemindersTest, ADailyReminderRingsOnceOnTheDaysTheClockChanges)
+{
+    struct Case {
+        const char* name;
+        QDateTime start; // local, a little before the change
+        int minutes; // run this long
+    };
+    const Case cases[] = {
+        // 3:00 summer time goes back to 2:00: 2:30 comes twice.
+        { "summer time ends", QDateTime(QDate(2026, 10, 25), QTime(1, 58, 30), QTimeZone("Europe/Berlin")),
+            130 },
+        // 2:00 goes on to 3:00: 2:30 never comes and rings at 3:00, late.
+        { "summer time begins", QDateTime(QDate(2026, 3, 29), QTime(1, 58, 30), QTimeZone("Europe/Berlin")),
+            40 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState::reset();
+        AppState::instance().TestMode = true;
+        startAt(c.start,
+            { line(wall(2026, 1, 5, 2, 30), QStringLiteral("night shift"), QStringLiteral("regular"),
+                QStringLiteral("everyday"), QStringLiteral("x")) });
+        QStringList rungAt;
+        for (int i = 0; i < c.minutes; ++i) {
+            nextMinute();
+            if (shown()) {
+                rungAt << clock.now().toString(Qt::ISODate);
+                press(QStringLiteral("Done"));
+            }
+        }
+        EXPECT_EQ(rungAt.size(), 1) << rungAt.join(QLatin1Char(' ')).toStdString();
+        program.reset();
+    }
+}
