@@ -200,6 +200,10 @@ void ProgramReminders::StarterAlarme(int slot)
         m_savedSnoozeEnd = s.SnoozeEndTime;
         m_savedSnoozeSeconds = s.SnoozeSeconds;
         m_savedSlot = s.CurrentSlot;
+    } else if (!m_reminderRinging && s.AlarmState == 1 && !isReminderSlot(s.CurrentSlot)) {
+        // The wake-up alarm (or the countdown's) was ringing: it rings again after the reminders.
+        m_ringingSaved = true;
+        m_savedSlot = s.CurrentSlot;
     }
     m_reminderRinging = true;
     m_engine.StarterAlarme(slot);
@@ -225,6 +229,11 @@ void ProgramReminders::stopReminderSound()
             s.SnoozeSeconds = m_savedSnoozeSeconds;
             s.CurrentSlot = m_savedSlot;
         }
+    }
+    if (m_ringingSaved) {
+        m_ringingSaved = false;
+        if (stillReminder)
+            m_engine.StarterAlarme(m_savedSlot);
     }
 }
 

@@ -77,10 +77,11 @@ private:
     QDateTime m_minute;
     QDateTime m_lastHandled;
 
-    // What a reminder's sound interrupted: a snoozed wake-up alarm comes back once the last
-    // reminder is handled.
+    // What a reminder's sound interrupted: a snoozed wake-up alarm stays snoozed and a ringing
+    // one rings again once the last reminder is handled.
     bool m_reminderRinging = false;
     bool m_snoozeSaved = false;
+    bool m_ringingSaved = false;
     QDateTime m_savedSnoozeEnd;
     int m_savedSnoozeSeconds = 0;
     int m_savedSlot = 1;

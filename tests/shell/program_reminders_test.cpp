@@ -376,24 +376,39 @@ TEST_F(ProgramRemindersTest, TheCountdownBoxTakesTheAnswersItShould)
     EXPECT_FALSE(r.countdownTicking());
 }
 
-TEST_F(ProgramRemindersTest, DismissingAReminderLeavesASnoozedWakeUpAlarmSnoozed)
+TEST_F(ProgramRemindersTest, DismissingAReminderLeavesTheWakeUpAlarmAsItWas)
 {
-    startAt(
-        clock.local(2026, 3, 10, 8, 59, 30), { line(wall(2026, 3, 10, 9, 0), QStringLiteral("meeting")) });
-    AlarmEngine& engine = program->alarmClock().engine();
-    engine.StarterAlarme(1);
-    engine.SnoozerAlarme();
-    AppState& s = AppState::instance();
-    ASSERT_EQ(s.AlarmState, 2);
-    const QDateTime snoozeEnd = s.SnoozeEndTime;
-    nextMinute();
-    ASSERT_TRUE(shown());
-    EXPECT_EQ(s.CurrentSlot, 2);
-    press(QStringLiteral("Done"));
-    EXPECT_EQ(s.AlarmState, 2);
-    EXPECT_TRUE(s.SnoozeActive);
-    EXPECT_EQ(s.CurrentSlot, 1);
-    EXPECT_EQ(s.SnoozeEndTime, snoozeEnd);
+    struct Case {
+        const char* name;
+        bool snoozed;
+    };
+    for (const Case c : { Case { "snoozed", true }, Case { "ringing", false } }) {
+        SCOPED_TRACE(c.name);
+        AppState::reset();
+        AppState::instance().TestMode = true;
+        startAt(clock.local(2026, 3, 10, 8, 59, 30),
+            { line(wall(2026, 3, 10, 9, 0), QStringLiteral("meeting")) });
+        AlarmEngine& engine = program->alarmClock().engine();
+        AppState& s = AppState::instance();
+        engine.StarterAlarme(1);
+        if (c.snoozed)
+            engine.SnoozerAlarme();
+        ASSERT_EQ(s.AlarmState, c.snoozed ? 2 : 1);
+        const QDateTime snoozeEnd = s.SnoozeEndTime;
+        nextMinute();
+        ASSERT_TRUE(shown());
+        EXPECT_EQ(s.CurrentSlot, 2);
+        press(QStringLiteral("Done"));
+        EXPECT_EQ(s.CurrentSlot, 1);
+        if (c.snoozed) {
+            EXPECT_EQ(s.AlarmState, 2);
+            EXPECT_TRUE(s.SnoozeActive);
+            EXPECT_EQ(s.SnoozeEndTime, snoozeEnd);
+        } else {
+            EXPECT_EQ(s.AlarmState, 1) << "the wake-up alarm ended with the reminder";
+        }
+        program.reset();
+    }
 }
 
 TEST_F(ProgramRemindersTest, AltNOpensOneSetAReminderWindowAndItsOkStoresTheSentence)
