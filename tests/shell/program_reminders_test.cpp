@@ -7,6 +7,7 @@
 #include "reminders/reminder_line.h"
 #include "reminders/reminders_tab.h"
 #include "reminders/set_reminder_window.h"
+#include "shell/skin.h"
 #include "shell/wiring.h"
 #include "sound/sound_output.h"
 #include "support/fake_clock.h"
@@ -326,6 +327,16 @@ TEST_F(ProgramRemindersTest, TheCountdownRingsAtZeroAndADismissedReminderLeavesI
     box->accept();
     EXPECT_TRUE(r.countdownTicking());
     EXPECT_EQ(r.countdown().digits(), (std::array<int, 4> { -1, 0, 5, 9 }));
+    // The face's small digits show it: blank, 0, 5, 9.
+    MainWindow& face = program->window();
+    const auto showsPicture = [](QLabel* box, const QString& name) {
+        return box->pixmap().toImage() == Skin::picture(name).toImage();
+    };
+    EXPECT_TRUE(showsPicture(face.CMdig[0], Skin::countdownMinuteDigit(10)));
+    EXPECT_TRUE(showsPicture(face.CMdig[1], Skin::countdownMinuteDigit(0)));
+    EXPECT_TRUE(showsPicture(face.CSdig[0], Skin::countdownSecondDigit(5)));
+    EXPECT_TRUE(showsPicture(face.CSdig[1], Skin::countdownSecondDigit(9)));
+    EXPECT_EQ(face.CMdig[0]->accessibleDescription(), QStringLiteral("0:59"));
 
     nextMinute(); // the reminder rings and is dismissed
     ASSERT_TRUE(shown());
