@@ -281,8 +281,7 @@ QStringList RunningProgram::unconnectedServices() const
     for (const PendingStep& step : kPendingSteps) {
         const auto named = [&](const Entry& e) { return qstrcmp(e.name, step.service) == 0; };
         if (std::none_of(std::begin(entries), std::end(entries), named))
-            problems
-                << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
+            problems << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
     }
     for (const Entry& e : entries) {
         const QString name = QLatin1String(e.name);
