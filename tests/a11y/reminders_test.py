@@ -101,8 +101,16 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
     try:
         program.find_app()
         program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
-        press_keys(program, "alt+n")
-        box = program.find(pyatspi.ROLE_TEXT, "Type reminder in natural language here:", 15.0)
+        # Other programs on the shared display may take the focus between the two steps: the
+        # keys are typed again until the window opens.
+        box = None
+        for _ in range(5):
+            press_keys(program, "alt+n")
+            box = harness.wait_until(lambda: (program.find_all(
+                pyatspi.ROLE_TEXT, "Type reminder in natural language here:") or [None])[0], 4.0, 0.2)
+            if box is not None:
+                break
+        assert box is not None, "Alt+N opened no Set-a-reminder window"
         box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
         # The caption and the text told back share the name; the text told back is the description.
         def told_back():
