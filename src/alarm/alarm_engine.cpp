@@ -178,6 +178,8 @@ void AlarmEngine::handleMinute()
             --s.RefireGuard;
 
         line = 8;
+        // A fired item leaves the list and the one behind it moves into its position, which is
+        // looked at again: several reminders due in one minute all ring in it.
         for (int pos = 0; pos <= 2; ++pos) {
             const QString item = pos < s.AlSetSort.size() ? s.AlSetSort.at(pos) : QString();
             const qint64 m = m_services.EstimerRem ? m_services.EstimerRem(item) : 99999;
@@ -200,8 +202,10 @@ void AlarmEngine::handleMinute()
                     continue;
             }
             s.JustFired.append(item);
-            if (pos < s.AlSetSort.size())
+            if (pos < s.AlSetSort.size()) {
                 s.AlSetSort.removeAt(pos);
+                --pos;
+            }
             if (s.record.AMakeVisible == 1)
                 ui().showMainWindow();
             ui().processEvents();

@@ -201,6 +201,8 @@ void SetReminderWindow::Analang(const QString& text)
         m_reMess->setPlainText(p.fields.message);
     }
     m_result->setText(p.sentence);
+    // A screen reader hears what was understood as the label's description; its name stays.
+    m_result->setAccessibleDescription(p.sentence);
 }
 
 void SetReminderWindow::DispatchRemType()

@@ -22,6 +22,7 @@
 #include "prefs/prefs_pages.h"
 #include "prefs/small_dialogs.h"
 #include "prefs/standard_prefs_host.h"
+#include "reminders/reminders_tab.h"
 #include "shell/news_services.h"
 #include "shell/wizard_host.h"
 #include "sound/cd_player.h"
@@ -43,17 +44,8 @@ Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
 namespace {
 
 // One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
-// alarmServicesFor) and remove its line here.
-const std::vector<PendingStep> kPendingSteps = {
-    { "LoaderReminders", "the reminders; until then reminders.txt is kept as it is on disk" },
-    { "newReminder", "the reminders (Alt+N)" },
-    { "EstimerRem", "the reminders (the scheduler's reminder steps)" },
-    { "FireThis", "the reminders (the reminder display window)" },
-    { "FiredRems", "the reminders (the reminder display window)" },
-    { "ClasserRems", "the reminders" },
-    { "SetterTimer", "the countdown timer (its button and Alt+T)" },
-    { "ResetTimer", "the countdown timer" },
-};
+// alarmServicesFor) and remove its line here. Every feature is built: none waits.
+const std::vector<PendingStep> kPendingSteps = {};
 
 bool isPending(const QString& name)
 {
@@ -87,7 +79,6 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
     };
     // showScreenSaverAlert: the preferences' warning window, connected with the dialog in wire().
     s.supportAddress = SupportContact::address();
-    // Pending (kPendingSteps): EstimerRem, FireThis, FiredRems, ClasserRems, ResetTimer.
     // AutoConnection is connected by RunningProgram::wireNews.
     return s;
 }
@@ -95,9 +86,11 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_clock(m_sv)
     , m_port(&m_sv, m_clock.quitSequence())
+    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_arguments(arguments)
 {
     wire();
+    wireReminders();
     registerRunningProgram(&m_sv, &m_hooks, m_arguments);
 }
 
@@ -108,6 +101,7 @@ RunningProgram::~RunningProgram()
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
+    PrefsPages::setFactory(PrefsPages::Reminders, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
     if (&UiPort::instance() == &m_port)
@@ -159,7 +153,6 @@ void RunningProgram::wire()
     PlaylistsPage::plugIn();
     a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
-    // Pending (kPendingSteps): a.newReminder, a.SetterTimer, a.ResetTimer.
 
     // The start-up's steps.
     TrayIcon& tray = clock.tray();
@@ -177,7 +170,6 @@ void RunningProgram::wire()
             m_wizard = new SetupWizard(*m_wizardHost);
         m_wizard->Form_Load();
     };
-    // Pending (kPendingSteps): ResetTimer, LoaderReminders.
 
     // Standby and timed resume.
     StandbyServices& standby = clock.standby();
@@ -228,6 +220,37 @@ void RunningProgram::wireNews()
         return new ConnectionPage(host,
             { [](QString* why) { return NetworkSettings::open(why); },
                 [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
+    });
+}
+
+void RunningProgram::wireReminders()
+{
+    ProgramReminders& r = *m_reminders;
+    MainWindowActions& a = m_clock.actions();
+    AlarmServices& s = m_clock.engine().services();
+
+    m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
+    m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
+
+    s.EstimerRem = [&r](const QString& item) { return r.EstimerRem(item); };
+    s.FireThis = [&r](const QString& item) { r.FireThis(item); };
+    s.FiredRems = [&r] { return r.FiredRems(); };
+    s.ClasserRems = [&r] { r.ClasserRems(); };
+    // A stop of a reminder's own sound leaves the countdown running; any other stop resets it.
+    s.ResetTimer = [&r] {
+        if (!r.keepsCountdown())
+            r.ResetTimer();
+    };
+
+    a.newReminder = [&r] { r.newReminder(); };
+    a.SetterTimer = [&r] { r.SetterTimer(); };
+    a.ResetTimer = [&r] { r.ResetTimer(); };
+
+    // The preferences' Reminders tab lists the sorted reminders again whenever they change.
+    PrefsPages::setFactory(PrefsPages::Reminders, [&r](PrefsHost&) -> SettingsPage* {
+        auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
+        QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+        return page;
     });
 }
 

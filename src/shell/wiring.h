@@ -2,6 +2,7 @@
 
 #include "shell/alarm_clock.h"
 #include "shell/main_window.h"
+#include "shell/program_reminders.h"
 #include "shell/shell_ui_port.h"
 #include "shell/start_sequence.h"
 #include "wizard/setup_wizard.h"
@@ -49,14 +50,17 @@ public:
     // The setup wizard of a first run while it is up.
     SetupWizard* setupWizard() const { return m_wizard; }
     const StartupHooks& startupHooks() const { return m_hooks; }
+    ProgramReminders& reminders() { return *m_reminders; }
 
 private:
     void wire();
     void wireNews();
+    void wireReminders();
 
     MainWindow m_sv;
     AlarmClock m_clock;
     ShellUiPort m_port;
+    std::unique_ptr<ProgramReminders> m_reminders;
     StartupHooks m_hooks;
     QStringList m_arguments;
     std::unique_ptr<StandardPrefsHost> m_prefsHost;

@@ -385,24 +385,34 @@ protected:
     QStringList handed;
 };
 
-TEST_F(Reminders, DueLinesFireThroughTheFixedPositions)
+TEST_F(Reminders, EveryLineDueInOneMinuteFiresInIt)
 {
     AppState& s = AppState::instance();
     s.AlSetSort = {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
-                   QStringLiteral("D#Hx"), QStringLiteral("E#Hx")};
+                   QStringLiteral("D#Hx"), QStringLiteral("E#Hx"), QStringLiteral("F#Hx")};
     for (const char* k : {"A", "B", "C", "D", "E"})
         estimates[QLatin1String(k)] = 0;
+    estimates[QStringLiteral("F")] = 5;
     clock.set(at(2026, 1, 12, 10, 0, 0));
     startProgram();
-    EXPECT_EQ(handed, (QStringList {QStringLiteral("A#Hx"), QStringLiteral("C#Hx"), QStringLiteral("E#Hx")}));
-    // B moved up into position 0 and fires next; D, behind it, the minute after.
+    // A fired line leaves the list and the next moves into its position: none is skipped.
+    EXPECT_EQ(handed, (QStringList {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
+                          QStringLiteral("D#Hx"), QStringLiteral("E#Hx")}));
+    EXPECT_EQ(s.AlSetSort, QStringList {QStringLiteral("F#Hx")});
     runSeconds(60);
-    ASSERT_EQ(handed.size(), 4);
-    EXPECT_EQ(handed.at(3), QStringLiteral("B#Hx"));
-    runSeconds(60);
-    ASSERT_EQ(handed.size(), 5);
-    EXPECT_EQ(handed.at(4), QStringLiteral("D#Hx"));
-    EXPECT_TRUE(s.AlSetSort.isEmpty());
+    EXPECT_EQ(handed.size(), 5);
+}
+
+TEST_F(Reminders, ALineDueBehindThreeThatAreNotIsNotLookedAt)
+{
+    AppState& s = AppState::instance();
+    s.AlSetSort = {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"), QStringLiteral("D#Hx")};
+    for (const char* k : {"A", "B", "C"})
+        estimates[QLatin1String(k)] = 30;
+    estimates[QStringLiteral("D")] = 0;
+    clock.set(at(2026, 1, 12, 10, 0, 0));
+    startProgram();
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST_F(Reminders, RepeatingLateNeverFiresOneTimeLateDoes)

@@ -162,8 +162,8 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
         { "the engine's standby",
             [](RunningProgram& p) { p.alarmClock().engine().services().PrepareStandBy = {}; },
             QStringLiteral("AlarmServices.PrepareStandBy is not connected") },
-        { "a pending step", [](RunningProgram& p) { p.alarmClock().actions().newReminder = [] {}; },
-            QStringLiteral("MainWindowActions.newReminder is connected: remove its pending step") },
+        { "the reminders' Alt+N", [](RunningProgram& p) { p.alarmClock().actions().newReminder = {}; },
+            QStringLiteral("MainWindowActions.newReminder is not connected") },
         { "a sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = {}; },
             QStringLiteral("SoundHooks.IsCDPresent is not connected") },
     };

@@ -1,0 +1,147 @@
+"""A reminder set by its sentence in the running program: Alt+N opens the Set-a-reminder window,
+the sentence typed and OK store it in "reminders.txt", and at its minute the reminder window shows
+and its sound is heard on the private sound server's sink."""
+import array
+import math
+import os
+import subprocess
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+import pyatspi  # noqa: E402
+
+SINK = "solvane_test"
+
+
+class Monitor:
+    """What the private server's test sink plays, read from its monitor."""
+
+    RATE = 8000
+
+    def __init__(self):
+        server = os.environ.get("PULSE_SERVER", "")
+        runtime = os.environ.get("SOLVANE_TEST_RUNTIME", "")
+        if not server or not runtime or runtime not in server:
+            raise harness.SkipTest("PULSE_SERVER is not the private test server: run through scripts/test.sh")
+        self.process = subprocess.Popen(
+            ["parec", "-d", SINK + ".monitor", "--raw", "--format=s16le", "--rate=%d" % self.RATE,
+             "--channels=1", "--latency-msec=50"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.data = bytearray()
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        while True:
+            chunk = self.process.stdout.read(1600)
+            if not chunk:
+                return
+            with self.lock:
+                self.data += chunk
+
+    def loudest_since(self, offset, window=800):
+        """The largest RMS of a 0.1-second window of what came after byte offset."""
+        with self.lock:
+            data = bytes(self.data[offset:])
+        best = 0.0
+        usable = len(data) - len(data) % 2
+        samples = array.array("h", data[:usable])
+        for start in range(0, max(0, len(samples) - window), window):
+            part = samples[start:start + window]
+            best = max(best, math.sqrt(sum(s * s for s in part) / len(part)))
+        return best
+
+    def size(self):
+        with self.lock:
+            return len(self.data)
+
+    def stop(self):
+        # A sound client is ended gently so it leaves nothing behind in the server.
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+def main_window_id(program):
+    display = os.environ["SOLVANE_TEST_DISPLAY"]
+    env = dict(os.environ, DISPLAY=display)
+
+    def search():
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
+                              "--name", "^Solvane$"], env=env, capture_output=True, text=True).stdout.split()
+        return out[0] if out else None
+    wid = harness.wait_until(search, 15.0, 0.2)
+    if not wid:
+        raise AssertionError("the main window is not on the display")
+    return wid, env
+
+
+def press_keys(program, keys):
+    wid, env = main_window_id(program)
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env, check=True, timeout=15)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], env=env, check=True, timeout=15)
+
+
+def reminders_file(program):
+    path = os.path.join(program.folder, "reminders.txt")
+    if not os.path.exists(path):
+        return ""
+    with open(path, "rb") as f:
+        return f.read().decode("utf-8", "replace")
+
+
+def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_dir):
+    monitor = Monitor()
+    program = harness.Program(build_dir)
+    try:
+        program.finish_first_run()
+        # Other programs on the shared display may take the focus between the two steps: the
+        # keys are typed again until the window opens.
+        box = None
+        for _ in range(5):
+            press_keys(program, "alt+n")
+            box = harness.wait_until(lambda: (program.find_all(
+                pyatspi.ROLE_TEXT, "Type reminder in natural language here:") or [None])[0], 4.0, 0.2)
+            if box is not None:
+                break
+        assert box is not None, "Alt+N opened no Set-a-reminder window"
+        box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
+        # The caption and the text told back share the name; the text told back is the description.
+        def told_back():
+            return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "I understand:"))
+        said = harness.wait_until(lambda: "1 minute" in told_back() and told_back(), 5.0)
+        assert said and "regular alarm" in said, "the window told back %r" % told_back()
+        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        stored = harness.wait_until(lambda: "stretch" in reminders_file(program) and reminders_file(program), 10.0)
+        assert stored, "reminders.txt holds no new reminder: %r" % reminders_file(program)
+        line = [l for l in stored.splitlines() if "stretch" in l][0]
+        assert "#L " in line and "#T regular" in line, line
+
+        # Nothing rings before the minute; then the reminder window shows and its sound plays.
+        heard_from = monitor.size()
+        done = program.find(pyatspi.ROLE_PUSH_BUTTON, "Done", 150.0)
+        message = program.find(pyatspi.ROLE_TEXT, "Reminder")
+        assert "stretch" in message.queryText().getText(0, -1), message.queryText().getText(0, -1)
+        loud = harness.wait_until(lambda: monitor.loudest_since(heard_from) > 300, 20.0, 0.25)
+        assert loud, "the reminder's sound was not heard (loudest %.0f)" % monitor.loudest_since(heard_from)
+
+        # Done deletes the one-time reminder and the sound stops.
+        program.press(done)
+        gone = harness.wait_until(lambda: "stretch" not in reminders_file(program), 10.0)
+        assert gone, reminders_file(program)
+        quiet_from = monitor.size() + Monitor.RATE  # a second's grace for what was on its way
+        harness.wait_until(lambda: monitor.size() > quiet_from + 2 * Monitor.RATE, 10.0, 0.2)
+        assert monitor.loudest_since(quiet_from) < 300, "still ringing after Done"
+        assert program.stop() == 0
+    finally:
+        program.close()
+        monitor.stop()
+
+
+if __name__ == "__main__":
+    harness.run([test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute])
