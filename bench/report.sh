@@ -5,7 +5,8 @@
 #   - resident memory 10 s after start
 #   - start to window shown (bench/startup.sh)
 #   - alarm onset on the sink monitor, median and worst of 5 (bench/alarm_onset.sh's test)
-#   bash bench/report.sh [idle seconds]   (default 60; needs a built tree)
+#   bash bench/report.sh [idle seconds]   (default 60; needs a built tree; IDLE_ONLY=1 stops
+#                                          after the idle and memory figures)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -38,18 +39,19 @@ sleep 10
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
 threads=$(ls "/proc/$app/task" | wc -l)
 sleep 5
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+# CPU time in nanoseconds of every thread alive (the scheduler's own count, finer than ticks).
+cpu() { cat /proc/"$app"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
 cpu0=$(cpu)
 wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$app" 2>/dev/null)
 cpu1=$(cpu)
 kill "$app"; wait "$app" 2>/dev/null || true
 app=""
-awk -v c=$((cpu1 - cpu0)) -v t="$ticks" -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
-  printf "idle over %d s, window shown: %.1f ms CPU per minute, %.1f wake-ups per minute\n",
-         s, (c / t) * 60000 / s, w * 60 / s
+awk -v c=$((cpu1 - cpu0)) -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
+  printf "idle over %d s, window shown: %.2f ms CPU per minute, %.1f wake-ups per minute\n",
+         s, c / 1e6 * 60 / s, w * 60 / s
 }'
 echo "resident 10 s after start: $((rss / 1024)) MiB ($rss KiB), $threads threads"
+[ "${IDLE_ONLY:-0}" = 1 ] && exit 0
 
 bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'
 
