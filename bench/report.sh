@@ -39,14 +39,14 @@ sleep 10
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
 threads=$(ls "/proc/$app/task" | wc -l)
 sleep 5
-# CPU time in nanoseconds of every thread alive (the scheduler's own count, finer than ticks).
-cpu() { cat /proc/"$app"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
-cpu0=$(cpu)
+# One sample a second of each, so that a thread ending in the window keeps what it counted.
+(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$app" >"$work/cpu") &
+cpu_sampler=$!
 wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$app" 2>/dev/null)
-cpu1=$(cpu)
+wait "$cpu_sampler"
 kill "$app"; wait "$app" 2>/dev/null || true
 app=""
-awk -v c=$((cpu1 - cpu0)) -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
+awk -v c="$(cat "$work/cpu")" -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
   printf "idle over %d s, window shown: %.2f ms CPU per minute, %.1f wake-ups per minute\n",
          s, c / 1e6 * 60 / s, w * 60 / s
 }'
