@@ -59,7 +59,9 @@ one_start() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
-first=$(one_start) # the first run creates the program folder
+# A user whose settings exist: the start shows the clock, not the setup wizard.
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/save_driver" seed
+first=$(one_start)
 echo "first run: ${first% *} ms to the window, ${first#* } kB resident"
 : >"$WORK/results"
 for _ in $(seq 1 "$RUNS"); do one_start >>"$WORK/results"; done

@@ -3,6 +3,7 @@
 #include "alarm/alarm_sound.h"
 #include "alarm/key_latch.h"
 #include "alarm/standby.h"
+#include "alarm/tick_demand.h"
 #include "alarm/wake_time.h"
 #include "core/app_error.h"
 #include "core/app_state.h"
@@ -90,6 +91,7 @@ void AlarmEngine::resetSchedulerForStart()
 void AlarmEngine::followRinging()
 {
     m_keySampler.follow(state().AlarmState == 1);
+    TickDemand::changed();
 }
 
 void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
@@ -553,6 +555,18 @@ void AlarmEngine::TimerAlarme_Timer()
         }
     });
     followRinging();
+}
+
+bool AlarmEngine::needsSecondTicks() const
+{
+    const AppState& s = state();
+    const int slot = s.CurrentSlot == kSilentReminderSlot ? 2 : s.CurrentSlot;
+    const bool fading = slot >= 0 && slot < kSlotCount && !s.FadeInStopped && s.record.fadeInOn[slot] == 1 && s.FadeVolume > 0
+        && s.FadeVolume != s.settings.Volume;
+    const bool mayBeep = s.SecurityBeepArmed && s.settings.SorteDAlarmeVar == 3
+        && settingNumber(s.settings.VarUseSecurity) > 0;
+    return s.AlarmState != 0 || s.SleepMusicActive || s.ReplayRequested || s.ReplayCountdown > 0 || s.CDPlaying
+        || fading || mayBeep;
 }
 
 void AlarmEngine::CheckFadeIn()

@@ -13,9 +13,10 @@ class QuestionWindow;
 
 // The alarm engine: the per-minute scheduler, firing and starting a sound, the ringing tick,
 // snooze, stop, the play button and sleep music. The shell's timers call the tick functions
-// (Timer1_Timer and TimerAlarme_Timer each second, Timer2Minutes_Timer every 60 seconds,
-// TimerStayingAlive_Timer every 15 seconds); the engine's own timer only samples the space bar
-// while an alarm rings. All state lives in AppState.
+// (Timer1_Timer and TimerAlarme_Timer each second while needsSecondTicks, Timer1_Timer once a
+// minute otherwise, Timer2Minutes_Timer every 60 seconds, TimerStayingAlive_Timer every 15
+// seconds while the seconds run); the engine's own timer only samples the space bar while an
+// alarm rings. All state lives in AppState.
 class AlarmEngine
 {
 public:
@@ -48,6 +49,9 @@ public:
 
     // Ringing tick.
     void TimerAlarme_Timer();
+    // Whether a tick each second can change anything now (something rings, is snoozed, fades,
+    // waits to replay or may beep); otherwise the ticks may sleep until the next minute.
+    bool needsSecondTicks() const;
     void CheckFadeIn();
 
     // Snooze, stop, play button, sleep music.

@@ -19,11 +19,13 @@ int SecondTick::msUntilNextTick(const QDateTime& now)
 void SecondTick::start()
 {
     m_lastSecond = QDateTime();
+    m_running = true;
     armNext();
 }
 
 void SecondTick::stop()
 {
+    m_running = false;
     m_timer.stop();
 }
 
@@ -36,7 +38,8 @@ void SecondTick::tick()
         if (m_onTick)
             m_onTick();
     }
-    armNext();
+    if (m_running)
+        armNext();
 }
 
 void SecondTick::armNext()

@@ -20,7 +20,8 @@ public:
 
     void start();
     void stop();
-    bool isActive() const { return m_timer.isActive(); }
+    // Started and not stopped, also while its handler runs (which may stop it).
+    bool isActive() const { return m_running; }
     // Milliseconds from start or the last tick to the next one.
     int interval() const { return m_timer.interval(); }
 
@@ -38,4 +39,5 @@ private:
     std::function<void()> m_onTick;
     QTimer m_timer;
     QDateTime m_lastSecond;
+    bool m_running = false;
 };

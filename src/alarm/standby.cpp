@@ -1,4 +1,5 @@
 #include "alarm/standby.h"
+#include "alarm/tick_demand.h"
 
 #include "core/app_state.h"
 #include "core/logging.h"
@@ -274,6 +275,7 @@ void startSuspendCountdown(int ticks, bool interactive)
 {
     g_interactive = interactive;
     AppState::instance().SuspendCountdown = ticks;
+    TickDemand::changed();
 }
 
 void PrepareStandBy(bool checkedtoday, bool skipchecks)

@@ -1,5 +1,6 @@
 #include "shell/alarm_clock.h"
 
+#include "alarm/tick_demand.h"
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
 #include "core/settings_store.h"
@@ -75,7 +76,8 @@ AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
       m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv),
       m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question),
       m_buttons(m_actions, 594), m_tray(&sv, m_actions), m_quit(&sv, m_actions),
-      m_secondTimer([this] { secondTick(); })
+      m_secondTimer([this] { secondTick(); }),
+      m_showRequest([] { UiPort::instance().showMainWindow(); })
 {
     qApp->installEventFilter(&m_spaceLatch);
     wireButtons();
@@ -87,6 +89,8 @@ AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
 
 AlarmClock::~AlarmClock()
 {
+    TickDemand::setListener(nullptr);
+    m_sv.needsSecondTicks = nullptr;
     installStandbyServices(nullptr);
     SoundHooks::StopperAlarme = nullptr;
     if (m_keptAwake)
@@ -117,15 +121,54 @@ void AlarmClock::wireButtons()
 
 void AlarmClock::startTimers()
 {
-    m_secondTimer.start();
-
     m_minuteTimer.setInterval(60000);
     connect(&m_minuteTimer, &QTimer::timeout, this, [this] { m_engine.Timer2Minutes_Timer(); });
     m_minuteTimer.start();
 
+    // It only acts while an alarm is snoozed.
     m_stayAliveTimer.setInterval(15000);
     connect(&m_stayAliveTimer, &QTimer::timeout, this, [this] { m_engine.TimerStayingAlive_Timer(); });
-    m_stayAliveTimer.start();
+
+    connect(&m_wallClock, &WallClockWatch::changed, this, &AlarmClock::clockJumped);
+    m_sv.needsSecondTicks = [this] { return needsSecondTicks(); };
+    TickDemand::setListener([this] { followTickDemand(); });
+    followTickDemand();
+}
+
+void AlarmClock::clockJumped()
+{
+    if (m_sv.onTimer1)
+        m_sv.onTimer1();
+    rearmTicks();
+}
+
+void AlarmClock::rearmTicks()
+{
+    m_sv.rearmTimer1();
+    if (m_secondTimer.isActive())
+        m_secondTimer.start();
+}
+
+bool AlarmClock::needsSecondTicks() const
+{
+    return m_engine.needsSecondTicks() || AppState::instance().SuspendCountdown >= -1 || TickDemand::held();
+}
+
+void AlarmClock::followTickDemand()
+{
+    const bool wanted = needsSecondTicks();
+    if (wanted && !m_secondTimer.isActive()) {
+        // A space press made while nothing rang must not snooze what rings now.
+        SpaceKeyLatch::consume(nullptr);
+        m_secondTimer.start();
+        m_stayAliveTimer.start();
+        m_sv.rearmTimer1();
+    } else if (!wanted && m_secondTimer.isActive()) {
+        m_secondTimer.stop();
+        m_stayAliveTimer.stop();
+        m_sv.rearmTimer1();
+    }
+    syncKeepAwake();
 }
 
 void AlarmClock::secondTick()
@@ -133,6 +176,7 @@ void AlarmClock::secondTick()
     m_engine.TimerAlarme_Timer();
     TimerSetTimer_Timer();
     syncKeepAwake();
+    followTickDemand();
 }
 
 void AlarmClock::syncKeepAwake()

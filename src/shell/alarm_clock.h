@@ -7,11 +7,13 @@
 #include "alarm/standby.h"
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
+#include "platform/wall_clock_watch.h"
 #include "platform/x11_key_state.h"
 #include "shell/main_keys.h"
 #include "shell/main_window_actions.h"
 #include "shell/question_dialog.h"
 #include "shell/quit_sequence.h"
+#include "shell/show_request.h"
 #include "shell/skin_buttons.h"
 #include "shell/start_sequence.h"
 #include "shell/tray_icon.h"
@@ -65,6 +67,20 @@ public:
     // One tick of the one-second timer: the ringing tick, the standby countdown and the
     // keep-awake hold (held while an alarm rings or is snoozed).
     void secondTick();
+    // Whether anything needs the one-second ticks now: a ringing, snoozed or fading alarm,
+    // sleep music, the standby countdown, or a holder of TickDemand (the countdown).
+    bool needsSecondTicks() const;
+    // Starts or stops the one-second ticks (and re-arms the scheduler's) as they are needed.
+    void followTickDemand();
+    bool secondTicksRunning() const { return m_secondTimer.isActive(); }
+    bool stayAliveRunning() const { return m_stayAliveTimer.isActive(); }
+    const ShowRequestWatcher& showRequest() const { return m_showRequest; }
+    const WallClockWatch& wallClock() const { return m_wallClock; }
+    // The clock was set, its zone changed or the computer resumed: the scheduler looks at the
+    // minute at once and waits afresh for the next one.
+    void clockJumped();
+    // The scheduler's and the ringing tick's waits, measured afresh from the clock.
+    void rearmTicks();
 
 private:
     void wireButtons();
@@ -94,4 +110,6 @@ private:
     QTimer m_minuteTimer;     // Timer2Minutes
     QTimer m_stayAliveTimer;  // TimerStayingAlive
     bool m_keptAwake = false;
+    ShowRequestWatcher m_showRequest;
+    WallClockWatch m_wallClock;
 };

@@ -212,19 +212,38 @@ MainWindow::MainWindow(QWidget* parent)
 
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        if (onTimer1)
-            onTimer1();
-        // Tick just after each full second of the clock, so a new minute is handled (and the
-        // alarm starts) within a few milliseconds of its first second rather than up to a
-        // second late.
-        const int msec = Clock::instance().now().time().msec();
-        const int next = (1000 - msec) % 1000 + kTickAfterSecondMs;
-        if (Timer1.isActive() && next != Timer1.interval())
-            Timer1.setInterval(next);
-    });
+    connect(&Timer1, &QTimer::timeout, this, &MainWindow::runTimer1Now);
 
     messageBox = [this](const QString& text) { openNotice(this, text); };
+}
+
+int MainWindow::msUntilNextTimer1Tick(const QDateTime& now, bool everySecond)
+{
+    // Just after the full second (or minute) of the clock, so a new minute is handled, and the
+    // alarm starts, within a few milliseconds of its first second.
+    const QTime t = now.time();
+    if (everySecond)
+        return 1000 - t.msec() + kTickAfterSecondMs;
+    return 60000 - (t.second() * 1000 + t.msec()) + kTickAfterSecondMs;
+}
+
+void MainWindow::runTimer1Now()
+{
+    if (onTimer1)
+        onTimer1();
+    rearmTimer1();
+}
+
+void MainWindow::rearmTimer1()
+{
+    if (!Timer1.isActive())
+        return;
+    const bool everySecond = !needsSecondTicks || needsSecondTicks();
+    const int next = msUntilNextTimer1Tick(Clock::instance().now(), everySecond);
+    if (next != Timer1.interval() || everySecond != m_timer1EverySecond) {
+        m_timer1EverySecond = everySecond;
+        Timer1.start(next);
+    }
 }
 
 void MainWindow::RepositionControls()

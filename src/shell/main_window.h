@@ -57,10 +57,18 @@ public:
     std::function<void()> RemoveButs;             // the mouse moved over the face
     std::function<void(const QString&)> messageBox; // defaults to openNotice
 
-    // The per-second scheduler timer (1000 ms, precise), off until the start-up enables it;
-    // each tick calls onTimer1.
+    // The scheduler timer (precise), off until the start-up enables it; each tick calls
+    // onTimer1. It comes just after each full second while needsSecondTicks says so, otherwise
+    // just after the next full minute of the Clock.
     QTimer Timer1;
     std::function<void()> onTimer1;
+    std::function<bool()> needsSecondTicks;
+    // A tick now and the wait for the next one: the timer's own, and what a clock change or a
+    // resume runs so the minute is looked at at once.
+    void runTimer1Now();
+    // The wait for the next tick again, for when the seconds become needed or no longer are.
+    void rearmTimer1();
+    static int msUntilNextTimer1Tick(const QDateTime& now, bool everySecond);
 
     // Controls of the face.
     QLabel* Fonds = nullptr;
@@ -110,6 +118,7 @@ private:
 
     Scroller m_scroller;
     std::array<int, 4> m_digits {10, 10, 10, 10};
+    bool m_timer1EverySecond = true;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

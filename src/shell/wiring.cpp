@@ -138,7 +138,10 @@ void RunningProgram::wire()
     // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
     // wake-up labels) calls this one function; the quit commits an open dialog before it saves.
     m_prefsHost = std::make_unique<StandardPrefsHost>(StandardPrefsHost::Calls {
-        [&sv] { sv.Timer1.start(); },
+        [&sv] {
+            sv.Timer1.start();
+            sv.rearmTimer1();
+        },
         [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
     });
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
@@ -180,7 +183,10 @@ void RunningProgram::wire()
     standby.showSleepChecklist = [&sv, &prefsHost] { showSleepChecklist(prefsHost, &sv); };
     installStandbyServices(&standby);
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
-    QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this] { runTimer1Tick(m_sv, m_hooks); });
+    QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this, &clock] {
+        runTimer1Tick(m_sv, m_hooks);
+        clock.rearmTicks();
+    });
     // A refused suspend leaves the computer on and the alarm rings as usual: only the log says so.
     QObject::connect(&clock.power(), &PowerService::suspendFailed, &sv,
         [](const QString& reason) { TSlog(QStringLiteral("Standby refused: ") + reason); });

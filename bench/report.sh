@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# What the alarm clock costs and how fast it answers, in one run of the built program on the
+# private display, buses and sound server:
+#   - idle: wake-ups (every thread, bench/wakeups.sh) and CPU per minute, window shown
+#   - resident memory 10 s after start
+#   - start to window shown (bench/startup.sh)
+#   - alarm onset on the sink monitor, median and worst of 5 (bench/alarm_onset.sh's test)
+#   bash bench/report.sh [idle seconds]   (default 60; needs a built tree; IDLE_ONLY=1 stops
+#                                          after the idle and memory figures)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+IDLE_SECONDS=${1:-60}
+ONSET_RUNS=${ONSET_RUNS:-5}
+bin="$BUILD_DIR/app/solvane"
+[ -x "$bin" ] || { echo "build first: bash scripts/build.sh" >&2; exit 1; }
+
+# shellcheck source=scripts/test-env.sh
+source scripts/test-env.sh
+work=$(mktemp -d /tmp/solvane-report.XXXXXX)
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null || true
+  rm -rf "$work"
+  solvane_test_env_stop
+}
+trap cleanup EXIT
+
+# Idle and memory: an ordinary start of a user whose settings exist (no setup wizard).
+XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
+  "$BUILD_DIR/bench/save_driver" seed
+start_app() {
+  XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" DISPLAY="$SOLVANE_TEST_DISPLAY" \
+    QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1 &
+  app=$!
+}
+start_app
+sleep 10
+rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
+threads=$(ls "/proc/$app/task" | wc -l)
+sleep 5
+# One sample a second of each, so that a thread ending in the window keeps what it counted.
+(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$app" >"$work/cpu") &
+cpu_sampler=$!
+wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$app" 2>/dev/null)
+wait "$cpu_sampler"
+kill "$app"; wait "$app" 2>/dev/null || true
+app=""
+awk -v c="$(cat "$work/cpu")" -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
+  printf "idle over %d s, window shown: %.2f ms CPU per minute, %.1f wake-ups per minute\n",
+         s, c / 1e6 * 60 / s, w * 60 / s
+}'
+echo "resident 10 s after start: $((rss / 1024)) MiB ($rss KiB), $threads threads"
+[ "${IDLE_ONLY:-0}" = 1 ] && exit 0
+
+bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'
+
+samples=()
+for _ in $(seq 1 "$ONSET_RUNS"); do
+  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" 2>/dev/null | sed -n 's/^sound heard \(-\{0,1\}[0-9]*\) ms.*/\1/p' || true)
+  [ -n "$ms" ] && samples+=("$ms")
+done
+if [ ${#samples[@]} -gt 0 ]; then
+  printf '%s\n' "${samples[@]}" | sort -n | awk '{a[NR] = $1} END {
+    printf "alarm onset over %d runs: median %d ms, worst %d ms into the wake-up minute\n", NR, a[int((NR + 1) / 2)], a[NR]
+  }'
+else
+  echo "alarm onset: no run heard the alarm"
+fi
