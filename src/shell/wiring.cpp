@@ -56,7 +56,6 @@ bool isPending(const QString& name)
     return false;
 }
 
-
 }
 
 const std::vector<PendingStep>& pendingSteps()
@@ -98,10 +97,10 @@ RunningProgram::~RunningProgram()
 {
     PrefsPages::setFactory(PrefsPages::Newspapers, {});
     PrefsPages::setFactory(PrefsPages::Connection, {});
+    PrefsPages::setFactory(PrefsPages::Reminders, {});
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
-    PrefsPages::setFactory(PrefsPages::Reminders, {});
     installStandbyServices(nullptr);
     SoundHooks::reset();
     if (&UiPort::instance() == &m_port)
