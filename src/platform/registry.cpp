@@ -5,7 +5,10 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace Registry {
 const QString kRunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
@@ -87,23 +90,15 @@ QString commandLineOf(const QStringList& command)
     return parts.join(QLatin1Char(' '));
 }
 
-QVariant screenLockEnabled()
+const QStringList kLockSettingArguments { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.screensaver"),
+    QStringLiteral("lock-enabled") };
+
+// gsettings' answer as the registry value reads: "1", "0", or nothing when it is unknown.
+QVariant lockValueOf(const QProcess& process)
 {
-    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty())
-        return {};
-    QProcess process;
-    process.start(gsettings,
-        { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.screensaver"),
-            QStringLiteral("lock-enabled") });
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
-    }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
-    const QString answer = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const QString answer = QString::fromUtf8(const_cast<QProcess&>(process).readAllStandardOutput()).trimmed();
     if (answer == QLatin1String("true"))
         return QStringLiteral("1");
     if (answer == QLatin1String("false"))
@@ -111,6 +106,51 @@ QVariant screenLockEnabled()
     return {};
 }
 
+QVariant screenLockEnabled()
+{
+    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+    if (gsettings.isEmpty())
+        return {};
+    QProcess process;
+    process.start(gsettings, kLockSettingArguments);
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return {};
+    }
+    return lockValueOf(process);
+}
+
+}
+
+void readScreenLockLater(QObject* context, std::function<void(const QString& secure)> answered)
+{
+    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+    if (gsettings.isEmpty()) {
+        QTimer::singleShot(0, context, [answered] { answered(QString()); });
+        return;
+    }
+    auto* process = new QProcess(context);
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [process, done, answered](const QString& value) {
+        if (*done)
+            return;
+        *done = true;
+        answered(value);
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, process,
+        [process, finish] { finish(lockValueOf(*process).toString()); });
+    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(QString());
+    });
+    // A settings daemon that does not answer leaves the setting unknown.
+    QTimer::singleShot(5000, process, [process, finish] {
+        process->kill();
+        finish(QString());
+    });
+    process->start(gsettings, kLockSettingArguments);
 }
 
 bool WriteRegString(RegRoot root, const QString& subkey, const QString& name, const QString& text)

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class QObject;
+
 // The few registry values the program uses, kept where a Linux desktop keeps them:
 // - the Run key ("Software\Microsoft\Windows\CurrentVersion\Run", under the machine or the
 //   user root) is the user's start-at-login entries: value "Solvane" is autostart/solvane.desktop,
@@ -27,3 +31,8 @@ extern const QString kRunKey;
 extern const QString kDesktopKey;
 QString iniStorePath();
 }
+
+// The desktop's lock-on-screen-saver setting as "ScreenSaverIsSecure" reads ("1", "0", or empty
+// when unknown), asked without waiting: `answered` runs on context's thread once the desktop's
+// settings tool has answered, or after 5 s with an empty text.
+void readScreenLockLater(QObject* context, std::function<void(const QString& secure)> answered);

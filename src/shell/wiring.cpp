@@ -164,7 +164,14 @@ void RunningProgram::wire()
     m_hooks.removeTrayIcon = [&tray] { tray.removeIcon(); };
     m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
     m_hooks.Timer1_Timer = [&engine] { engine.Timer1_Timer(); };
-    m_hooks.TestSSaver = [&engine] { engine.TestSSaver(); };
+    // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
+    // answer at login); the check runs with the answer.
+    m_hooks.TestSSaver = [&engine, &sv] {
+        readScreenLockLater(&sv, [&engine](const QString& secure) {
+            engine.services().screenSaverIsSecure = [secure] { return secure; };
+            engine.TestSSaver();
+        });
+    };
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
     m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
     m_hooks.Setup = [this] {

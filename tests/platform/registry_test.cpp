@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -127,6 +128,50 @@ TEST(Registry, ScreenSaverIsSecureIsTheDesktopLockSetting)
     }
     EXPECT_FALSE(WriteRegString(RegRoot::CurrentUser, Registry::kDesktopKey,
         QStringLiteral("ScreenSaverIsSecure"), QStringLiteral("0")));
+}
+
+// The start's check asks the same setting without waiting: the call returns at once and the
+// answer comes from the event loop.
+TEST(Registry, TheLockSettingCanBeAskedWithoutWaiting)
+{
+    struct Case {
+        QByteArray output;
+        int exitCode;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "true\\n", 0, QStringLiteral("1") },
+        { "false\\n", 0, QStringLiteral("0") },
+        { "No such schema\\n", 1, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        FakeGsettings gsettings(c.output, c.exitCode);
+        QObject context;
+        bool answered = false;
+        QString secure = QStringLiteral("not asked");
+        readScreenLockLater(&context, [&](const QString& value) {
+            answered = true;
+            secure = value;
+        });
+        EXPECT_FALSE(answered) << "answered before the call returned";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+        EXPECT_EQ(secure, c.expected);
+    }
+    QTemporaryDir empty;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    QObject context;
+    bool answered = false;
+    QString secure = QStringLiteral("not asked");
+    readScreenLockLater(&context, [&](const QString& value) {
+        answered = true;
+        secure = value;
+    });
+    qputenv("PATH", oldPath);
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_EQ(secure, QString());
 }
 
 }
