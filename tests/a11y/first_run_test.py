@@ -30,10 +30,11 @@ def test_finishing_the_wizard_saves_and_starts_the_alarm_clock(build_dir):
         choose(program, "No, I leave my computer fully 'ON' at night anyway")
         next_step(program)
         next_step(program, "Finish")
-        assert harness.wait_until(lambda: os.path.exists(os.path.join(program.folder, "news.ini")), 10), \
-            "Finish saved nothing: " + program.said()
-        assert os.path.exists(os.path.join(program.folder, "sv.ini"))
+        # The save writes "news.ini" first, then "sv.ini"; the main window comes after both.
         program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop", timeout=10)
+        for name in ("news.ini", "sv.ini", "weekly.ini"):
+            assert harness.wait_until(lambda: os.path.exists(os.path.join(program.folder, name)), 10), \
+                "Finish did not save %s: %s" % (name, program.said())
         assert program.stop() == 0
     finally:
         program.close()
