@@ -44,8 +44,10 @@ _solvane_pids+=($(cat "$SOLVANE_TEST_RUNTIME/system-bus.pid"))
 export SOLVANE_TEST_SYSTEM_BUS="unix:path=$SOLVANE_TEST_RUNTIME/system-bus"
 
 # Accessibility bus, so the end-to-end tests find and press controls as a screen reader does.
-DISPLAY=$SOLVANE_TEST_DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately \
-  >"$SOLVANE_TEST_RUNTIME/at-spi.log" 2>&1 &
+# Its bus socket goes under a runtime folder of our own, not the user's home.
+mkdir -m 700 -p "$SOLVANE_TEST_RUNTIME/at-spi-runtime"
+DISPLAY=$SOLVANE_TEST_DISPLAY XDG_RUNTIME_DIR="$SOLVANE_TEST_RUNTIME/at-spi-runtime" \
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SOLVANE_TEST_RUNTIME/at-spi.log" 2>&1 &
 _solvane_pids+=($!)
 
 # Tray host on the test display
