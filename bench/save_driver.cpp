@@ -24,7 +24,7 @@
 namespace {
 
 // Every message the settings store gives the user is a failure here.
-class CountingUiPort final : public UiPort {
+class CountingUiPort final : public QuietUiPort {
 public:
     void addLabMess(const QString& text, const QString&) override { messages.append(text); }
     void showMessage(const QString& text) override { messages.append(text); }
@@ -36,13 +36,6 @@ public:
         messages.append(text);
         return false;
     }
-    void processEvents() override { }
-    void wakeUpDisplayChanged() override { }
-    void showMainWindow() override { }
-    QPoint windowPositionTwips() const override { return {}; }
-    void moveWindowTwips(QPoint) override { }
-    void beep() override { }
-    void removeButs() override { }
     QStringList messages;
 };
 

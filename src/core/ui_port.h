@@ -49,3 +49,22 @@ public:
     // Whether a port is installed (the quiet one is not).
     static bool installed();
 };
+
+// Shows nothing and cancels every question: stands in before the main window exists, and is the
+// base of ports that want only a few of the calls.
+class QuietUiPort : public UiPort {
+public:
+    void addLabMess(const QString&, const QString&) override { }
+    void showMessage(const QString&) override { }
+    void showOptOutMessage(const QString&, std::function<void(int)>) override { }
+    bool askOkCancel(const QString&) override { return false; }
+    void processEvents() override { }
+    void wakeUpDisplayChanged() override { }
+    void showMainWindow() override { }
+    QPoint windowPositionTwips() const override { return {}; }
+    void moveWindowTwips(QPoint) override { }
+    void unloadAllAndEnd() override { }
+    void endAtOnce(int) override { }
+    void beep() override { }
+    void removeButs() override { }
+};
