@@ -50,10 +50,13 @@ void prepareMediaBackend()
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // Qt plays through GStreamer's autoaudiosink, which tries every audio sink by rank. Without a
     // sound server it would go on to JACK, whose client can wait for ever on a lock a killed
-    // program left behind. Only the sound server's sink and ALSA's stay candidates; the user's
-    // own ranks, after ours, still win.
+    // program left behind. Only the sound server's sink and ALSA's stay candidates.
+    // MP3 (the supplied sounds and most of the user's) decodes through mpg123: left to the
+    // ranks, FFmpeg's decoder wins, and its libraries stay loaded for the rest of the run, some
+    // 30 MiB resident. FFmpeg still decodes what mpg123 cannot. The user's own ranks, after
+    // ours, still win.
     static const QByteArray ours = QByteArrayLiteral(
-        "jackaudiosink:NONE,openalsink:NONE,osssink:NONE,oss4sink:NONE");
+        "jackaudiosink:NONE,openalsink:NONE,osssink:NONE,oss4sink:NONE,mpg123audiodec:PRIMARY");
     const QByteArray ranks = qgetenv("GST_PLUGIN_FEATURE_RANK");
     if (!ranks.startsWith(ours))
         qputenv("GST_PLUGIN_FEATURE_RANK", ranks.isEmpty() ? ours : ours + ',' + ranks);
