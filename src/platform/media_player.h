@@ -24,6 +24,12 @@ public:
     virtual int playState() const = 0;
     // Stops and lets go of the media.
     virtual void close() = 0;
+    // Lets go of what the player keeps open on the sound server while nothing plays; the next
+    // start opens it again. Returns whether it let go of anything. A player that keeps nothing
+    // open has nothing to do.
+    virtual bool release() { return false; }
+    // Let go of, and not started since.
+    virtual bool isReleased() const { return false; }
 
 signals:
     void playStateChange(int newState);

@@ -9,6 +9,7 @@ Q_LOGGING_CATEGORY(lcSoundThread, "solvane.sound", QtInfoMsg)
 
 namespace {
 
+constexpr int kStopped = 1;
 constexpr int kPlaying = 3;
 constexpr int kMediaEnded = 8;
 constexpr int kReady = 10;
@@ -23,15 +24,12 @@ class SoundWorker : public QObject {
 public:
     void setUp()
     {
-        m_player = new QtMediaPlayer(this);
-        m_clicks = std::make_unique<QtWavPlayer>();
-        connect(m_player, &MediaPlayer::playStateChange, this, [this](int s) { emit state(m_start, s); });
-        connect(m_player, &MediaPlayer::endOfStream, this, [this] { emit ended(m_start); });
-        connect(m_player, &MediaPlayer::error, this, [this](const QString& t) { emit failed(m_start, t); });
-        emit available(m_player->isAvailable());
+        build();
+        clickPlayer();
     }
     void play(quint64 start, const QString& address)
     {
+        build();
         // What the stop of the previous sound reports still belongs to the previous start.
         m_player->close();
         m_start = start;
@@ -41,15 +39,28 @@ public:
     void close(quint64 start)
     {
         m_start = start;
-        m_player->close();
+        if (m_player)
+            m_player->close();
+        emit done(start);
+    }
+    // Lets go of the pipeline and of the click player, and with them of their streams on the
+    // sound server; the next play or click makes them afresh.
+    void release(quint64 start)
+    {
+        m_start = start;
+        delete m_player;
+        m_player = nullptr;
+        m_clicks.reset();
         emit done(start);
     }
     void chooseOutput(const QByteArray& id)
     {
-        const bool found = m_player->setOutputDevice(id) && m_clicks->setOutputDevice(id);
+        m_deviceId = id;
+        build();
+        const bool found = m_player->setOutputDevice(id) && clickPlayer().setOutputDevice(id);
         emit outputChosen(found);
     }
-    void click(const QString& path) { m_clicks->playAsync(path); }
+    void click(const QString& path) { clickPlayer().playAsync(path); }
     void tearDown()
     {
         delete m_player;
@@ -67,25 +78,51 @@ signals:
     void done(quint64 start);
 
 private:
+    void build()
+    {
+        if (m_player)
+            return;
+        m_player = new QtMediaPlayer(this);
+        if (!m_deviceId.isEmpty())
+            m_player->setOutputDevice(m_deviceId);
+        connect(m_player, &MediaPlayer::playStateChange, this, [this](int s) { emit state(m_start, s); });
+        connect(m_player, &MediaPlayer::endOfStream, this, [this] { emit ended(m_start); });
+        connect(m_player, &MediaPlayer::error, this, [this](const QString& t) { emit failed(m_start, t); });
+        emit available(m_player->isAvailable());
+    }
+    QtWavPlayer& clickPlayer()
+    {
+        if (!m_clicks) {
+            m_clicks = std::make_unique<QtWavPlayer>();
+            if (!m_deviceId.isEmpty())
+                m_clicks->setOutputDevice(m_deviceId);
+        }
+        return *m_clicks;
+    }
+
     QtMediaPlayer* m_player = nullptr;
     std::unique_ptr<QtWavPlayer> m_clicks;
+    QByteArray m_deviceId;
     quint64 m_start = 0;
 };
 
 class ThreadedMediaPlayer::Clicks final : public WavPlayer {
 public:
-    explicit Clicks(SoundWorker* worker)
+    Clicks(SoundWorker* worker, bool* used)
         : m_worker(worker)
+        , m_used(used)
     {
     }
     void playAsync(const QString& path) override
     {
+        *m_used = true;
         QMetaObject::invokeMethod(
             m_worker, [w = m_worker, path] { w->click(path); }, Qt::QueuedConnection);
     }
 
 private:
     SoundWorker* m_worker;
+    bool* m_used;
 };
 
 ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
@@ -98,7 +135,7 @@ ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     m_thread->setObjectName(QStringLiteral("solvane-sound"));
     m_worker = new SoundWorker;
     m_worker->moveToThread(m_thread);
-    m_clicks = std::make_unique<Clicks>(m_worker);
+    m_clicks = std::make_unique<Clicks>(m_worker, &m_clicked);
 
     connect(m_worker, &SoundWorker::available, this, [this](bool yes) { m_available = yes; });
     connect(m_worker, &SoundWorker::state, this, &ThreadedMediaPlayer::onState);
@@ -169,6 +206,7 @@ void ThreadedMediaPlayer::setUrl(const QString& address)
         return;
     }
     m_state = kUndefined;
+    m_released = false;
     QMetaObject::invokeMethod(
         m_worker, [w = m_worker, start, address] { w->play(start, address); }, Qt::QueuedConnection);
     m_noAnswer.start(m_stuck ? 0 : m_noAnswerMs);
@@ -183,8 +221,25 @@ void ThreadedMediaPlayer::close()
     setState(kReady);
 }
 
+bool ThreadedMediaPlayer::release()
+{
+    if (m_released && !m_clicked)
+        return false;
+    // A start still in flight, or a sound playing, paused or loading, keeps its pipeline.
+    if (m_noAnswer.isActive() || m_done < m_start || m_stuck
+        || (m_state != kStopped && m_state != kMediaEnded && m_state != kReady))
+        return false;
+    m_released = true;
+    m_clicked = false;
+    const quint64 start = ++m_start;
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, start] { w->release(start); }, Qt::QueuedConnection);
+    return true;
+}
+
 void ThreadedMediaPlayer::setOutputDevice(const QByteArray& id)
 {
+    m_released = false;
     QMetaObject::invokeMethod(
         m_worker, [w = m_worker, id] { w->chooseOutput(id); }, Qt::QueuedConnection);
 }

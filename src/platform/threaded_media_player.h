@@ -33,6 +33,13 @@ public:
     int playState() const override { return m_state; }
     void close() override;
 
+    // Lets go of the pipeline and the click player, and with them of their streams on the sound
+    // server; the next start or click builds them again (a start of the silent file warms the
+    // pipeline). Keeps the pipeline, returning false, while a start is in flight or a sound
+    // plays, is paused or loads. The play state stays as it was.
+    bool release() override;
+    bool isReleased() const override { return m_released; }
+
     // Plays to the output device with this id (a sink name); outputDeviceChosen tells whether
     // the player thread found it.
     void setOutputDevice(const QByteArray& id);
@@ -62,4 +69,6 @@ private:
     QString m_url;
     int m_state = 0;
     bool m_available = true;
+    bool m_released = false;
+    bool m_clicked = false; // a click since the last release
 };

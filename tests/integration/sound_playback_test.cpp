@@ -260,4 +260,45 @@ TEST_F(SoundPlaybackTest, ClickSoundIsHeard)
     EXPECT_GE(monitor->waitForSound(5000, 200), 0);
 }
 
+// The streams this process has open on the sound server (sink inputs whose client is this
+// process), on any sink.
+int streamsOfThisProcess()
+{
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    return sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).count(pid);
+}
+
+TEST_F(SoundPlaybackTest, ALetGoPipelineHoldsNoStreamAndTheNextRingIsHeardOnTheSameOutput)
+{
+    ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Classic - Bell Tower.mp3")));
+    ASSERT_GE(monitor->waitForSound(10000), 0);
+    EXPECT_FALSE(g_player->release()) << "let go of a pipeline that plays";
+    EXPECT_FALSE(g_player->isReleased());
+    const QString click = writeTone(QStringLiteral("click.wav"), 0.3, 1000);
+    PlayWav(click);
+
+    soundPlayer().close();
+    ASSERT_TRUE(monitor->fallsQuiet(3000, kQuiet, 300));
+    // Once the stop has come back from the player thread.
+    ASSERT_TRUE(Monitor::waitFor([] { return g_player->isReleased() || g_player->release(); }, 5000))
+        << "a stopped pipeline was kept; play state " << g_player->playState() << ", playing " << g_player->url().toStdString();
+    EXPECT_TRUE(g_player->isReleased());
+    EXPECT_EQ(g_player->playState(), 10) << "letting go changed the play state";
+    EXPECT_TRUE(Monitor::waitFor([] { return streamsOfThisProcess() == 0; }, 5000))
+        << "streams still open: " << sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).toStdString();
+    EXPECT_FALSE(g_player->release()) << "nothing was left to let go of";
+
+    // A click builds the click player again, and the next let-go takes it too.
+    PlayWav(click);
+    EXPECT_GE(monitor->waitForSound(5000, 200), 0) << "the click was not heard after the let-go";
+    ASSERT_TRUE(monitor->fallsQuiet(3000, kQuiet, 300));
+    EXPECT_TRUE(g_player->release());
+    EXPECT_TRUE(Monitor::waitFor([] { return streamsOfThisProcess() == 0; }, 5000));
+
+    // The next ring builds the pipeline afresh, on the output chosen before.
+    ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Classic - Bell Tower.mp3")));
+    EXPECT_FALSE(g_player->isReleased());
+    EXPECT_GE(monitor->waitForSound(10000), 0) << "the ring after the let-go was not heard on the test sink";
+}
+
 } // namespace
