@@ -90,6 +90,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 {
     wire();
     wireReminders();
+    wireSoundReadiness();
     registerRunningProgram(&m_sv, &m_hooks, m_arguments);
 }
 
@@ -264,6 +265,24 @@ void RunningProgram::wireReminders()
         QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
         return page;
     });
+}
+
+void RunningProgram::wireSoundReadiness()
+{
+    SoundReadiness::Player player;
+    player.release = [] { return soundPlayer().release(); };
+    player.isReleased = [] { return soundPlayer().isReleased(); };
+    player.warm = [] { warmUpMediaPipeline(); };
+    ProgramReminders& r = *m_reminders;
+    m_soundReadiness = std::make_unique<SoundReadiness>(std::move(player), [&r] {
+        return r.countdown().running() ? r.countdown().CountdownSeconds() : -1;
+    });
+    // After the scheduler's own look (connected first), and whenever the clock jumped.
+    SoundReadiness* readiness = m_soundReadiness.get();
+    const auto review = [readiness] { readiness->review(); };
+    QObject::connect(&m_sv.Timer1, &QTimer::timeout, &m_sv, review);
+    QObject::connect(&m_clock.wallClock(), &WallClockWatch::changed, &m_sv, review);
+    QObject::connect(&m_clock.power(), &PowerService::resumed, &m_sv, review);
 }
 
 QStringList RunningProgram::unconnectedServices() const

@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/program_reminders.h"
 #include "shell/shell_ui_port.h"
+#include "shell/sound_readiness.h"
 #include "shell/start_sequence.h"
 #include "wizard/setup_wizard.h"
 
@@ -56,6 +57,7 @@ private:
     void wire();
     void wireNews();
     void wireReminders();
+    void wireSoundReadiness();
 
     MainWindow m_sv;
     AlarmClock m_clock;
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<ProgramWizardHost> m_wizardHost;
     QPointer<SetupWizard> m_wizard;
     std::unique_ptr<NewsServices> m_news;
+    std::unique_ptr<SoundReadiness> m_soundReadiness;
 };
 
 // The calls the alarm engine makes into the rest of the program.

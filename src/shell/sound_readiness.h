@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+struct AppState;
+
+// Whether something may ring within about a minute and a half, so the sound must be ready: an
+// alarm ringing or snoozed, the wake-up time (while the alarm is armed), a reminder's time, or
+// the countdown's end. countdownSecondsLeft is below 0 when no countdown runs.
+bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft);
+
+// Keeps the media pipeline ready only while it may be needed: an idle alarm clock lets go of
+// its sound-server stream, and a minute before anything is due the silent file warms the
+// pipeline again, so that the ring starts as fast as after the start. review() runs after each
+// scheduler tick and whenever the clock jumps.
+class SoundReadiness
+{
+public:
+    struct Player {
+        // Lets go of the pipeline (and of the clicks' stream); false when it is in use or there
+        // was nothing to let go of.
+        std::function<bool()> release;
+        std::function<bool()> isReleased;
+        // Starts the silent file, which builds the pipeline.
+        std::function<void()> warm;
+    };
+
+    SoundReadiness(Player player, std::function<int()> countdownSecondsLeft);
+
+    void review();
+
+private:
+    Player m_player;
+    std::function<int()> m_countdownSecondsLeft;
+};
