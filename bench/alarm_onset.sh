@@ -14,7 +14,7 @@ trap solvane_test_env_stop EXIT
 
 samples=()
 for _ in $(seq 1 "$RUNS"); do
-  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" 2>/dev/null | sed -n 's/^sound heard \(-\{0,1\}[0-9]*\) ms.*/\1/p')
+  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" --gtest_filter='*RingsOnTheMinute*' 2>/dev/null | sed -n 's/^sound heard \(-\{0,1\}[0-9]*\) ms.*/\1/p')
   [ -n "$ms" ] && samples+=("$ms") && echo "run: heard $ms ms into the minute"
 done
 [ ${#samples[@]} -gt 0 ] || { echo "no run heard the alarm" >&2; exit 1; }

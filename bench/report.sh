@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # What the alarm clock costs and how fast it answers, in one run of the built program on the
 # private display, buses and sound server:
-#   - idle: wake-ups (every thread, bench/wakeups.sh) and CPU per minute, window shown
+#   - idle: wake-ups (every thread, bench/wakeups.sh) and CPU per minute, window shown, from
+#     the first minute tick after the start has settled
 #   - resident memory 10 s after start
 #   - start to window shown (bench/startup.sh)
-#   - alarm onset on the sink monitor, median and worst of 5 (bench/alarm_onset.sh's test)
+#   - alarm onset on the sink monitor, median and worst of 5 (bench/alarm_onset.sh's test), and
+#     once more after the idle program let go of its sound stream
 #   bash bench/report.sh [idle seconds]   (default 60; needs a built tree; IDLE_ONLY=1 stops
 #                                          after the idle and memory figures)
 set -euo pipefail
@@ -38,7 +40,11 @@ start_app
 sleep 10
 rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
 threads=$(ls "/proc/$app/task" | wc -l)
-sleep 5
+# The idle window opens once the start has settled: the start's warm-up of the sound pipeline is
+# let go at the first minute tick, and the worker threads Qt starts while the window comes up
+# end 30 s after their last job.
+sleep 25
+sleep $((60 - 10#$(date +%S) + 5))
 # One sample a second of each, so that a thread ending in the window keeps what it counted.
 (for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$app" >"$work/cpu") &
 cpu_sampler=$!
@@ -57,7 +63,8 @@ bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'
 
 samples=()
 for _ in $(seq 1 "$ONSET_RUNS"); do
-  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" 2>/dev/null | sed -n 's/^sound heard \(-\{0,1\}[0-9]*\) ms.*/\1/p' || true)
+  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" --gtest_filter='*RingsOnTheMinute*' 2>/dev/null |
+       sed -n 's/^sound heard \(-\{0,1\}[0-9]*\) ms.*/\1/p' || true)
   [ -n "$ms" ] && samples+=("$ms")
 done
 if [ ${#samples[@]} -gt 0 ]; then
@@ -67,3 +74,9 @@ if [ ${#samples[@]} -gt 0 ]; then
 else
   echo "alarm onset: no run heard the alarm"
 fi
+
+# The same after an idle stretch in which the program let go of its sound stream (about three
+# minutes: the wake-up is set three minute ticks ahead).
+after=$("$BUILD_DIR/tests/integration_morning_alarm_test" --gtest_filter='*AfterTheIdle*' 2>/dev/null |
+        sed -n 's/^sound heard after the let-go \(-\{0,1\}[0-9]*\) ms.*/\1/p' || true)
+echo "alarm onset after the idle program let go of its sound: ${after:-not heard} ms into the wake-up minute"

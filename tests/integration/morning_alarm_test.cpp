@@ -18,6 +18,13 @@ using sound_test::Monitor;
 
 namespace {
 
+// The streams a process has open on the sound server (sink inputs of its clients).
+int streamsOf(qint64 pid)
+{
+    return sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") })
+        .count(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+}
+
 class MorningAlarm : public ::testing::Test
 {
 protected:
@@ -69,6 +76,43 @@ protected:
         xdotool({QStringLiteral("key"), keys});
     }
 
+    // Saves the settings of a user whose daily wake-up time is wake and starts the program.
+    void startWithWakeUpAt(const QDateTime& wake)
+    {
+        folder.installSupplied();
+        ASSERT_TRUE(CreateUser());
+        AppState& s = AppState::instance();
+        s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
+        s.settings.FirstTimer = 20;
+        SaveChanges();
+        ASSERT_TRUE(folder.exists(QStringLiteral("news.ini")));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
+        env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
+        program.setProcessEnvironment(env);
+        program.start(binary, {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+
+    // How late after the wake-up minute the sound is heard on the sink (listening from two
+    // seconds before it); below -1000 when nothing is heard within eight seconds.
+    qint64 heardAfterWakeUp(Monitor& monitor, const QDateTime& wake)
+    {
+        const qint64 untilListen = QDateTime::currentDateTime().msecsTo(wake) - 2000;
+        if (untilListen > 0)
+            Monitor::waitFor([] { return false; }, int(untilListen));
+        const QDateTime listenFrom = QDateTime::currentDateTime();
+        const qint64 heardAfter = monitor.waitForSound(10000);
+        if (heardAfter < 0)
+            return -100000;
+        return wake.msecsTo(listenFrom.addMSecs(heardAfter));
+    }
+
+    QString logLines() const { return QString::fromUtf8(folder.read(QStringLiteral("log.txt"))); }
+
     bool scrollerSays(const QString& text, int timeoutMs)
     {
         return Monitor::waitFor([&] {
@@ -91,25 +135,10 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
 {
     // Settings of a user whose wake-up time is the next minute (or the one after, so that the
     // start has time to finish).
-    folder.installSupplied();
-    ASSERT_TRUE(CreateUser());
-    AppState& s = AppState::instance();
     const QDateTime now = QDateTime::currentDateTime();
     QDateTime wake = now.addSecs(now.time().second() < 45 ? 60 : 120);
     wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
-    s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
-    s.settings.FirstTimer = 20;
-    SaveChanges();
-    ASSERT_TRUE(folder.exists(QStringLiteral("news.ini")));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
-    env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
-    program.setProcessEnvironment(env);
-    program.start(binary, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    startWithWakeUpAt(wake);
     const QString window = waitForWindow();
     ASSERT_FALSE(window.isEmpty()) << "no window; the program said: "
                                    << program.readAllStandardError().toStdString();
@@ -117,16 +146,10 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
     Monitor monitor(sinkName);
     ASSERT_TRUE(monitor.started()) << "parec did not start";
     EXPECT_LT(monitor.rmsOver(300), 100) << "sound before the wake-up minute";
-
-    // Listen from two seconds before the minute.
-    const qint64 untilListen = QDateTime::currentDateTime().msecsTo(wake) - 2000;
-    ASSERT_GT(untilListen, 0) << "the start took too long";
-    Monitor::waitFor([] { return false; }, int(untilListen));
-    const QDateTime listenFrom = QDateTime::currentDateTime();
-    const qint64 heardAfter = monitor.waitForSound(10000);
-    ASSERT_GE(heardAfter, 0) << "no sound within eight seconds of the wake-up minute; the program said: "
-                             << QString(log + QString::fromLocal8Bit(program.readAllStandardError())).toStdString();
-    const qint64 lateBy = wake.msecsTo(listenFrom.addMSecs(heardAfter));
+    ASSERT_GT(QDateTime::currentDateTime().msecsTo(wake), 2000) << "the start took too long";
+    const qint64 lateBy = heardAfterWakeUp(monitor, wake);
+    ASSERT_GT(lateBy, -10000) << "no sound within eight seconds of the wake-up minute; the program said: "
+                              << QString(log + QString::fromLocal8Bit(program.readAllStandardError())).toStdString();
     std::cout << "sound heard " << lateBy << " ms into the wake-up minute\n";
     EXPECT_GT(lateBy, -200) << "rang before the wake-up minute";
     EXPECT_LT(lateBy, 1000) << "rang " << lateBy << " ms into the wake-up minute";
@@ -150,6 +173,40 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
     const QByteArray after = folder.read(QStringLiteral("news.ini"));
     EXPECT_NE(after, before) << "the quit did not save (the use counter goes up by one)";
     EXPECT_TRUE(after.contains("#DejaSnoozed = 1"));
+}
+
+// An idle night: with nothing due in the next minute and a half the program lets go of its
+// sound-server stream, and it warms the pipeline again a minute before the wake-up time, which
+// rings as fast as right after a start.
+TEST_F(MorningAlarm, AfterTheIdleProgramLetGoOfItsSoundTheAlarmStillRingsOnTheMinute)
+{
+    // The wake-up three minute boundaries ahead: the first tick lets go, the second warms.
+    QDateTime now = QDateTime::currentDateTime();
+    if (now.time().second() >= 45) {
+        Monitor::waitFor([] { return false; }, int(now.msecsTo(now.addSecs(62 - now.time().second()))));
+        now = QDateTime::currentDateTime();
+    }
+    QDateTime wake = now.addSecs(180);
+    wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
+    startWithWakeUpAt(wake);
+    ASSERT_FALSE(waitForWindow().isEmpty()) << program.readAllStandardError().toStdString();
+
+    const QString letGo = QStringLiteral("Sound pipeline let go while nothing is due");
+    const QString warmed = QStringLiteral("Sound pipeline warmed for what is due");
+    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(letGo); }, 75000)) << logLines().toStdString();
+    EXPECT_TRUE(Monitor::waitFor([this] { return streamsOf(program.processId()) == 0; }, 5000))
+        << "the idle program still holds a stream on the sound server";
+    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(warmed); }, 75000)) << logLines().toStdString();
+
+    Monitor monitor(sinkName);
+    ASSERT_TRUE(monitor.started()) << "parec did not start";
+    const qint64 lateBy = heardAfterWakeUp(monitor, wake);
+    ASSERT_GT(lateBy, -10000) << "no sound within eight seconds of the wake-up minute; the log says: "
+                              << logLines().toStdString();
+    std::cout << "sound heard after the let-go " << lateBy << " ms into the wake-up minute\n";
+    EXPECT_GT(lateBy, -200) << "rang before the wake-up minute";
+    EXPECT_LT(lateBy, 1000) << "rang " << lateBy << " ms into the wake-up minute";
+    EXPECT_LT(logLines().indexOf(letGo), logLines().indexOf(warmed));
 }
 
 }
