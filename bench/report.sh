@@ -8,7 +8,8 @@
 #   - alarm onset on the sink monitor, median and worst of 5 (bench/alarm_onset.sh's test), and
 #     once more after the idle program let go of its sound stream
 #   bash bench/report.sh [idle seconds]   (default 60; needs a built tree; IDLE_ONLY=1 stops
-#                                          after the idle and memory figures)
+#                                          after the idle and memory figures; WAKEUPS_BY_THREAD=1
+#                                          adds the idle wake-ups of each thread)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -48,7 +49,7 @@ sleep $((60 - 10#$(date +%S) + 5))
 # One sample a second of each, so that a thread ending in the window keeps what it counted.
 (for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$app" >"$work/cpu") &
 cpu_sampler=$!
-wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$app" 2>/dev/null)
+wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$app" 2>"$work/wakeups.err")
 wait "$cpu_sampler"
 kill "$app"; wait "$app" 2>/dev/null || true
 app=""
@@ -57,6 +58,9 @@ awk -v c="$(cat "$work/cpu")" -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
          s, c / 1e6 * 60 / s, w * 60 / s
 }'
 echo "resident 10 s after start: $((rss / 1024)) MiB ($rss KiB), $threads threads"
+if [ "${WAKEUPS_BY_THREAD:-0}" = 1 ]; then
+  grep -v '^sampled$' "$work/wakeups.err" | awk '{c = $1; t = $2; $1 = $2 = ""; sub(/^ +/, ""); printf "  %s wake-ups: thread %s %s\n", c, t, $0}'
+fi
 [ "${IDLE_ONLY:-0}" = 1 ] && exit 0
 
 bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'

@@ -4,12 +4,13 @@
 # last sample that saw them, threads born inside it count from zero.
 #   bash bench/wakeups.sh PID      samples at once, again at each line read from stdin, and a
 #                                   last time at end of input; then prints the count on stdout.
-# Each sample is reported as a line "sampled" on stderr.
+# Each sample is reported as a line "sampled" on stderr. With WAKEUPS_BY_THREAD=1 the count of
+# each thread follows on stderr at the end, one line each: count, thread id, thread name.
 set -euo pipefail
 pid=${1:?usage: bench/wakeups.sh PID}
 [ -d "/proc/$pid/task" ] || { echo "no process $pid" >&2; exit 1; }
 
-declare -A first=() last=()
+declare -A first=() last=() names=()
 initial=1
 
 sample() {
@@ -29,6 +30,9 @@ sample() {
       if [ "$initial" = 1 ]; then first[$key]=$v; else first[$key]=0; fi
     fi
     last[$key]=$v
+    if [ "${WAKEUPS_BY_THREAD:-0}" = 1 ] && [ -z "${names[$key]+set}" ]; then
+      names[$key]=$(cat "$t/comm" 2>/dev/null || echo '?')
+    fi
   done
   initial=0
   echo sampled >&2
@@ -39,4 +43,9 @@ while read -r _; do sample; done
 sample
 total=0
 for key in "${!last[@]}"; do total=$((total + last[$key] - first[$key])); done
+if [ "${WAKEUPS_BY_THREAD:-0}" = 1 ]; then
+  for key in "${!last[@]}"; do
+    echo "$((last[$key] - first[$key])) ${key%%:*} ${names[$key]}"
+  done | sort -rn >&2
+fi
 echo "$total"

@@ -307,6 +307,12 @@ void AlarmEngine::Timer2Minutes_Timer()
     });
 }
 
+bool AlarmEngine::Timer2MinutesOnlyFlipsPhase()
+{
+    const AppState& s = state();
+    return !s.AlarmStopped && s.JustFired.isEmpty();
+}
+
 void AlarmEngine::Revive()
 {
     trapped(QStringLiteral("Revive"), [this](int& line) {

@@ -39,6 +39,8 @@ public:
     // Per-minute scheduler.
     void Timer1_Timer();
     void Timer2Minutes_Timer();
+    // Whether the next Timer2Minutes_Timer would change nothing but JustFiredPhase.
+    static bool Timer2MinutesOnlyFlipsPhase();
     void Revive();
 
     // Firing and starting.

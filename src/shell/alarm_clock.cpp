@@ -77,6 +77,9 @@ AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
       m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question),
       m_buttons(m_actions, 594), m_tray(&sv, m_actions), m_quit(&sv, m_actions),
       m_secondTimer([this] { secondTick(); }),
+      m_minuteTimer(
+          std::chrono::minutes(1), [this] { m_engine.Timer2Minutes_Timer(); },
+          [] { return AlarmEngine::Timer2MinutesOnlyFlipsPhase(); }),
       m_showRequest([] { UiPort::instance().showMainWindow(); })
 {
     qApp->installEventFilter(&m_spaceLatch);
@@ -121,8 +124,7 @@ void AlarmClock::wireButtons()
 
 void AlarmClock::startTimers()
 {
-    m_minuteTimer.setInterval(60000);
-    connect(&m_minuteTimer, &QTimer::timeout, this, [this] { m_engine.Timer2Minutes_Timer(); });
+    // Every 60 s from the start; while it would only flip JustFiredPhase it does not wake us.
     m_minuteTimer.start();
 
     // It only acts while an alarm is snoozed.

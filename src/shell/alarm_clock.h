@@ -11,6 +11,7 @@
 #include "platform/x11_key_state.h"
 #include "shell/main_keys.h"
 #include "shell/main_window_actions.h"
+#include "shell/phase_keeping_timer.h"
 #include "shell/question_dialog.h"
 #include "shell/quit_sequence.h"
 #include "shell/show_request.h"
@@ -74,6 +75,7 @@ public:
     void followTickDemand();
     bool secondTicksRunning() const { return m_secondTimer.isActive(); }
     bool stayAliveRunning() const { return m_stayAliveTimer.isActive(); }
+    PhaseKeepingTimer& timer2Minutes() { return m_minuteTimer; }
     const ShowRequestWatcher& showRequest() const { return m_showRequest; }
     const WallClockWatch& wallClock() const { return m_wallClock; }
     // The clock was set, its zone changed or the computer resumed: the scheduler looks at the
@@ -107,7 +109,7 @@ private:
 
     // TimerAlarme and TimerSetTimer share the one-second tick; Timer1 is the window's own.
     SecondTick m_secondTimer;
-    QTimer m_minuteTimer;     // Timer2Minutes
+    PhaseKeepingTimer m_minuteTimer; // Timer2Minutes
     QTimer m_stayAliveTimer;  // TimerStayingAlive
     bool m_keptAwake = false;
     ShowRequestWatcher m_showRequest;

@@ -306,6 +306,9 @@ void MainWindow::Centrer()
 void MainWindow::setDigit(int box, int n)
 {
     QLabel* target = box < 2 ? Hdig[box] : Mdig[box - 2];
+    // A digit that stays as it is is not drawn again: the minute repaints only what changed.
+    if (m_digits[box] == n && !target->pixmap().isNull())
+        return;
     m_digits[box] = n;
     target->setPixmap(Skin::picture(Skin::ledDigit(n)));
 }

@@ -11,13 +11,46 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cstdio>
+
+namespace {
+
+// The face changes a few small pictures a minute. Shared-memory image transfers make every
+// repaint wait for the X server's answer; plain ones are sent without a round trip. The choice
+// is read when the display connection opens, and the programs we start keep their own.
+class PlainImageTransfers {
+public:
+    PlainImageTransfers()
+        : m_set(!qEnvironmentVariableIsSet(kName))
+    {
+        if (m_set)
+            qputenv(kName, "1");
+    }
+    void connectionOpened()
+    {
+        if (m_set)
+            qunsetenv(kName);
+        m_set = false;
+    }
+
+private:
+    static constexpr const char* kName = "QT_XCB_NO_MITSHM";
+    bool m_set;
+};
+
+}
 
 int runSolvane(int argc, char** argv)
 {
     prepareMediaBackend();
+    PlainImageTransfers imageTransfers;
     QApplication app(argc, argv);
+    imageTransfers.connectionOpened();
+    // Drawing the skin at start spreads its fills over the global pool's threads; once it is
+    // drawn they need not wait half a minute for more work.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
     installSkinAccessibility();
     QApplication::setApplicationName(QStringLiteral("solvane"));
     AppState& s = AppState::instance();

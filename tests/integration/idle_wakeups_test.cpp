@@ -82,4 +82,46 @@ TEST(IdleWakeups, AProcessThatIsNotThereIsTold)
     EXPECT_TRUE(counter.readAllStandardOutput().isEmpty());
 }
 
+TEST(IdleWakeups, EachThreadsCountAddsUpToTheTotal)
+{
+    QProcess threads;
+    threads.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(kThreads) });
+    ASSERT_TRUE(threads.waitForStarted(10000));
+    ASSERT_EQ(nextLine(threads, QProcess::StandardOutput), QByteArray("ready"));
+
+    QProcess counter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WAKEUPS_BY_THREAD"), QStringLiteral("1"));
+    counter.setProcessEnvironment(env);
+    counter.start(QStringLiteral("bash"),
+        { QStringLiteral(SOLVANE_SOURCE_DIR "/bench/wakeups.sh"), QString::number(threads.processId()) });
+    ASSERT_TRUE(counter.waitForStarted(10000));
+    ASSERT_EQ(nextLine(counter, QProcess::StandardError), QByteArray("sampled"));
+    threads.write("end-a\n");
+    ASSERT_EQ(nextLine(threads, QProcess::StandardOutput), QByteArray("ready"));
+    counter.closeWriteChannel();
+    ASSERT_TRUE(counter.waitForFinished(30000));
+    EXPECT_EQ(counter.exitCode(), 0);
+    const qlonglong total = counter.readAllStandardOutput().trimmed().toLongLong();
+    threads.write("end-b\n");
+    threads.write("quit\n");
+    threads.waitForFinished(10000);
+
+    qlonglong sum = 0;
+    qlonglong most = 0;
+    int lines = 0;
+    for (const QByteArray& line : counter.readAllStandardError().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() < 3)
+            continue; // "sampled"
+        ++lines;
+        sum += fields.at(0).toLongLong();
+        most = std::max(most, fields.at(0).toLongLong());
+        EXPECT_GT(fields.at(1).toLongLong(), 0) << line.toStdString();
+    }
+    EXPECT_GE(lines, 2) << "the main thread and the one born in the window";
+    EXPECT_EQ(sum, total);
+    EXPECT_GE(most, 400) << "the thread born in the window";
+}
+
 } // namespace

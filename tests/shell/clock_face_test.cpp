@@ -161,3 +161,34 @@ TEST_F(ClockFace, WakeUpDisplayFollowsTheState)
     EXPECT_EQ(sv.Minutes->text(), QStringLiteral("45"));
     EXPECT_FALSE(sv.SmallAMPMSign[1]->isHidden());
 }
+
+TEST_F(ClockFace, ANewMinuteRedrawsOnlyTheDigitsThatChanged)
+{
+    AppState::instance().settings.AMPMformat = 0;
+    clock.set(clock.local(2026, 3, 2, 7, 5, 0));
+    sv.DisplayCurTime();
+    sv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sv));
+    QCoreApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints[watched];
+            return false;
+        }
+    } counter;
+    QLabel* const boxes[] = {sv.Hdig[0], sv.Hdig[1], sv.Mdig[0], sv.Mdig[1]};
+    for (QLabel* box : boxes)
+        box->installEventFilter(&counter);
+
+    clock.set(clock.local(2026, 3, 2, 7, 6, 0));
+    sv.DisplayCurTime();
+    QTRY_VERIFY(counter.paints[sv.Mdig[1]] > 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sv.digitShown(3), 6);
+    for (int box = 0; box < 3; ++box)
+        EXPECT_EQ(counter.paints[boxes[box]], 0) << "box " << box << " did not change";
+}

@@ -255,3 +255,65 @@ TEST_F(IdleTicks, ASecondStartsHandOffIsTakenWithoutAnyTick)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(file); }, 5000));
     EXPECT_TRUE(window().isVisible());
 }
+
+TEST_F(IdleTicks, TheTwoMinuteChoresKeepTheirPlaceAndWakeOnlyWhenThereIsSomethingToClear)
+{
+    using namespace std::chrono_literals;
+    startProgram(at(6, 20, 10));
+    AppState& s = AppState::instance();
+    PhaseKeepingTimer& chores = alarm().timer2Minutes();
+    const auto base = PhaseKeepingTimer::Clock::now();
+    std::chrono::milliseconds elapsed { 0 };
+    chores.setClockForTest([&] { return base + elapsed; });
+    chores.start();
+    ASSERT_FALSE(s.AlarmStopped);
+    ASSERT_TRUE(s.JustFired.isEmpty());
+    chores.beforeSleep();
+    EXPECT_FALSE(chores.isArmed()) << "nothing to clear: the idle program does not wake for it";
+
+    // What a timer every 60 s from the start gives.
+    bool phase = s.JustFiredPhase;
+    bool stopped = false;
+    QStringList fired;
+    const auto referenceTick = [&] {
+        stopped = false;
+        phase = !phase;
+        if (phase)
+            fired.clear();
+    };
+    const auto expectReference = [&] {
+        EXPECT_EQ(s.JustFiredPhase, phase);
+        EXPECT_EQ(s.AlarmStopped, stopped);
+        EXPECT_EQ(s.JustFired, fired);
+    };
+
+    // 90 s on, an alarm is stopped and a reminder fires: the tick at 60 s comes first.
+    elapsed = 90s;
+    referenceTick();
+    QMetaObject::invokeMethod(
+        &window(),
+        [&] {
+            s.AlarmStopped = stopped = true;
+            s.JustFired.append(QStringLiteral("A reminder"));
+            fired.append(QStringLiteral("A reminder"));
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    expectReference();
+    chores.beforeSleep();
+    ASSERT_TRUE(chores.isArmed());
+    EXPECT_EQ(chores.nextTick() - base, 120s);
+
+    // Its ticks at 120 and 180 s clear the stop and, on the second of two, the fired list.
+    for (const auto t : { 120s, 180s }) {
+        SCOPED_TRACE(t.count());
+        ASSERT_EQ(chores.nextTick() - base, t);
+        elapsed = t;
+        referenceTick();
+        chores.runDueTicks();
+        chores.beforeSleep();
+        expectReference();
+        EXPECT_EQ(chores.isArmed(), !fired.isEmpty());
+    }
+    EXPECT_FALSE(chores.isArmed());
+}
