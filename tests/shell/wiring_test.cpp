@@ -378,7 +378,6 @@ TEST_F(Wiring, ScreenSaverCheckChecklistAndResumeReachTheUser)
     startProgram();
     QCoreApplication::processEvents();
     AlarmClock& c = program->alarmClock();
-    const Scroller& line = program->window().scroller();
 
     // A locking screen saver: the start's check shows its warning window, which holds up nothing.
     c.engine().services().screenSaverIsSecure = [] { return QStringLiteral("1"); };
