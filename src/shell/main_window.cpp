@@ -244,6 +244,7 @@ void MainWindow::rearmTimer1()
         m_timer1EverySecond = everySecond;
         Timer1.start(next);
     }
+    m_timer1Wake.follow(Timer1);
 }
 
 void MainWindow::RepositionControls()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/timer_wake.h"
 #include "shell/scroller.h"
 
 #include <QLabel>
@@ -119,6 +120,7 @@ private:
     Scroller m_scroller;
     std::array<int, 4> m_digits {10, 10, 10, 10};
     bool m_timer1EverySecond = true;
+    TimerWake m_timer1Wake; // the minute's tick on time
     bool m_dragging = false;
     QPoint m_dragOffset;
 };
