@@ -24,6 +24,7 @@
 #include "prefs/standard_prefs_host.h"
 #include "reminders/reminders_tab.h"
 #include "shell/news_services.h"
+#include "shell/skin.h"
 #include "shell/wizard_host.h"
 #include "sound/cd_player.h"
 #include "sound/file_player.h"
@@ -380,6 +381,11 @@ void RunningProgram::start()
     // Queued behind everything the start-up posted, so that the scheduler already ticks when
     // the media backend is first touched, however long that takes.
     QTimer::singleShot(0, &m_sv, [] { warmUpMediaPipeline(); });
+    // Every digit of the face is drawn once now, not in the idle minutes that first show it.
+    QTimer::singleShot(0, &m_sv, [] {
+        for (int n = 0; n <= 10; ++n)
+            Skin::picture(Skin::ledDigit(n));
+    });
 }
 
 QString brokenPlayerWarning()
