@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
+#include "integration/built_program.h"
 #include "integration/hung_sound_server.h"
 #include "integration/sound_monitor.h"
 #include "support/temp_program_folder.h"
@@ -77,12 +78,8 @@ TEST_F(HungSoundServerAlarm, RingsByBeepsAtTheMinuteAndStillQuitsAndSaves)
     const QByteArray before = folder.read(QStringLiteral("news.ini"));
     ASSERT_FALSE(before.isEmpty());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
+    QProcessEnvironment env = builtProgramEnvironment(display);
     env.insert(QStringLiteral("PULSE_SERVER"), server.address());
-    env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
     program.setProcessEnvironment(env);
     program.start(binary, {});
     ASSERT_TRUE(program.waitForStarted(10000));

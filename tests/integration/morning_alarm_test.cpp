@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
+#include "integration/built_program.h"
 #include "integration/sound_monitor.h"
 #include "support/temp_program_folder.h"
 
@@ -17,13 +18,6 @@
 using sound_test::Monitor;
 
 namespace {
-
-// The streams a process has open on the sound server (sink inputs of its clients).
-int streamsOf(qint64 pid)
-{
-    return sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") })
-        .count(QStringLiteral("application.process.id = \"%1\"").arg(pid));
-}
 
 class MorningAlarm : public ::testing::Test
 {
@@ -87,11 +81,7 @@ protected:
         SaveChanges();
         ASSERT_TRUE(folder.exists(QStringLiteral("news.ini")));
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
-        env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
+        const QProcessEnvironment env = builtProgramEnvironment(display);
         program.setProcessEnvironment(env);
         program.start(binary, {});
         ASSERT_TRUE(program.waitForStarted(10000));
@@ -194,7 +184,7 @@ TEST_F(MorningAlarm, AfterTheIdleProgramLetGoOfItsSoundTheAlarmStillRingsOnTheMi
     const QString letGo = QStringLiteral("Sound pipeline let go while nothing is due");
     const QString warmed = QStringLiteral("Sound pipeline warmed for what is due");
     EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(letGo); }, 75000)) << logLines().toStdString();
-    EXPECT_TRUE(Monitor::waitFor([this] { return streamsOf(program.processId()) == 0; }, 5000))
+    EXPECT_TRUE(Monitor::waitFor([this] { return sound_test::streamsOf(program.processId()) == 0; }, 5000))
         << "the idle program still holds a stream on the sound server";
     EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(warmed); }, 75000)) << logLines().toStdString();
 

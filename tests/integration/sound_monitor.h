@@ -46,6 +46,13 @@ inline QString pactl(const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// The streams a process has open on the private daemon (sink inputs of its clients, on any sink).
+inline int streamsOf(qint64 pid)
+{
+    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") })
+        .count(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+}
+
 // A null sink of the private daemon for one test program, so that tests running side by side
 // (and changing volumes) do not hear or mute each other. Removed again at the end.
 class PrivateSink

@@ -260,14 +260,6 @@ TEST_F(SoundPlaybackTest, ClickSoundIsHeard)
     EXPECT_GE(monitor->waitForSound(5000, 200), 0);
 }
 
-// The streams this process has open on the sound server (sink inputs whose client is this
-// process), on any sink.
-int streamsOfThisProcess()
-{
-    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
-    return sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).count(pid);
-}
-
 TEST_F(SoundPlaybackTest, ALetGoPipelineHoldsNoStreamAndTheNextRingIsHeardOnTheSameOutput)
 {
     ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Classic - Bell Tower.mp3")));
@@ -284,7 +276,7 @@ TEST_F(SoundPlaybackTest, ALetGoPipelineHoldsNoStreamAndTheNextRingIsHeardOnTheS
         << "a stopped pipeline was kept; play state " << g_player->playState() << ", playing " << g_player->url().toStdString();
     EXPECT_TRUE(g_player->isReleased());
     EXPECT_EQ(g_player->playState(), 10) << "letting go changed the play state";
-    EXPECT_TRUE(Monitor::waitFor([] { return streamsOfThisProcess() == 0; }, 5000))
+    EXPECT_TRUE(Monitor::waitFor([] { return sound_test::streamsOf(QCoreApplication::applicationPid()) == 0; }, 5000))
         << "streams still open: " << sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).toStdString();
     EXPECT_FALSE(g_player->release()) << "nothing was left to let go of";
 
@@ -293,7 +285,7 @@ TEST_F(SoundPlaybackTest, ALetGoPipelineHoldsNoStreamAndTheNextRingIsHeardOnTheS
     EXPECT_GE(monitor->waitForSound(5000, 200), 0) << "the click was not heard after the let-go";
     ASSERT_TRUE(monitor->fallsQuiet(3000, kQuiet, 300));
     EXPECT_TRUE(g_player->release());
-    EXPECT_TRUE(Monitor::waitFor([] { return streamsOfThisProcess() == 0; }, 5000));
+    EXPECT_TRUE(Monitor::waitFor([] { return sound_test::streamsOf(QCoreApplication::applicationPid()) == 0; }, 5000));
 
     // The next ring builds the pipeline afresh, on the output chosen before.
     ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Classic - Bell Tower.mp3")));

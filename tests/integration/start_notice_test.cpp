@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
+#include "integration/built_program.h"
 #include "integration/sound_monitor.h"
 #include "support/temp_program_folder.h"
 
@@ -84,11 +85,7 @@ TEST_F(StartNotice, TheAlarmRingsWhileTheResetNoticeWaitsAndSigtermStillQuits)
     // An emptied weekly schedule: the start resets it and says so.
     folder.write(QStringLiteral("weekly.ini"), QByteArray());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
-    env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
+    const QProcessEnvironment env = builtProgramEnvironment(display);
     program.setProcessEnvironment(env);
     program.start(kBinary, {});
     ASSERT_TRUE(program.waitForStarted(10000));
