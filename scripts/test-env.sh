@@ -18,15 +18,16 @@ solvane_test_env_stop() {
   rm -rf "$SOLVANE_TEST_RUNTIME"
 }
 
-# Display
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$SOLVANE_TEST_RUNTIME/xvfb.log" 2>&1 &
-    _solvane_pids+=($!)
-    export SOLVANE_TEST_DISPLAY=":$n"
-    break
-  fi
+# Display: Xvfb takes the first free display number itself (its lock file decides), so two runs
+# started at the same moment never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$SOLVANE_TEST_RUNTIME/display" \
+  >"$SOLVANE_TEST_RUNTIME/xvfb.log" 2>&1 &
+_solvane_pids+=($!)
+for _ in $(seq 1 100); do
+  [ -s "$SOLVANE_TEST_RUNTIME/display" ] && break
+  sleep 0.05
 done
+export SOLVANE_TEST_DISPLAY=":$(tr -dc 0-9 <"$SOLVANE_TEST_RUNTIME/display")"
 for _ in $(seq 1 50); do
   [ -e "/tmp/.X11-unix/X${SOLVANE_TEST_DISPLAY#:}" ] && break
   sleep 0.1
