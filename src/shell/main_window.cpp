@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
@@ -43,6 +44,9 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
 namespace {
 
 const QColor kWakeUpRed(255, 40, 24);
+// The clock's digit boxes: black, with a dark red frame of one pixel.
+const QColor kDigitFrame(42, 14, 11);
+constexpr QSize kDigitBoxSize(28, 45);
 // The dark glass of the LED window, behind the labels that lie on it.
 const QColor kGlass(14, 3, 3);
 
@@ -103,12 +107,11 @@ MainWindow::MainWindow(QWidget* parent)
         Hdig[i] = picture(Fonds, QStringLiteral("Hdig%1").arg(i), {});
         Mdig[i] = picture(Fonds, QStringLiteral("Mdig%1").arg(i), {});
         for (QLabel* box : {Hdig[i], Mdig[i]}) {
-            box->setFrameStyle(QFrame::Box | QFrame::Plain);
-            box->setLineWidth(1);
-            box->setPalette(blackPalette(QColor(42, 14, 11)));
-            box->setAutoFillBackground(true);
+            // The box's picture holds its background and frame too (digitBox), so a new minute
+            // draws one picture and nothing under it.
+            box->setAttribute(Qt::WA_OpaquePaintEvent);
             box->setAlignment(Qt::AlignCenter);
-            box->resize(28, 45);
+            box->resize(kDigitBoxSize);
             // The digits lie over the LED areas: let their clicks reach the areas.
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
@@ -304,6 +307,27 @@ void MainWindow::Centrer()
     });
 }
 
+QPixmap MainWindow::digitBox(int n)
+{
+    QPixmap& box = m_digitBoxes.at(n);
+    if (!box.isNull())
+        return box;
+    const QPixmap digit = Skin::picture(Skin::ledDigit(n));
+    const qreal ratio = digit.isNull() ? devicePixelRatioF() : digit.devicePixelRatio();
+    box = QPixmap(kDigitBoxSize * ratio);
+    box.setDevicePixelRatio(ratio);
+    box.fill(Qt::black);
+    {
+        QPainter painter(&box);
+        painter.setPen(kDigitFrame);
+        painter.drawRect(QRect(QPoint(0, 0), kDigitBoxSize).adjusted(0, 0, -1, -1));
+        const QSizeF size = digit.deviceIndependentSize();
+        const QPointF at((kDigitBoxSize.width() - size.width()) / 2, (kDigitBoxSize.height() - size.height()) / 2);
+        painter.drawPixmap(at, digit);
+    }
+    return box;
+}
+
 void MainWindow::setDigit(int box, int n)
 {
     QLabel* target = box < 2 ? Hdig[box] : Mdig[box - 2];
@@ -311,7 +335,7 @@ void MainWindow::setDigit(int box, int n)
     if (m_digits[box] == n && !target->pixmap().isNull())
         return;
     m_digits[box] = n;
-    target->setPixmap(Skin::picture(Skin::ledDigit(n)));
+    target->setPixmap(digitBox(n));
 }
 
 bool MainWindow::DisplayCurTime()

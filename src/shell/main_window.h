@@ -100,6 +100,8 @@ public:
 
     // The digit picture each clock box shows (Hdig 0, 1, Mdig 0, 1): 0..9, 10 blank.
     int digitShown(int box) const { return m_digits.at(box); }
+    // A clock box as it shows digit n (10 the blank digit): drawn once, then kept.
+    QPixmap digitBox(int n);
     // The lit PM sign stands on the face.
     bool pmSignOnFace() const;
 
@@ -119,6 +121,7 @@ private:
 
     Scroller m_scroller;
     std::array<int, 4> m_digits {10, 10, 10, 10};
+    std::array<QPixmap, 11> m_digitBoxes;
     bool m_timer1EverySecond = true;
     TimerWake m_timer1Wake; // the minute's tick on time
     bool m_dragging = false;

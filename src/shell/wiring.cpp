@@ -23,8 +23,8 @@
 #include "prefs/small_dialogs.h"
 #include "prefs/standard_prefs_host.h"
 #include "reminders/reminders_tab.h"
+#include "shell/clock_face.h"
 #include "shell/news_services.h"
-#include "shell/skin.h"
 #include "shell/wizard_host.h"
 #include "sound/cd_player.h"
 #include "sound/file_player.h"
@@ -382,9 +382,9 @@ void RunningProgram::start()
     // the media backend is first touched, however long that takes.
     QTimer::singleShot(0, &m_sv, [] { warmUpMediaPipeline(); });
     // Every digit of the face is drawn once now, not in the idle minutes that first show it.
-    QTimer::singleShot(0, &m_sv, [] {
-        for (int n = 0; n <= 10; ++n)
-            Skin::picture(Skin::ledDigit(n));
+    QTimer::singleShot(0, &m_sv, [this] {
+        for (int n = 0; n <= kBlankDigit; ++n)
+            m_sv.digitBox(n);
     });
 }
 

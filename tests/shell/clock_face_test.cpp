@@ -69,7 +69,7 @@ TEST_F(ClockFace, DisplayCurTimeShowsTheDigitPicturesOfTheClockTime)
         for (int box = 0; box < 4; ++box) {
             EXPECT_EQ(sv.digitShown(box), c.pictures[box]) << c.hour << ":" << c.minute << " box " << box;
             QLabel* label = box < 2 ? sv.Hdig[box] : sv.Mdig[box - 2];
-            EXPECT_EQ(label->pixmap().cacheKey(), Skin::picture(Skin::ledDigit(c.pictures[box])).cacheKey());
+            EXPECT_EQ(label->pixmap().cacheKey(), sv.digitBox(c.pictures[box]).cacheKey());
         }
         EXPECT_EQ(sv.pmSignOnFace(), c.pm) << c.hour << ":" << c.minute;
         EXPECT_EQ(sv.MainPMsign->x(), c.pm ? 193 : SkinLayout::kReferenceLeft);
@@ -183,6 +183,7 @@ TEST_F(ClockFace, ANewMinuteRedrawsOnlyTheDigitsThatChanged)
     QLabel* const boxes[] = {sv.Hdig[0], sv.Hdig[1], sv.Mdig[0], sv.Mdig[1]};
     for (QLabel* box : boxes)
         box->installEventFilter(&counter);
+    sv.Fonds->installEventFilter(&counter);
 
     clock.set(clock.local(2026, 3, 2, 7, 6, 0));
     sv.DisplayCurTime();
@@ -191,4 +192,6 @@ TEST_F(ClockFace, ANewMinuteRedrawsOnlyTheDigitsThatChanged)
     EXPECT_EQ(sv.digitShown(3), 6);
     for (int box = 0; box < 3; ++box)
         EXPECT_EQ(counter.paints[boxes[box]], 0) << "box " << box << " did not change";
+    // The box covers its place whole: the face under it is not drawn again.
+    EXPECT_EQ(counter.paints[sv.Fonds], 0);
 }
