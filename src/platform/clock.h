@@ -30,4 +30,10 @@ class SystemClock final : public Clock
 public:
     QDateTime now() const override;
     QTimeZone zone() const override;
+
+    // While someone watches for zone changes (WallClockWatch), the system's zone is looked up
+    // once and kept, and now() is built in it: reading the clock then asks no file of the
+    // system. forgetZone() is for when the zone changed; setZoneWatched(false) stops keeping.
+    static void setZoneWatched(bool watched);
+    static void forgetZone();
 };

@@ -1,5 +1,7 @@
 #include "platform/wall_clock_watch.h"
 
+#include "platform/clock.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -29,10 +31,13 @@ WallClockWatch::WallClockWatch(QObject* parent)
         if (QFile::exists(f))
             m_zoneWatch.addPath(f);
     connect(&m_zoneWatch, &QFileSystemWatcher::fileChanged, this, &WallClockWatch::zoneChanged);
+    // Told of every change, the system clock can keep the zone instead of asking for it.
+    SystemClock::setZoneWatched(watchingZone());
 }
 
 WallClockWatch::~WallClockWatch()
 {
+    SystemClock::setZoneWatched(false);
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -65,5 +70,6 @@ void WallClockWatch::zoneChanged()
         if (QFile::exists(f) && !m_zoneWatch.files().contains(f))
             m_zoneWatch.addPath(f);
     ::tzset();
+    SystemClock::setZoneWatched(watchingZone());
     emit changed();
 }
