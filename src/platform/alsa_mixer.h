@@ -34,6 +34,16 @@ std::unique_ptr<Mixer> openMixer(QString* error = nullptr);
 using MixerOpener = std::function<std::unique_ptr<Mixer>(QString* error)>;
 void installMixerOpener(MixerOpener opener);
 
+// While sound may be needed soon the program keeps the system's mixer open, and openMixer hands
+// out handles on that one instead of opening (with ALSA's pulse plugin: connecting) anew. Neither
+// call waits: the open and the close run on threads of their own, and until the open has finished
+// openMixer opens its own as before. Both may be called again and again. With a test opener
+// installed, holding does nothing.
+void holdSystemMixer();
+void releaseSystemMixer();
+// Whether the held mixer is open now.
+bool systemMixerHeld();
+
 // The ALSA simple mixer on one device: Master, Mic, PCM, Line, Aux, CD and Synth elements,
 // playback volume scaled between 0..65535 and the element's range, mute as the inverted
 // playback switch.
@@ -52,6 +62,12 @@ public:
     bool setVolume(MixerLine line, qint32 value) override;
     bool mute(MixerLine line, qint32* value) const override;
     bool setMute(MixerLine line, qint32 value) override;
+
+    // Waits at most timeoutMs for news of a change made by others to reach this mixer; true
+    // when some is pending. Reads and writes take the news in themselves, without waiting.
+    bool waitForNews(int timeoutMs) const;
+    // Whether its device failed under it (a write failed, or its descriptors did).
+    bool broken() const;
 
 private:
     AlsaMixer() = default;

@@ -45,6 +45,13 @@ void SoundReadiness::review()
 {
     const int countdown = m_countdownSecondsLeft ? m_countdownSecondsLeft() : -1;
     const bool needed = soundNeededSoon(AppState::instance(), Clock::instance().now(), countdown);
+    if (needed) {
+        m_player.holdMixer();
+        m_mixerHeld = true;
+    } else if (m_mixerHeld) {
+        m_player.releaseMixer();
+        m_mixerHeld = false;
+    }
     if (needed && m_player.isReleased()) {
         TSlog(QStringLiteral("Sound pipeline warmed for what is due"));
         m_player.warm();

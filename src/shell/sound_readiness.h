@@ -13,8 +13,8 @@ bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownS
 
 // Keeps the media pipeline ready only while it may be needed: an idle alarm clock lets go of
 // its sound-server stream, and a minute before anything is due the silent file warms the
-// pipeline again, so that the ring starts as fast as after the start. review() runs after each
-// scheduler tick and whenever the clock jumps.
+// pipeline again, so that the ring starts as fast as after the start. The system's mixer is kept
+// open over the same time. review() runs after each scheduler tick and whenever the clock jumps.
 class SoundReadiness
 {
 public:
@@ -25,6 +25,11 @@ public:
         std::function<bool()> isReleased;
         // Starts the silent file, which builds the pipeline.
         std::function<void()> warm;
+        // Keeps the system's mixer open, so that the ring's volume and mute writes find it
+        // ready; asked again at every review while the sound is needed (an open that failed is
+        // tried again). Neither waits.
+        std::function<void()> holdMixer;
+        std::function<void()> releaseMixer;
     };
 
     SoundReadiness(Player player, std::function<int()> countdownSecondsLeft);
@@ -34,4 +39,5 @@ public:
 private:
     Player m_player;
     std::function<int()> m_countdownSecondsLeft;
+    bool m_mixerHeld = false;
 };

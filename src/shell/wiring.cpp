@@ -11,6 +11,7 @@
 #include "core/logging.h"
 #include "core/settings_store.h"
 #include "core/support_contact.h"
+#include "platform/alsa_mixer.h"
 #include "platform/media_player.h"
 #include "platform/network_settings.h"
 #include "platform/registry.h"
@@ -274,6 +275,8 @@ void RunningProgram::wireSoundReadiness()
     player.release = [] { return soundPlayer().release(); };
     player.isReleased = [] { return soundPlayer().isReleased(); };
     player.warm = [] { warmUpMediaPipeline(); };
+    player.holdMixer = [] { holdSystemMixer(); };
+    player.releaseMixer = [] { releaseSystemMixer(); };
     ProgramReminders& r = *m_reminders;
     m_soundReadiness = std::make_unique<SoundReadiness>(std::move(player), [&r] {
         return r.countdown().running() ? r.countdown().CountdownSeconds() : -1;

@@ -91,4 +91,22 @@ TEST_F(HungSoundStack, TheMixerOfAServerThatDoesNotAnswerIsNotThere)
     }
 }
 
+TEST_F(HungSoundStack, HoldingTheMixerOfAServerThatDoesNotAnswerHoldsNothingAndWaitsForNothing)
+{
+    // Neither call waits for the server (a wait here would never end).
+    holdSystemMixer();
+    holdSystemMixer();
+    EXPECT_FALSE(systemMixerHeld());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QString why;
+        EXPECT_EQ(openMixer(&why), nullptr);
+        EXPECT_TRUE(why.contains(QStringLiteral("does not answer"))) << why.toStdString();
+    }
+    releaseSystemMixer();
+    holdSystemMixer();
+    EXPECT_FALSE(systemMixerHeld());
+    releaseSystemMixer();
+}
+
 } // namespace

@@ -71,6 +71,9 @@ struct RecordingPlayer {
     bool busy = false;
     int warms = 0;
     int releases = 0;
+    bool mixerHeld = false;
+    int mixerHolds = 0; // from not held to held
+    int mixerReleases = 0;
     SoundReadiness::Player calls()
     {
         return {
@@ -85,6 +88,16 @@ struct RecordingPlayer {
             [this] {
                 released = false;
                 ++warms;
+            },
+            [this] {
+                if (!mixerHeld)
+                    ++mixerHolds;
+                mixerHeld = true;
+            },
+            [this] {
+                if (mixerHeld)
+                    ++mixerReleases;
+                mixerHeld = false;
             },
         };
     }
@@ -103,16 +116,24 @@ TEST_F(SoundReadinessTest, AnIdleNightLetsGoOnceAndWarmsOnceBeforeTheWakeUp)
     player.busy = true;
     readiness.review();
     EXPECT_EQ(player.releases, 0);
+    EXPECT_FALSE(player.mixerHeld) << "the mixer is held while nothing is due";
     player.busy = false;
 
-    // The night, minute by minute, up to the ring.
-    for (QDateTime t = clock.now(); t < s.ExpectedAlarmTime.toDateTime(); t = t.addSecs(60)) {
+    // The night, minute by minute, up to the ring; the mixer is not held in the idle hours.
+    const QDateTime wakeUp = s.ExpectedAlarmTime.toDateTime();
+    for (QDateTime t = clock.now(); t < wakeUp; t = t.addSecs(60)) {
         clock.set(t);
         readiness.review();
+        if (t.secsTo(wakeUp) > 90) {
+            ASSERT_FALSE(player.mixerHeld) << t.toString().toStdString();
+        }
     }
     EXPECT_EQ(player.releases, 1);
     EXPECT_EQ(player.warms, 1);
     EXPECT_FALSE(player.released) << "not ready at the wake-up minute";
+    EXPECT_TRUE(player.mixerHeld) << "the mixer is not held at the wake-up minute";
+    EXPECT_EQ(player.mixerHolds, 1);
+    EXPECT_EQ(player.mixerReleases, 0);
 
     // It rings and is stopped; the next wake-up is tomorrow.
     s.AlarmState = 1;
@@ -121,17 +142,53 @@ TEST_F(SoundReadinessTest, AnIdleNightLetsGoOnceAndWarmsOnceBeforeTheWakeUp)
     s.AlarmState = 0;
     s.ExpectedAlarmTime = QDateTime(QDate(2026, 3, 13), QTime(7, 0), clock.zone());
     clock.advance(60);
+    EXPECT_TRUE(player.mixerHeld) << "the mixer was let go while ringing";
     readiness.review();
     EXPECT_EQ(player.releases, 2);
+    EXPECT_FALSE(player.mixerHeld) << "the mixer is still held after the ring";
+    EXPECT_EQ(player.mixerReleases, 1);
 
     // A countdown set meanwhile warms it in its last ninety seconds.
     countdown = 300;
     readiness.review();
     EXPECT_TRUE(player.released);
+    EXPECT_FALSE(player.mixerHeld);
     countdown = 90;
     readiness.review();
     EXPECT_EQ(player.warms, 2);
     EXPECT_FALSE(player.released);
+    EXPECT_TRUE(player.mixerHeld);
+    EXPECT_EQ(player.mixerHolds, 2);
+}
+
+// The mixer follows the need alone: a pipeline still busy (a sound the user started) keeps its
+// stream, but the mixer is let go all the same; and a hold that failed is asked for again.
+TEST_F(SoundReadinessTest, TheMixerIsHeldExactlyWhileTheSoundIsNeeded)
+{
+    RecordingPlayer player;
+    int holdsAsked = 0;
+    SoundReadiness::Player calls = player.calls();
+    const auto hold = calls.holdMixer;
+    calls.holdMixer = [&holdsAsked, hold] {
+        ++holdsAsked;
+        hold();
+    };
+    int countdown = 60;
+    SoundReadiness readiness(calls, [&countdown] { return countdown; });
+
+    readiness.review();
+    readiness.review();
+    EXPECT_TRUE(player.mixerHeld);
+    EXPECT_EQ(holdsAsked, 2) << "a hold is not asked for again while the sound is needed";
+
+    countdown = -1;
+    player.busy = true;
+    readiness.review();
+    EXPECT_FALSE(player.released) << "a busy pipeline was let go";
+    EXPECT_FALSE(player.mixerHeld) << "the mixer is held while nothing is due";
+    readiness.review();
+    EXPECT_EQ(player.mixerReleases, 1);
+    EXPECT_EQ(holdsAsked, 2);
 }
 
 } // namespace
