@@ -67,7 +67,7 @@ bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'
 
 samples=()
 for _ in $(seq 1 "$ONSET_RUNS"); do
-  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" --gtest_filter='*RingsOnTheMinute*' 2>/dev/null |
+  ms=$("$BUILD_DIR/tests/integration_morning_alarm_test" --gtest_filter='MorningAlarm.RingsOnTheMinute*' 2>/dev/null |
        sed -n 's/^sound heard \(-\{0,1\}[0-9]*\) ms.*/\1/p' || true)
   [ -n "$ms" ] && samples+=("$ms")
 done
