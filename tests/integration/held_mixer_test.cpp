@@ -81,10 +81,7 @@ class HeldMixerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        if (!sound_test::privateSoundServer(&why))
-            FAIL() << why.toStdString();
-        ASSERT_TRUE(g_sink && g_sink->loaded()) << "could not add a null sink to the private sound server";
+        ASSERT_TRUE(sound_test::sinkReady(g_sink));
         setSinkVolume(65536);
         setSinkMute(false);
         ASSERT_TRUE(waitUntil([] { return ourClients() == 0; })) << "a connection is left from before";

@@ -66,10 +66,7 @@ class SoundMixerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QString why;
-        if (!sound_test::privateSoundServer(&why))
-            FAIL() << why.toStdString();
-        ASSERT_TRUE(g_sink && g_sink->loaded()) << "could not add a null sink to the private sound server";
+        ASSERT_TRUE(sound_test::sinkReady(g_sink));
         pactl({QStringLiteral("set-sink-volume"), sinkName(), QStringLiteral("65536")});
         pactl({QStringLiteral("set-sink-mute"), sinkName(), QStringLiteral("0")});
     }

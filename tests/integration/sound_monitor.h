@@ -11,6 +11,8 @@
 #include <QString>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 
@@ -190,5 +192,16 @@ public:
     QByteArray m_data;
     bool m_started = false;
 };
+
+// The private sound server answers and the test's null sink is on it; the reason when not.
+inline ::testing::AssertionResult sinkReady(const PrivateSink* sink)
+{
+    QString why;
+    if (!privateSoundServer(&why))
+        return ::testing::AssertionFailure() << why.toStdString();
+    if (!sink || !sink->loaded())
+        return ::testing::AssertionFailure() << "could not add a null sink to the private sound server";
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace sound_test

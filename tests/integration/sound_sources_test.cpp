@@ -87,10 +87,7 @@ class SoundSourcesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QString why;
-        if (!sound_test::privateSoundServer(&why))
-            FAIL() << why.toStdString();
-        ASSERT_TRUE(g_sink && g_sink->loaded()) << "could not add a null sink to the private sound server";
+        ASSERT_TRUE(sound_test::sinkReady(g_sink));
         ASSERT_TRUE(g_player) << "the player does not list the test sink " << g_sink->name().toStdString();
         monitor = std::make_unique<Monitor>(g_sink->name());
         ASSERT_TRUE(monitor->started()) << "parec did not start";
