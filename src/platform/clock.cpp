@@ -25,6 +25,10 @@ struct KeptZone
     std::mutex lock;
     bool watched = false;
     std::optional<QTimeZone> zone;
+    // The last reading: a minute's work reads the clock a dozen times within a few
+    // milliseconds, and building a time in a zone is the costly part of a reading.
+    qint64 lastMSecs = 0;
+    QDateTime last;
 };
 
 KeptZone& keptZone()
@@ -34,10 +38,8 @@ KeptZone& keptZone()
 }
 
 // The kept zone, looked up on first use; nullopt while nobody watches for its changes.
-std::optional<QTimeZone> watchedZone()
+std::optional<QTimeZone> watchedZone(KeptZone& k)
 {
-    KeptZone& k = keptZone();
-    std::lock_guard<std::mutex> guard(k.lock);
     if (!k.watched)
         return std::nullopt;
     if (!k.zone)
@@ -45,20 +47,36 @@ std::optional<QTimeZone> watchedZone()
     return k.zone;
 }
 
+void clearKeptZone(KeptZone& k)
+{
+    k.zone.reset();
+    k.last = QDateTime();
+}
+
 } // namespace
 
 QDateTime SystemClock::now() const
 {
-    const std::optional<QTimeZone> z = watchedZone();
-    if (z && z->isValid())
-        return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), *z);
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    KeptZone& k = keptZone();
+    std::lock_guard<std::mutex> guard(k.lock);
+    const std::optional<QTimeZone> z = watchedZone(k);
+    if (z && z->isValid()) {
+        if (!k.last.isValid() || k.lastMSecs != ms) {
+            k.last = QDateTime::fromMSecsSinceEpoch(ms, *z);
+            k.lastMSecs = ms;
+        }
+        return k.last;
+    }
     // A zone Qt cannot read: the C library's local time still is right.
     return QDateTime::currentDateTime();
 }
 
 QTimeZone SystemClock::zone() const
 {
-    if (const std::optional<QTimeZone> z = watchedZone())
+    KeptZone& k = keptZone();
+    std::lock_guard<std::mutex> guard(k.lock);
+    if (const std::optional<QTimeZone> z = watchedZone(k))
         return *z;
     return QTimeZone::systemTimeZone();
 }
@@ -68,12 +86,12 @@ void SystemClock::setZoneWatched(bool watched)
     KeptZone& k = keptZone();
     std::lock_guard<std::mutex> guard(k.lock);
     k.watched = watched;
-    k.zone.reset();
+    clearKeptZone(k);
 }
 
 void SystemClock::forgetZone()
 {
     KeptZone& k = keptZone();
     std::lock_guard<std::mutex> guard(k.lock);
-    k.zone.reset();
+    clearKeptZone(k);
 }
