@@ -478,7 +478,14 @@ void CreateEllipseFromWindow(QWidget* oWindow, int captionHeight)
 {
     trapped(QStringLiteral("CreateEllipseFromWindow"), [&](int& line) {
         line = 1;
-        if (oWindow)
-            oWindow->setMask(QRegion(SkinLayout::ellipseBox(captionHeight), QRegion::Ellipse));
+        if (!oWindow)
+            return;
+        // The window system cuts the window to the circle. The widgets' own painting is not
+        // clipped to it as well: that would walk the circle's hundreds of rectangles on every
+        // repaint, once a minute for the clock's new digit.
+        oWindow->winId();
+        line = 2;
+        if (QWindow* native = oWindow->windowHandle())
+            native->setMask(QRegion(SkinLayout::ellipseBox(captionHeight), QRegion::Ellipse));
     });
 }

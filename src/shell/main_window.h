@@ -128,6 +128,7 @@ private:
     QPoint m_dragOffset;
 };
 
-// Gives the window its round region: a circle of diameter 367 placed by the caption height.
-// Our window has no caption, so the start-up passes 0.
+// Gives the window its round region: a circle of diameter 367 placed by the caption height,
+// set on the native window (windowHandle()->mask()). Our window has no caption, so the
+// start-up passes 0.
 void CreateEllipseFromWindow(QWidget* oWindow, int captionHeight = 0);

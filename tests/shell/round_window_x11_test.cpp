@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,9 +75,11 @@ TEST(RoundWindow, TheRegionIsACircleAndTheCornersShowWhatLiesBehind)
     sv.raise();
 
     const QRegion expected(SkinLayout::ellipseBox(0), QRegion::Ellipse);
-    EXPECT_EQ(sv.mask(), expected);
-    EXPECT_FALSE(sv.mask().contains(QPoint(0, 0)));
-    EXPECT_TRUE(sv.mask().contains(QPoint(188, 187)));
+    ASSERT_NE(sv.windowHandle(), nullptr);
+    const QRegion mask = sv.windowHandle()->mask();
+    EXPECT_EQ(mask, expected);
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(188, 187)));
 
     const QPoint origin = sv.mapToGlobal(QPoint(0, 0));
     ASSERT_EQ(origin, QPoint(10, 590)) << "the window was placed elsewhere";

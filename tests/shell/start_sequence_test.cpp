@@ -6,6 +6,7 @@
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
 
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,7 +67,8 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
     EXPECT_TRUE(sv.isVisible());
     EXPECT_EQ(sv.windowTitle(), QStringLiteral("Solvane"));
     EXPECT_TRUE(sv.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_FALSE(sv.mask().isEmpty());
+    ASSERT_NE(sv.windowHandle(), nullptr);
+    EXPECT_FALSE(sv.windowHandle()->mask().isEmpty());
     EXPECT_TRUE(sv.Timer1.isActive());
     EXPECT_EQ(sv.Timer1.interval(), 1000);
     EXPECT_EQ(sv.Timer1.timerType(), Qt::PreciseTimer);
