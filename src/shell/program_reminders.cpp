@@ -73,10 +73,13 @@ qint64 ProgramReminders::EstimerRem(const QString& item)
         return kNoDueTime;
     const QDateTime now = Clock::instance().now();
     takeMinute(now);
-    const ReminderTiming timing = reminderTiming(item);
-    if (reminderDue(timing, now, m_lastHandled).due)
+    if (item != m_timedItem) {
+        m_timing = reminderTiming(item);
+        m_timedItem = item;
+    }
+    if (reminderDue(m_timing, now, m_lastHandled).due)
         return 0;
-    return qMax<qint64>(1, ::EstimerRem(timing, now));
+    return qMax<qint64>(1, ::EstimerRem(m_timing, now));
 }
 
 void ProgramReminders::FireThis(const QString& item)

@@ -2,6 +2,7 @@
 
 #include "reminders/countdown.h"
 #include "reminders/reminder_host.h"
+#include "reminders/reminder_list.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -76,6 +77,11 @@ private:
     // The minute the due test is working on and the latest minute handled before it.
     QDateTime m_minute;
     QDateTime m_lastHandled;
+
+    // The timing of the line asked about last: the scheduler asks about the same first line
+    // every minute.
+    QString m_timedItem;
+    ReminderTiming m_timing;
 
     // What a reminder's sound interrupted: a snoozed wake-up alarm stays snoozed and a ringing
     // one rings again once the last reminder is handled.
