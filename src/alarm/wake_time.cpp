@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <array>
+
 namespace {
 
 qint64 floorDiv(qint64 a, qint64 b)
@@ -92,9 +94,10 @@ int weekdayNumber(const QDate& date)
     return date.dayOfWeek() % 7 + 1;
 }
 
-QDateTime localAt(const QDate& date, const QTime& time)
+namespace {
+
+QDateTime computeLocalAt(const QDate& date, const QTime& time, const QTimeZone& zone)
 {
-    const QTimeZone zone = Clock::instance().zone();
     QDateTime t(date, time, zone);
     if (!t.isValid()) {
         // Inside a skipped hour: the first moment after the skip.
@@ -105,13 +108,39 @@ QDateTime localAt(const QDate& date, const QTime& time)
         return QDateTime(date, time.addSecs(3600), zone);
     }
     // A repeated hour: prefer the first of the two moments with this local time.
-    const int shift = zone.offsetFromUtc(t.addSecs(-7200)) - zone.offsetFromUtc(t);
+    const int shift = t.addSecs(-7200).offsetFromUtc() - t.offsetFromUtc();
     if (shift > 0) {
         const QDateTime earlier = t.addSecs(-shift);
         if (earlier.date() == date && earlier.time() == time)
             return earlier;
     }
     return t;
+}
+
+} // namespace
+
+QDateTime localAt(const QDate& date, const QTime& time)
+{
+    // The scheduler asks for today's and tomorrow's moment of the wake-up time every minute,
+    // and working a local time out in a zone takes several looks at its rules: the last two
+    // answers are kept.
+    struct Answer {
+        QDate date;
+        QTime time;
+        QTimeZone zone;
+        QDateTime at;
+    };
+    static std::array<Answer, 2> kept;
+    static size_t nextSlot = 0;
+    const QTimeZone zone = Clock::instance().zone();
+    for (const Answer& a : kept) {
+        if (a.at.isValid() && a.date == date && a.time == time && a.zone == zone)
+            return a.at;
+    }
+    const QDateTime at = computeLocalAt(date, time, zone);
+    kept[nextSlot] = Answer {date, time, zone, at};
+    nextSlot = (nextSlot + 1) % kept.size();
+    return at;
 }
 
 qint64 minuteBoundaries(const QDateTime& from, const QDateTime& to)

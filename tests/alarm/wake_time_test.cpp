@@ -90,6 +90,19 @@ TEST(TimeHelpers, LocalTimesAcrossDstAndHalfHourZones)
     EXPECT_EQ(minuteBoundaries(india.now(), localAt(QDate(2026, 1, 12), QTime(7, 0))), 1);
 }
 
+TEST(TimeHelpers, TheSameWallTimeInAnotherZoneIsAnotherMoment)
+{
+    // Asked in turn, as after a change of the computer's zone and back.
+    const std::pair<const char*, int> zones[] = {{"Asia/Kolkata", 19800}, {"Europe/Berlin", 3600}, {"Asia/Kolkata", 19800}};
+    for (const auto& [id, offset] : zones) {
+        const QTimeZone zone(id);
+        FakeClock clock(QDateTime(QDate(2026, 1, 12), QTime(6, 0), zone), zone);
+        const QDateTime at = localAt(QDate(2026, 1, 12), QTime(7, 0));
+        EXPECT_EQ(at.offsetFromUtc(), offset) << id;
+        EXPECT_EQ(at.time(), QTime(7, 0)) << id;
+    }
+}
+
 class WakeTimeDisplay : public AlarmScenario {};
 
 TEST_F(WakeTimeDisplay, DailyShowsTwelveHourHourAndPmSign)
