@@ -58,19 +58,39 @@ QPalette blackPalette(const QColor& text)
     return p;
 }
 
+// Places a label where the layout puts the control of that name, and names it after it.
+QLabel* asControl(QLabel* label, const QString& control)
+{
+    if (const SkinLayout::Control* c = SkinLayout::control(control))
+        label->setGeometry(QRect(c->design, c->size));
+    label->setObjectName(control);
+    return label;
+}
+
+// A clock box. Its picture is opaque and the size of the box, so it is drawn as it stands: a
+// new minute's repaint goes through no frame or style steps.
+class DigitBox : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, pixmap());
+    }
+};
+
 }
 
 QLabel* MainWindow::picture(QWidget* parent, const QString& control, const QString& skinName)
 {
-    auto* label = new QLabel(parent);
-    const SkinLayout::Control* c = SkinLayout::control(control);
-    if (c)
-        label->setGeometry(QRect(c->design, c->size));
+    auto* label = asControl(new QLabel(parent), control);
     if (!skinName.isEmpty()) {
         label->setPixmap(Skin::picture(skinName));
         label->resize(label->pixmap().deviceIndependentSize().toSize().expandedTo(QSize(1, 1)));
     }
-    label->setObjectName(control);
     return label;
 }
 
@@ -104,8 +124,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(SkinTminutes, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("SkinTminutes_Click")); });
 
     for (int i = 0; i < 2; ++i) {
-        Hdig[i] = picture(Fonds, QStringLiteral("Hdig%1").arg(i), {});
-        Mdig[i] = picture(Fonds, QStringLiteral("Mdig%1").arg(i), {});
+        Hdig[i] = asControl(new DigitBox(Fonds), QStringLiteral("Hdig%1").arg(i));
+        Mdig[i] = asControl(new DigitBox(Fonds), QStringLiteral("Mdig%1").arg(i));
         for (QLabel* box : {Hdig[i], Mdig[i]}) {
             // The box's picture holds its background and frame too (digitBox), so a new minute
             // draws one picture and nothing under it.

@@ -70,6 +70,10 @@ TEST_F(ClockFace, DisplayCurTimeShowsTheDigitPicturesOfTheClockTime)
             EXPECT_EQ(sv.digitShown(box), c.pictures[box]) << c.hour << ":" << c.minute << " box " << box;
             QLabel* label = box < 2 ? sv.Hdig[box] : sv.Mdig[box - 2];
             EXPECT_EQ(label->pixmap().cacheKey(), sv.digitBox(c.pictures[box]).cacheKey());
+            // The box draws its picture whole, where it lies.
+            EXPECT_EQ(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                      sv.digitBox(c.pictures[box]).toImage().convertToFormat(QImage::Format_RGB32))
+                << c.hour << ":" << c.minute << " box " << box;
         }
         EXPECT_EQ(sv.pmSignOnFace(), c.pm) << c.hour << ":" << c.minute;
         EXPECT_EQ(sv.MainPMsign->x(), c.pm ? 193 : SkinLayout::kReferenceLeft);
