@@ -17,6 +17,16 @@ constexpr qint64 kLeadSeconds = 90;
 
 bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft)
 {
+    std::vector<ReminderTiming> reminders;
+    reminders.reserve(size_t(state.AlSetRem.size()));
+    for (const QString& line : state.AlSetRem)
+        reminders.push_back(reminderTiming(line));
+    return soundNeededSoon(state, now, countdownSecondsLeft, reminders);
+}
+
+bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft,
+                     const std::vector<ReminderTiming>& reminders)
+{
     if (state.AlarmState != 0)
         return true;
     if (countdownSecondsLeft >= 0 && countdownSecondsLeft <= kLeadSeconds)
@@ -27,8 +37,8 @@ bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownS
         if (left >= -60 && left <= kLeadSeconds)
             return true;
     }
-    for (const QString& line : state.AlSetRem) {
-        const qint64 minutes = EstimerRem(line, now);
+    for (const ReminderTiming& reminder : reminders) {
+        const qint64 minutes = EstimerRem(reminder, now);
         if (minutes >= 0 && minutes * 60 - now.time().second() <= kLeadSeconds)
             return true;
     }
@@ -44,7 +54,9 @@ SoundReadiness::SoundReadiness(Player player, std::function<int()> countdownSeco
 void SoundReadiness::review()
 {
     const int countdown = m_countdownSecondsLeft ? m_countdownSecondsLeft() : -1;
-    const bool needed = soundNeededSoon(AppState::instance(), Clock::instance().now(), countdown);
+    const AppState& state = AppState::instance();
+    const bool needed
+        = soundNeededSoon(state, Clock::instance().now(), countdown, reminderTimings(state.AlSetRem));
     if (needed) {
         m_player.holdMixer();
         m_mixerHeld = true;
@@ -58,4 +70,16 @@ void SoundReadiness::review()
     } else if (!needed && m_player.release()) {
         TSlog(QStringLiteral("Sound pipeline let go while nothing is due"));
     }
+}
+
+const std::vector<ReminderTiming>& SoundReadiness::reminderTimings(const QStringList& lines)
+{
+    if (lines != m_timedLines) {
+        m_timings.clear();
+        m_timings.reserve(size_t(lines.size()));
+        for (const QString& line : lines)
+            m_timings.push_back(reminderTiming(line));
+        m_timedLines = lines;
+    }
+    return m_timings;
 }

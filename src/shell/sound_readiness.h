@@ -1,8 +1,12 @@
 #pragma once
 
+#include "reminders/reminder_list.h"
+
 #include <QDateTime>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct AppState;
 
@@ -10,6 +14,9 @@ struct AppState;
 // alarm ringing or snoozed, the wake-up time (while the alarm is armed), a reminder's time, or
 // the countdown's end. countdownSecondsLeft is below 0 when no countdown runs.
 bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft);
+// The same with the reminders' timings read already, one for each line of state.AlSetRem.
+bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft,
+                     const std::vector<ReminderTiming>& reminders);
 
 // Keeps the media pipeline ready only while it may be needed: an idle alarm clock lets go of
 // its sound-server stream, and a minute before anything is due the silent file warms the
@@ -37,7 +44,12 @@ public:
     void review();
 
 private:
+    // The timings of the reminder lines, read again when the lines change.
+    const std::vector<ReminderTiming>& reminderTimings(const QStringList& lines);
+
     Player m_player;
     std::function<int()> m_countdownSecondsLeft;
     bool m_mixerHeld = false;
+    QStringList m_timedLines;
+    std::vector<ReminderTiming> m_timings;
 };

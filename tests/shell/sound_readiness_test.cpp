@@ -161,6 +161,26 @@ TEST_F(SoundReadinessTest, AnIdleNightLetsGoOnceAndWarmsOnceBeforeTheWakeUp)
     EXPECT_EQ(player.mixerHolds, 2);
 }
 
+// The readiness keeps the reminders' timings between reviews: a line changed in place (same
+// count, other due time) counts at the next review.
+TEST_F(SoundReadinessTest, AReminderChangedBetweenReviewsCountsAtTheNextOne)
+{
+    RecordingPlayer player;
+    SoundReadiness readiness(player.calls(), [] { return -1; });
+    AppState& s = AppState::instance();
+    clock.set(QDateTime(QDate(2026, 3, 12), QTime(6, 59), clock.zone()));
+    s.AlSetRem = QStringList { reminderAt(QStringLiteral("2026-03-12 9:00:00 AM")) };
+    readiness.review();
+    ASSERT_TRUE(player.released);
+    s.AlSetRem[0] = reminderAt(QStringLiteral("2026-03-12 7:00:00 AM"));
+    readiness.review();
+    EXPECT_FALSE(player.released) << "the reminder moved to the next minute did not warm the pipeline";
+    EXPECT_TRUE(player.mixerHeld);
+    s.AlSetRem.clear();
+    readiness.review();
+    EXPECT_TRUE(player.released) << "the reminder taken out still keeps the pipeline";
+}
+
 // The mixer follows the need alone: a pipeline still busy (a sound the user started) keeps its
 // stream, but the mixer is let go all the same; and a hold that failed is asked for again.
 TEST_F(SoundReadinessTest, TheMixerIsHeldExactlyWhileTheSoundIsNeeded)
