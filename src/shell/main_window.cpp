@@ -130,7 +130,6 @@ MainWindow::MainWindow(QWidget* parent)
             // The box's picture holds its background and frame too (digitBox), so a new minute
             // draws one picture and nothing under it.
             box->setAttribute(Qt::WA_OpaquePaintEvent);
-            box->setAlignment(Qt::AlignCenter);
             box->resize(kDigitBoxSize);
             // The digits lie over the LED areas: let their clicks reach the areas.
             box->setAttribute(Qt::WA_TransparentForMouseEvents);

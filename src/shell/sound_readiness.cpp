@@ -15,15 +15,6 @@ constexpr qint64 kLeadSeconds = 90;
 
 } // namespace
 
-bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft)
-{
-    std::vector<ReminderTiming> reminders;
-    reminders.reserve(size_t(state.AlSetRem.size()));
-    for (const QString& line : state.AlSetRem)
-        reminders.push_back(reminderTiming(line));
-    return soundNeededSoon(state, now, countdownSecondsLeft, reminders);
-}
-
 bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft,
                      const std::vector<ReminderTiming>& reminders)
 {

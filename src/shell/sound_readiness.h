@@ -12,9 +12,8 @@ struct AppState;
 
 // Whether something may ring within about a minute and a half, so the sound must be ready: an
 // alarm ringing or snoozed, the wake-up time (while the alarm is armed), a reminder's time, or
-// the countdown's end. countdownSecondsLeft is below 0 when no countdown runs.
-bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft);
-// The same with the reminders' timings read already, one for each line of state.AlSetRem.
+// the countdown's end. countdownSecondsLeft is below 0 when no countdown runs; reminders are
+// the timings of the reminder lines (state.AlSetRem).
 bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft,
                      const std::vector<ReminderTiming>& reminders);
 

@@ -61,7 +61,10 @@ TEST_F(SoundReadinessTest, TheSoundIsNeededFromTheMinuteBeforeAnythingIsDue)
         s.ExpectedAlarmTime = c.expected;
         s.AlSetRem = c.reminderDue.isEmpty() ? QStringList() : QStringList { reminderAt(c.reminderDue) };
         const QDateTime now(QDate(2026, 3, 12), c.now, clock.zone());
-        EXPECT_EQ(soundNeededSoon(s, now, c.countdown), c.needed);
+        std::vector<ReminderTiming> reminders;
+        for (const QString& line : s.AlSetRem)
+            reminders.push_back(reminderTiming(line));
+        EXPECT_EQ(soundNeededSoon(s, now, c.countdown, reminders), c.needed);
     }
 }
 
