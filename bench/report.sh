@@ -2,7 +2,8 @@
 # What the alarm clock costs and how fast it answers, in one run of the built program on the
 # private display, buses and sound server:
 #   - idle: wake-ups (every thread, bench/wakeups.sh) and CPU per minute, window shown, from
-#     the first minute tick after the start has settled
+#     the first minute tick after the start has settled, and the same for a bare Qt window
+#     that changes one picture a minute (bench/idle_reference.cpp), for comparison
 #   - resident memory 10 s after start
 #   - start to window shown (bench/startup.sh)
 #   - alarm onset on the sink monitor, median and worst of 5 (bench/alarm_onset.sh's test), and
@@ -29,6 +30,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# CPU time (ns) and wake-ups of process $1 over the idle span, one sample a second of each, so
+# that a thread ending in the span keeps what it counted.
+measure_idle() {
+  (for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$1" >"$work/cpu") &
+  local sampler=$! wakeups
+  wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$1" 2>"$work/wakeups.err")
+  wait "$sampler"
+  echo "$(cat "$work/cpu") $wakeups"
+}
+per_minute() { # "CPU wake-ups" as measure_idle gives them
+  awk -v cw="$1" -v s="$IDLE_SECONDS" 'BEGIN {
+    split(cw, f, " ")
+    printf "%.2f ms CPU per minute, %.1f wake-ups per minute", f[1] / 1e6 * 60 / s, f[2] * 60 / s
+  }'
+}
+
 # Idle and memory: an ordinary start of a user whose settings exist (no setup wizard).
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
   "$BUILD_DIR/bench/save_driver" seed
@@ -46,21 +63,27 @@ threads=$(ls "/proc/$app/task" | wc -l)
 # end 30 s after their last job.
 sleep 25
 sleep $((60 - 10#$(date +%S) + 5))
-# One sample a second of each, so that a thread ending in the window keeps what it counted.
-(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$app" >"$work/cpu") &
-cpu_sampler=$!
-wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$app" 2>"$work/wakeups.err")
-wait "$cpu_sampler"
+cpu_and_wakeups=$(measure_idle "$app")
 kill "$app"; wait "$app" 2>/dev/null || true
 app=""
-awk -v c="$(cat "$work/cpu")" -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
-  printf "idle over %d s, window shown: %.2f ms CPU per minute, %.1f wake-ups per minute\n",
-         s, c / 1e6 * 60 / s, w * 60 / s
-}'
+echo "idle over $IDLE_SECONDS s, window shown: $(per_minute "$cpu_and_wakeups")"
 echo "resident 10 s after start: $((rss / 1024)) MiB ($rss KiB), $threads threads"
 if [ "${WAKEUPS_BY_THREAD:-0}" = 1 ]; then
   grep -v '^sampled$' "$work/wakeups.err" | awk '{c = $1; t = $2; $1 = $2 = ""; sub(/^ +/, ""); printf "  %s wake-ups: thread %s %s\n", c, t, $0}'
 fi
+
+# For comparison, over the same span: the bare Qt window of bench/idle_reference.cpp, which
+# changes one picture a minute and sends it the way the clock does (without shared memory).
+# What it costs is what any idle repaint costs on this machine.
+DISPLAY="$SOLVANE_TEST_DISPLAY" QT_QPA_PLATFORM=xcb QT_XCB_NO_MITSHM=1 \
+  "$BUILD_DIR/bench/idle_reference" >/dev/null 2>&1 &
+app=$!
+sleep 35
+sleep $((60 - 10#$(date +%S) + 5))
+cpu_and_wakeups=$(measure_idle "$app")
+kill "$app"; wait "$app" 2>/dev/null || true
+app=""
+echo "a bare Qt window changing one picture a minute, for comparison: $(per_minute "$cpu_and_wakeups")"
 [ "${IDLE_ONLY:-0}" = 1 ] && exit 0
 
 bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'
