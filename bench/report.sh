@@ -46,6 +46,16 @@ per_minute() { # "CPU wake-ups" as measure_idle gives them
   }'
 }
 
+# Measures process $1 over the idle span, from just after the next minute tick, then ends it;
+# leaves its CPU and wake-ups per minute in idle_figures.
+measure_and_end() {
+  sleep $((60 - 10#$(date +%S) + 5))
+  local cpu_and_wakeups
+  cpu_and_wakeups=$(measure_idle "$1")
+  kill "$1"; wait "$1" 2>/dev/null || true
+  idle_figures=$(per_minute "$cpu_and_wakeups")
+}
+
 # Idle and memory: an ordinary start of a user whose settings exist (no setup wizard).
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
   "$BUILD_DIR/bench/save_driver" seed
@@ -62,11 +72,9 @@ threads=$(ls "/proc/$app/task" | wc -l)
 # let go at the first minute tick, and the worker threads Qt starts while the window comes up
 # end 30 s after their last job.
 sleep 25
-sleep $((60 - 10#$(date +%S) + 5))
-cpu_and_wakeups=$(measure_idle "$app")
-kill "$app"; wait "$app" 2>/dev/null || true
+measure_and_end "$app"
 app=""
-echo "idle over $IDLE_SECONDS s, window shown: $(per_minute "$cpu_and_wakeups")"
+echo "idle over $IDLE_SECONDS s, window shown: $idle_figures"
 echo "resident 10 s after start: $((rss / 1024)) MiB ($rss KiB), $threads threads"
 if [ "${WAKEUPS_BY_THREAD:-0}" = 1 ]; then
   grep -v '^sampled$' "$work/wakeups.err" | awk '{c = $1; t = $2; $1 = $2 = ""; sub(/^ +/, ""); printf "  %s wake-ups: thread %s %s\n", c, t, $0}'
@@ -79,11 +87,9 @@ DISPLAY="$SOLVANE_TEST_DISPLAY" QT_QPA_PLATFORM=xcb QT_XCB_NO_MITSHM=1 \
   "$BUILD_DIR/bench/idle_reference" >/dev/null 2>&1 &
 app=$!
 sleep 35
-sleep $((60 - 10#$(date +%S) + 5))
-cpu_and_wakeups=$(measure_idle "$app")
-kill "$app"; wait "$app" 2>/dev/null || true
+measure_and_end "$app"
 app=""
-echo "a bare Qt window changing one picture a minute, for comparison: $(per_minute "$cpu_and_wakeups")"
+echo "a bare Qt window changing one picture a minute, for comparison: $idle_figures"
 [ "${IDLE_ONLY:-0}" = 1 ] && exit 0
 
 bash bench/startup.sh 5 | sed -n 's/^ordinary start/start to window shown/p'
