@@ -30,30 +30,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# CPU time (ns) and wake-ups of process $1 over the idle span, one sample a second of each, so
-# that a thread ending in the span keeps what it counted.
-measure_idle() {
+# Measures process $1 over the idle span, from just after the next minute tick, then ends it;
+# leaves its CPU time and wake-ups per minute in idle_figures. Both are sampled once a second,
+# so that a thread ending in the span keeps what it counted.
+measure_and_end() {
+  sleep $((60 - 10#$(date +%S) + 5))
   (for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/cputime.sh "$1" >"$work/cpu") &
   local sampler=$! wakeups
   wakeups=$(for _ in $(seq "$IDLE_SECONDS"); do sleep 1; echo; done | bash bench/wakeups.sh "$1" 2>"$work/wakeups.err")
   wait "$sampler"
-  echo "$(cat "$work/cpu") $wakeups"
-}
-per_minute() { # "CPU wake-ups" as measure_idle gives them
-  awk -v cw="$1" -v s="$IDLE_SECONDS" 'BEGIN {
-    split(cw, f, " ")
-    printf "%.2f ms CPU per minute, %.1f wake-ups per minute", f[1] / 1e6 * 60 / s, f[2] * 60 / s
-  }'
-}
-
-# Measures process $1 over the idle span, from just after the next minute tick, then ends it;
-# leaves its CPU and wake-ups per minute in idle_figures.
-measure_and_end() {
-  sleep $((60 - 10#$(date +%S) + 5))
-  local cpu_and_wakeups
-  cpu_and_wakeups=$(measure_idle "$1")
   kill "$1"; wait "$1" 2>/dev/null || true
-  idle_figures=$(per_minute "$cpu_and_wakeups")
+  idle_figures=$(awk -v c="$(cat "$work/cpu")" -v w="$wakeups" -v s="$IDLE_SECONDS" 'BEGIN {
+    printf "%.2f ms CPU per minute, %.1f wake-ups per minute", c / 1e6 * 60 / s, w * 60 / s
+  }')
 }
 
 # Idle and memory: an ordinary start of a user whose settings exist (no setup wizard).
