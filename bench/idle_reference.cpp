@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     // About the face's size, and one box about a clock digit's size.
     QWidget window;
     window.resize(300, 300);
-    QPixmap pictures[2] = {QPixmap(28, 45), QPixmap(28, 45)};
+    QPixmap pictures[2] = { QPixmap(28, 45), QPixmap(28, 45) };
     pictures[0].fill(Qt::darkBlue);
     pictures[1].fill(Qt::darkGreen);
     QLabel digit(&window);

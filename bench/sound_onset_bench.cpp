@@ -62,13 +62,22 @@ int main(int argc, char** argv)
     AppState::instance().settings.FirstTimer = 10;
 
     benchmark::RegisterBenchmark("onset/preset_mp3", onset, "SND-Extreme - tada.mp3")
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("onset/midi_fallback", onset, "SND-Extreme - tada.mid")
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("onset/wav_file", onset, "button.wav")
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

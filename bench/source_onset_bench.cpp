@@ -28,8 +28,7 @@
 namespace {
 
 // Answers every request with the MP3 bytes looped for ever, at about their bit rate.
-class LoopStation
-{
+class LoopStation {
 public:
     explicit LoopStation(QByteArray mp3)
         : m_mp3(std::move(mp3))
@@ -42,7 +41,8 @@ public:
                     if (!s->readAll().contains("\r\n\r\n") || s->property("on").toBool())
                         return;
                     s->setProperty("on", true);
-                    s->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Bench FM\r\nicy-br: 128\r\n\r\n");
+                    s->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Bench FM\r\nicy-br: "
+                             "128\r\n\r\n");
                     auto* t = new QTimer(s);
                     auto at = std::make_shared<qint64>(0);
                     QObject::connect(t, &QTimer::timeout, s, [this, s, at] {
@@ -59,7 +59,10 @@ public:
             }
         });
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(m_server.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(m_server.serverPort());
+    }
 
 private:
     QByteArray m_mp3;
@@ -131,16 +134,19 @@ int main(int argc, char** argv)
     st.record.playlistFolder[1] = music.path();
 
     QTemporaryDir disc;
-    setCdDevice(cd_test::writeImage(disc.path(), {{cd_test::tone(20, 440)}, {cd_test::tone(20, 550)}}));
+    setCdDevice(cd_test::writeImage(disc.path(), { { cd_test::tone(20, 440) }, { cd_test::tone(20, 550) } }));
 
     LoopStation station(song);
     st.record.radioAddress[1] = station.address();
 
-    for (const auto& [name, kind] : {std::pair {"onset/folder_5000_files", SoundKind::FolderPlaylist},
-                                     std::pair {"onset/cd_image", SoundKind::MusicCD},
-                                     std::pair {"onset/local_stream", SoundKind::Radio}}) {
+    for (const auto& [name, kind] : { std::pair { "onset/folder_5000_files", SoundKind::FolderPlaylist },
+             std::pair { "onset/cd_image", SoundKind::MusicCD },
+             std::pair { "onset/local_stream", SoundKind::Radio } }) {
         benchmark::RegisterBenchmark(name, onset, kind)
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
     benchmark::Initialize(&argc, argv);

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fuzz::check(!names.isEmpty(), "an accepted sheet names a file");
         for (const QString& n : names) {
             Fuzz::check(n == QLatin1String("disc.bin") || n == QLatin1String("my disc.bin"),
-                        "only the files of the folder pass", Fuzz::show(n));
+                "only the files of the folder pass", Fuzz::show(n));
         }
     }
     return 0;

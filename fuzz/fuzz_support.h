@@ -29,7 +29,8 @@ inline QString& programFolder()
 inline void initialize(int* argc, char*** argv)
 {
     // In memory where the system has it: every save syncs its files to disk.
-    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isDir() && QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    const bool shm
+        = QFileInfo(QStringLiteral("/dev/shm")).isDir() && QFileInfo(QStringLiteral("/dev/shm")).isWritable();
     static QTemporaryDir data(shm ? QStringLiteral("/dev/shm/solvane-fuzz-XXXXXX")
                                   : QDir::tempPath() + QStringLiteral("/solvane-fuzz-XXXXXX"));
     if (!data.isValid()) {
@@ -78,8 +79,8 @@ inline QString text(const std::string& bytes, bool utf16)
         return fromCp1252(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     QString out;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        out.append(QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
-            | (static_cast<unsigned char>(bytes[i + 1]) << 8))));
+        out.append(QChar(static_cast<char16_t>(
+            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8))));
     return out;
 }
 

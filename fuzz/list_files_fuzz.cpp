@@ -18,7 +18,8 @@ void weekly(const QByteArray& bytes)
     AppState second;
     ListFiles::readWeekly(ListFiles::readLinesLimited(path, ListFiles::kListReadLimit), second);
     for (size_t d = 1; d <= 7; ++d) {
-        Fuzz::check(second.weeklyText1[d] == first.weeklyText1[d] && second.weeklyText2[d] == first.weeklyText2[d]
+        Fuzz::check(second.weeklyText1[d] == first.weeklyText1[d]
+                && second.weeklyText2[d] == first.weeklyText2[d]
                 && second.weeklyInt1[d] == first.weeklyInt1[d] && second.weeklyInt2[d] == first.weeklyInt2[d],
             "weekly.ini: write -> read keeps every day",
             QStringLiteral("day %1: '%2' '%3' %4 %5 / '%6' '%7' %8 %9")
@@ -42,8 +43,9 @@ void entries(const QString& name, const QByteArray& bytes)
 
     ListFiles::writeEntryList(path, list);
     const QStringList again = ListFiles::readEntryList(path);
-    Fuzz::check(again == list, "entry list: write -> read keeps it", Fuzz::show(list.join(QLatin1Char('|')))
-        + QStringLiteral("\n") + Fuzz::show(again.join(QLatin1Char('|'))));
+    Fuzz::check(again == list, "entry list: write -> read keeps it",
+        Fuzz::show(list.join(QLatin1Char('|'))) + QStringLiteral("\n")
+            + Fuzz::show(again.join(QLatin1Char('|'))));
 }
 
 }

@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string rest = in.ConsumeRemainingBytesAsString();
     const QByteArray bytes(rest.data(), static_cast<qsizetype>(rest.size()));
 
-    const PlaylistFile::NewName answer = PlaylistFile::newPlaylistName(typed, {QStringLiteral("Morning")});
+    const PlaylistFile::NewName answer = PlaylistFile::newPlaylistName(typed, { QStringLiteral("Morning") });
     Fuzz::check(answer.name.size() <= PlaylistFile::kMaxNameLength, "names are cut to 30");
     const QString path = PlaylistFile::pathFor(typed);
     if (!path.isEmpty()) {
         Fuzz::check(QFileInfo(path).absolutePath() == QFileInfo(Fuzz::programFolder()).absoluteFilePath(),
-                    "a playlist file is in the program folder", Fuzz::show(path));
+            "a playlist file is in the program folder", Fuzz::show(path));
         Fuzz::check(path.endsWith(QLatin1String(".svp")), "a playlist file ends in .svp", Fuzz::show(path));
     }
 
@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (PlaylistFile::SavePL(QStringLiteral("fuzz"), entries, &error)) {
         const QStringList back = PlaylistFile::read(Fuzz::file(QStringLiteral("fuzz.svp")));
         Fuzz::check(back == entries, "a saved playlist reads back",
-                    back.isEmpty() || entries.isEmpty() ? QString() : Fuzz::difference(back.join(QLatin1Char('|')), entries.join(QLatin1Char('|'))));
+            back.isEmpty() || entries.isEmpty()
+                ? QString()
+                : Fuzz::difference(back.join(QLatin1Char('|')), entries.join(QLatin1Char('|'))));
     }
     return 0;
 }

@@ -9,12 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     SettingsRecord first;
     const qsizetype used = SettingsRecordFile::decode(bytes, first);
-    Fuzz::check(used == qMin(bytes.size(), SettingsRecordFile::kRecordSize), "decode uses at most one record");
+    Fuzz::check(
+        used == qMin(bytes.size(), SettingsRecordFile::kRecordSize), "decode uses at most one record");
 
     const QByteArray written = SettingsRecordFile::encode(first);
     Fuzz::check(written.size() == SettingsRecordFile::kRecordSize, "encode writes one record");
     SettingsRecord second;
-    Fuzz::check(SettingsRecordFile::decode(written, second) == SettingsRecordFile::kRecordSize, "decode of a record");
+    Fuzz::check(
+        SettingsRecordFile::decode(written, second) == SettingsRecordFile::kRecordSize, "decode of a record");
     const QByteArray rewritten = SettingsRecordFile::encode(second);
     Fuzz::check(rewritten == written, "decode -> encode -> decode -> encode");
 

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string bytes = in.ConsumeRandomLengthString(i == 0 ? 4096 : 1024);
         if (i == 1)
             weeklyEmpty = bytes.empty();
-        Fuzz::writeFile(Fuzz::file(kFiles[i]), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        Fuzz::writeFile(
+            Fuzz::file(kFiles[i]), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
     const std::string record = in.ConsumeRemainingBytesAsString();
     Fuzz::writeFile(Fuzz::file(kFiles[4]), QByteArray(record.data(), static_cast<qsizetype>(record.size())));
@@ -81,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (size_t i = 0; i < first.size(); ++i) {
         Fuzz::check(second[i] == first[i], "load -> save -> load -> save writes the same files",
-            kFiles[i] + QStringLiteral(" ")
-                + Fuzz::difference(fromCp1252(first[i]), fromCp1252(second[i])));
+            kFiles[i] + QStringLiteral(" ") + Fuzz::difference(fromCp1252(first[i]), fromCp1252(second[i])));
     }
     return 0;
 }

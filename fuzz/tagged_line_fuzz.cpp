@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fuzz::check(contenu.isEmpty() && field.isEmpty(), "a line without a tag gives no value");
 
     // A plain value written after its tag reads back trimmed, whatever the tag.
-    if (tag.size() > 1 && plainValue(line) && !tag.contains(QLatin1Char('#')) && !tag.contains(QChar(0x00B6))) {
+    if (tag.size() > 1 && plainValue(line) && !tag.contains(QLatin1Char('#'))
+        && !tag.contains(QChar(0x00B6))) {
         const QString written = QLatin1Char('#') + tag + line;
         Fuzz::check(Contenu(tag, written) == NumberText::trimBlanks(line), "Contenu of a plain value",
             Fuzz::show(written));

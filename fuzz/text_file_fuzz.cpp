@@ -28,16 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines = TextFile::readLines(path, &exists);
     Fuzz::check(exists, "the file exists");
     for (const QString& line : lines)
-        Fuzz::check(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')), "no line end in a line");
-    Fuzz::check(ListFiles::readLinesLimited(path, ListFiles::kListReadLimit) == lines, "the limited reader agrees");
+        Fuzz::check(
+            !line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')), "no line end in a line");
+    Fuzz::check(
+        ListFiles::readLinesLimited(path, ListFiles::kListReadLimit) == lines, "the limited reader agrees");
 
     // A smaller limit keeps whole lines from the start.
     const qint64 limit = limitChoice % (bytes.size() + 2);
     bool truncated = false;
     const QStringList head = ListFiles::readLinesLimited(path, limit, &truncated);
     Fuzz::check(truncated == (bytes.size() > limit), "truncated exactly when over the limit");
-    Fuzz::check(head.size() <= lines.size() && head == lines.mid(0, head.size()), "a limited read is a prefix",
-        QStringLiteral("limit %1").arg(limit));
+    Fuzz::check(head.size() <= lines.size() && head == lines.mid(0, head.size()),
+        "a limited read is a prefix", QStringLiteral("limit %1").arg(limit));
 
     // Written back, the lines read the same.
     TextFile::writeLines(path, lines);

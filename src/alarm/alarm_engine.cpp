@@ -59,8 +59,13 @@ QDateTime variantTime(const QVariant& v)
 
 } // namespace
 
-AlarmEngine::AlarmEngine(AlarmSound& sound, AlarmServices services, KeyState* keys, QuestionWindow* questionWindow)
-    : m_sound(sound), m_services(std::move(services)), m_keys(keys), m_question(questionWindow), m_keySampler(keys)
+AlarmEngine::AlarmEngine(
+    AlarmSound& sound, AlarmServices services, KeyState* keys, QuestionWindow* questionWindow)
+    : m_sound(sound)
+    , m_services(std::move(services))
+    , m_keys(keys)
+    , m_question(questionWindow)
+    , m_keySampler(keys)
 {
     g_current = this;
 }
@@ -254,8 +259,9 @@ void AlarmEngine::handleMinute()
                 TSlog(QStringLiteral("Decided by NEW system"));
                 decided = true;
             } else {
-                SaveLog(QStringLiteral("   The alarm was impeached since not enough time has elapsed since the last alarm temps = ")
-                        + QString::number(s.RefireGuard));
+                SaveLog(QStringLiteral("   The alarm was impeached since not enough time has elapsed since "
+                                       "the last alarm temps = ")
+                    + QString::number(s.RefireGuard));
             }
         }
 
@@ -270,15 +276,16 @@ void AlarmEngine::handleMinute()
             }
         } else if (decided) {
             s.RefireGuard = 65;
-            ui().addLabMess(QStringLiteral(
-                                "The alarm would have rung but it didn't since the 'alarm off' option was activated. To make "
-                                "sure the alarm rings in the future, check the 'alarm on' box in the SET window or the 'On' "
-                                "checkbox for each day if you use a weekly wake up schedule."),
-                            QStringLiteral("alert"));
+            ui().addLabMess(QStringLiteral("The alarm would have rung but it didn't since the 'alarm off' "
+                                           "option was activated. To make "
+                                           "sure the alarm rings in the future, check the 'alarm on' box in "
+                                           "the SET window or the 'On' "
+                                           "checkbox for each day if you use a weekly wake up schedule."),
+                QStringLiteral("alert"));
         } else if (delay == 0 && s.RefireGuard > 0 && s.AlarmArmed) {
-            ui().addLabMess(QStringLiteral(
-                                "The alarm didn't ring because it's been less than 60 seconds since the stop button was pressed."),
-                            QStringLiteral("alert"));
+            ui().addLabMess(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds "
+                                           "since the stop button was pressed."),
+                QStringLiteral("alert"));
         }
 
         // A weekly time that has gone by gives way to the next one, so the next weekday rings
@@ -335,8 +342,8 @@ void AlarmEngine::FireAlarm()
         line = 1;
         ui().processEvents();
         line = 2;
-        SaveLog(QStringLiteral("Fired = ") + s.Heures + QStringLiteral(":") + s.Minutes + QStringLiteral(" - ")
-                + dateTimeText(Clock::instance().now()));
+        SaveLog(QStringLiteral("Fired = ") + s.Heures + QStringLiteral(":") + s.Minutes
+            + QStringLiteral(" - ") + dateTimeText(Clock::instance().now()));
         line = 3;
         m_sound.JouerUnSilence();
         line = 4;
@@ -437,9 +444,11 @@ void AlarmEngine::StartAS()
     if (s.record.autoSnoozeSeconds > 9) {
         s.AutoSnoozeTime = nowWholeSeconds().addSecs(s.record.autoSnoozeSeconds);
     } else {
-        ui().addLabMess(QStringLiteral("We didn't trigger the Auto-snooze function since the delay you put is under 10 "
-                                       "seconds. Please put a larger Auto-snooze delay if you want to use that function."),
-                        QStringLiteral("alert"));
+        ui().addLabMess(
+            QStringLiteral(
+                "We didn't trigger the Auto-snooze function since the delay you put is under 10 "
+                "seconds. Please put a larger Auto-snooze delay if you want to use that function."),
+            QStringLiteral("alert"));
     }
 }
 
@@ -469,10 +478,12 @@ void AlarmEngine::TimerAlarme_Timer()
         line = 3;
         if (s.record.autoSnoozeOn == 1 && s.AlarmState == 1 && !s.AlarmStopped && s.AutoSnoozeTime.isValid()
             && reachedSince(s.AutoSnoozeTime, previous, now)) {
-            ui().addLabMess(QStringLiteral("Alarm was snoozed by the auto-snooze system because you selected that option. "
-                                           "To change it, go in options under preferences and review your auto-snooze "
-                                           "settings."),
-                            QStringLiteral("regular"));
+            ui().addLabMess(
+                QStringLiteral(
+                    "Alarm was snoozed by the auto-snooze system because you selected that option. "
+                    "To change it, go in options under preferences and review your auto-snooze "
+                    "settings."),
+                QStringLiteral("regular"));
             s.SkipNextMessage = true;
             SnoozerAlarme();
         }
@@ -527,10 +538,11 @@ void AlarmEngine::TimerAlarme_Timer()
         const int slot = checkedSlot(s.CurrentSlot, line);
         if (s.record.timeoutOn[slot] == 1 && s.TSLS == s.record.timeoutDelay[slot] && s.AlarmState == 1) {
             StopperAlarme();
-            ui().addLabMess(QStringLiteral("Alarm timed out. This is because you selected the 'Time out after...' option "
-                                           "for that kind of alarm. To change this, click the SET button and uncheck the "
-                                           "Time out option in the alarm sound box for the appropriate alarm type."),
-                            QStringLiteral("regular"));
+            ui().addLabMess(
+                QStringLiteral("Alarm timed out. This is because you selected the 'Time out after...' option "
+                               "for that kind of alarm. To change this, click the SET button and uncheck the "
+                               "Time out option in the alarm sound box for the appropriate alarm type."),
+                QStringLiteral("regular"));
         }
 
         line = 10;
@@ -567,12 +579,12 @@ bool AlarmEngine::needsSecondTicks() const
 {
     const AppState& s = state();
     const int slot = s.CurrentSlot == kSilentReminderSlot ? 2 : s.CurrentSlot;
-    const bool fading = slot >= 0 && slot < kSlotCount && !s.FadeInStopped && s.record.fadeInOn[slot] == 1 && s.FadeVolume > 0
-        && s.FadeVolume != s.settings.Volume;
+    const bool fading = slot >= 0 && slot < kSlotCount && !s.FadeInStopped && s.record.fadeInOn[slot] == 1
+        && s.FadeVolume > 0 && s.FadeVolume != s.settings.Volume;
     const bool mayBeep = s.SecurityBeepArmed && s.settings.SorteDAlarmeVar == 3
         && settingNumber(s.settings.VarUseSecurity) > 0;
-    return s.AlarmState != 0 || s.SleepMusicActive || s.ReplayRequested || s.ReplayCountdown > 0 || s.CDPlaying
-        || fading || mayBeep;
+    return s.AlarmState != 0 || s.SleepMusicActive || s.ReplayRequested || s.ReplayCountdown > 0
+        || s.CDPlaying || fading || mayBeep;
 }
 
 void AlarmEngine::CheckFadeIn()

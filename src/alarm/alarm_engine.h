@@ -17,11 +17,10 @@ class QuestionWindow;
 // minute otherwise, Timer2Minutes_Timer every 60 seconds, TimerStayingAlive_Timer every 15
 // seconds while the seconds run); the engine's own timer only samples the space bar while an
 // alarm rings. All state lives in AppState.
-class AlarmEngine
-{
+class AlarmEngine {
 public:
     AlarmEngine(AlarmSound& sound, AlarmServices services = {}, KeyState* keys = nullptr,
-                QuestionWindow* questionWindow = nullptr);
+        QuestionWindow* questionWindow = nullptr);
     ~AlarmEngine();
     AlarmEngine(const AlarmEngine&) = delete;
     AlarmEngine& operator=(const AlarmEngine&) = delete;

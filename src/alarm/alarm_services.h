@@ -8,8 +8,7 @@
 // Calls the alarm engine makes into other subsystems. The running program's are connected in
 // shell/wiring.cpp (alarmServicesFor); one whose subsystem is not built yet stays empty and does
 // nothing (or gives the neutral answer noted), and the wiring lists it as pending.
-struct AlarmServices
-{
+struct AlarmServices {
     // Standby and timed resume.
     std::function<void()> SetTimer4NextAlarm;
     std::function<void(bool checkedtoday, bool skipchecks)> PrepareStandBy;

@@ -4,8 +4,7 @@
 
 // What the alarm engine asks of the sound side. The sound code adapts itself to this; tests use
 // a recording fake.
-class AlarmSound
-{
+class AlarmSound {
 public:
     virtual ~AlarmSound() = default;
 
@@ -32,17 +31,16 @@ public:
 };
 
 // A sound side that does nothing (until the real one is installed, and for logic tests).
-class SilentAlarmSound final : public AlarmSound
-{
+class SilentAlarmSound final : public AlarmSound {
 public:
-    void Jouer() override {}
-    void JouerUnSilence() override {}
-    void closePlayer() override {}
-    void AjusterVolume(qint32) override {}
-    void UnMute() override {}
+    void Jouer() override { }
+    void JouerUnSilence() override { }
+    void closePlayer() override { }
+    void AjusterVolume(qint32) override { }
+    void UnMute() override { }
     int playState() const override { return 0; }
-    void writeDdetest(const QString&) override {}
-    void mciCommand(const QString&) override {}
-    void CDRandomJouer() override {}
-    void beep() override {}
+    void writeDdetest(const QString&) override { }
+    void mciCommand(const QString&) override { }
+    void CDRandomJouer() override { }
+    void beep() override { }
 };

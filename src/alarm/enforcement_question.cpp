@@ -8,8 +8,8 @@
 
 const QString EnforcementQuestion::kSeriesPrompt = QStringLiteral(
     "Please type exactly the following series of characters to stop the alarm (case sensitive):");
-const QString EnforcementQuestion::kFormulaPrompt =
-    QStringLiteral("Please solve the following formula to stop the alarm:");
+const QString EnforcementQuestion::kFormulaPrompt
+    = QStringLiteral("Please solve the following formula to stop the alarm:");
 
 EnforcementQuestion::EnforcementQuestion(QuestionWindow* window)
     : m_window(window)
@@ -43,12 +43,13 @@ std::pair<QString, QString> EnforcementQuestion::buildFormula(int level, int a, 
     const QString sa = QString::number(a), sb = QString::number(b), sc = QString::number(c);
     switch (level) {
     case 0:
-        return {QStringLiteral("(") + sa + QStringLiteral(" + ") + sb + QStringLiteral(")"), QString::number(a + b)};
+        return { QStringLiteral("(") + sa + QStringLiteral(" + ") + sb + QStringLiteral(")"),
+            QString::number(a + b) };
     case 1:
-        return {sa + QStringLiteral(" + ") + sb + QStringLiteral(" - ") + sc, QString::number(a + b - c)};
+        return { sa + QStringLiteral(" + ") + sb + QStringLiteral(" - ") + sc, QString::number(a + b - c) };
     case 2:
-        return {QStringLiteral("(") + sa + QStringLiteral(" + ") + sb + QStringLiteral(") * ") + sc,
-                QString::number((a + b) * c)};
+        return { QStringLiteral("(") + sa + QStringLiteral(" + ") + sb + QStringLiteral(") * ") + sc,
+            QString::number((a + b) * c) };
     default:
         return {};
     }

@@ -9,8 +9,7 @@ class QuestionWindow;
 
 // The wake-up enforcement question: a series of characters to type back or a small formula to
 // solve. Holds the question and its expected answer; the window only shows them.
-class EnforcementQuestion
-{
+class EnforcementQuestion {
 public:
     enum class Check { Wrong, TrialRight, Right };
 

@@ -8,8 +8,7 @@ class KeyState;
 // so a short press between two ticks still snoozes ("down now, or pressed since the last
 // query"). The shell installs SpaceKeyLatch on the application; while an alarm rings,
 // SpaceKeySampler adds presses made in other programs.
-class SpaceKeyLatch final : public QObject
-{
+class SpaceKeyLatch final : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -4,8 +4,7 @@
 
 // The small modeless window that shows a wake-up enforcement question. The shell implements
 // it; its OK button hands the typed answer to AlarmEngine::OK_Click.
-class QuestionWindow
-{
+class QuestionWindow {
 public:
     virtual ~QuestionWindow() = default;
     virtual void showWindow() = 0;

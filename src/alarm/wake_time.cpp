@@ -138,7 +138,7 @@ QDateTime localAt(const QDate& date, const QTime& time)
             return a.at;
     }
     const QDateTime at = computeLocalAt(date, time, zone);
-    kept[nextSlot] = Answer {date, time, zone, at};
+    kept[nextSlot] = Answer { date, time, zone, at };
     nextSlot = (nextSlot + 1) % kept.size();
     return at;
 }

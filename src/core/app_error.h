@@ -7,10 +7,13 @@
 // A run-time error with the number the error reporter knows: 7 and 28 out of memory, 55 file
 // already open, 61 disk full, 75 path/file access error, anything else a report.
 // Division by zero (11) is never thrown: code goes on with the next step.
-struct AppError : std::runtime_error
-{
+struct AppError : std::runtime_error {
     AppError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number(number), description(description) {}
+        : std::runtime_error(description.toStdString())
+        , number(number)
+        , description(description)
+    {
+    }
     int number;
     QString description;
 };

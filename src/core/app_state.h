@@ -15,53 +15,51 @@ constexpr int kSilentReminderSlot = 7;
 // The binary settings record kept in "sv.ini" (7300 bytes, little-endian; the codec lives in
 // settings_record.cpp). Dates are kept as the record stores them: days since 1899-12-30 as a
 // double, the time of day in the fraction. Fixed texts keep their blank padding as read.
-struct SettingsRecord
-{
+struct SettingsRecord {
     std::array<qint16, 3> reserved0 {};
-    QByteArray reserved6;          // 500 bytes, carried over
-    double dailyWakeTime = 0;      // Date
-    QByteArray reserved514;        // 50 bytes
-    QByteArray reserved564;        // 100 bytes
-    qint16 AlarmOn = 0;            // 1 on, 0 off
-    qint16 autoSnoozeOn = 0;       // check box value 1/0
-    qint16 autoSnoozeSeconds = 0;  // used only above 9
+    QByteArray reserved6; // 500 bytes, carried over
+    double dailyWakeTime = 0; // Date
+    QByteArray reserved514; // 50 bytes
+    QByteArray reserved564; // 100 bytes
+    qint16 AlarmOn = 0; // 1 on, 0 off
+    qint16 autoSnoozeOn = 0; // check box value 1/0
+    qint16 autoSnoozeSeconds = 0; // used only above 9
     qint16 reserved670 = 0;
-    std::array<double, 8> weeklyTimes {};   // 1 = Sunday .. 7 = Saturday, 0 unused
+    std::array<double, 8> weeklyTimes {}; // 1 = Sunday .. 7 = Saturday, 0 unused
     std::array<qint16, 8> weekdayEnabled {};
-    QByteArray reserved754;        // 4 bytes
-    qint16 AMakeVisible = 0;       // show the main window when the alarm rings
-    QByteArray reserved762;        // 20 bytes, carried over from the file
-    QString playlistName;          // fixed text 40
-    std::array<QString, kSlotCount> presetFile;    // fixed text 200 each
-    std::array<QString, kSlotCount> soundKind;     // fixed text 80 each
+    QByteArray reserved754; // 4 bytes
+    qint16 AMakeVisible = 0; // show the main window when the alarm rings
+    QByteArray reserved762; // 20 bytes, carried over from the file
+    QString playlistName; // fixed text 40
+    std::array<QString, kSlotCount> presetFile; // fixed text 200 each
+    std::array<QString, kSlotCount> soundKind; // fixed text 80 each
     std::array<qint16, kSlotCount> timeoutDelay {}; // seconds (ticks of the ringing timer)
     std::array<qint16, kSlotCount> timeoutOn {};
     std::array<qint16, kSlotCount> fadeInOn {};
     std::array<qint16, kSlotCount> autoUnmuteOn {};
-    std::array<qint32, kSlotCount> volume {};      // 0..65535
-    std::array<QString, kSlotCount> singleFile;    // fixed text 200 each
+    std::array<qint32, kSlotCount> volume {}; // 0..65535
+    std::array<QString, kSlotCount> singleFile; // fixed text 200 each
     std::array<QString, kSlotCount> playlistFolder; // fixed text 200 each
-    std::array<QString, kSlotCount> radioAddress;  // fixed text 200 each
+    std::array<QString, kSlotCount> radioAddress; // fixed text 200 each
     qint16 sleepPlayButtonStarts = 0;
     qint16 sleepMinutes = 0;
     qint16 sleepReserved = 0;
     qint16 sleepFadeOutSeconds = 0;
     qint16 sleepStandbyAfter = 0;
     qint16 externalPlayOn = 0;
-    QString externalProgram;       // fixed text 200
+    QString externalProgram; // fixed text 200
     qint16 ForceEq = 0;
     qint16 ForceStr = 0;
     qint16 LevelEq = 0;
     qint16 LevelStr = 0;
-    qint32 windowTop = 0;          // twips
-    qint32 windowLeft = 0;         // twips
-    qint16 missedAlarmAnswer = 0;  // 2 = do not show the missed-alarm notice again
+    qint32 windowTop = 0; // twips
+    qint32 windowLeft = 0; // twips
+    qint16 missedAlarmAnswer = 0; // 2 = do not show the missed-alarm notice again
 };
 
 // Values kept in "news.ini". "Value" members hold whatever was assigned (number, text, truth
 // value) and are written by their current content; see settings_line.cpp.
-struct LineSettings
-{
+struct LineSettings {
     int ChoixConnexion = 0;
     int FirstTimer = 0;
     int delais = 0;
@@ -107,17 +105,16 @@ struct LineSettings
 // The process-wide state: settings, run-time alarm variables and shared lists. One instance,
 // reached through AppState::instance(); every subsystem reads and writes the members directly
 // on the user-interface thread.
-struct AppState
-{
+struct AppState {
     LineSettings settings;
     SettingsRecord record;
 
     // Main-window members kept with the settings.
-    bool Loadage = false;      // LoaderVar runs; SaveChanges writes nothing meanwhile
+    bool Loadage = false; // LoaderVar runs; SaveChanges writes nothing meanwhile
     int connectionOption = -1; // hidden Connection option chosen (0..3), -1 none
-    int formatOption = -1;     // hidden FormatH option chosen (0 "24h", 1 "AM", 2 "PM"), -1 none
+    int formatOption = -1; // hidden FormatH option chosen (0 "24h", 1 "AM", 2 "PM"), -1 none
     int sorteDalarmeOption = -1;
-    std::array<QString, 8> weeklyText1;  // "weekly.ini" per weekday, written and read back only
+    std::array<QString, 8> weeklyText1; // "weekly.ini" per weekday, written and read back only
     std::array<QString, 8> weeklyText2;
     std::array<int, 8> weeklyInt1 {};
     std::array<int, 8> weeklyInt2 {};
@@ -135,7 +132,7 @@ struct AppState
     // The wake-up time shown on the main window; the scheduler's due test reads these.
     QString Heures = QStringLiteral("10");
     QString Minutes = QStringLiteral("55");
-    bool wakeUpPMSign = false;   // the small PM sign is visible
+    bool wakeUpPMSign = false; // the small PM sign is visible
     bool alarmOffBanner = false; // the alarm-off banner is on the face
 
     // Run-time members.
@@ -143,9 +140,9 @@ struct AppState
     QString DefaultSoundPath;
     QDateTime StartTime;
     std::array<QString, 3> DifficultyNames;
-    int AlarmState = 0;        // 0 idle, 1 ringing, 2 snoozed
+    int AlarmState = 0; // 0 idle, 1 ringing, 2 snoozed
     bool AlarmStopped = false;
-    int RefireGuard = 0;       // minutes
+    int RefireGuard = 0; // minutes
     int CurrentSlot = 0;
     int PanelSlot = 0;
     bool AlarmArmed = false;
@@ -168,7 +165,7 @@ struct AppState
     double ScaleFactor = 1.0;
     // Alarm engine run-time members. The times of day of the snooze, the automatic snooze and
     // the sleep-music fade are kept as full local date-times so that a window across midnight ends.
-    QDateTime LastTickTime;      // wall-clock time of the last handled scheduler minute
+    QDateTime LastTickTime; // wall-clock time of the last handled scheduler minute
     bool JustFiredPhase = false;
     int FadeVolume = 0;
     bool FadeInStopped = false;
@@ -176,15 +173,15 @@ struct AppState
     QDateTime AutoSnoozeTime;
     QDateTime SnoozeEndTime;
     qint32 SnoozeSeconds = 0;
-    int TSLS = 0;                // seconds since the last start, snooze or stop (at most 100000)
-    int TSLSMax = 0;             // seconds before the security beep
+    int TSLS = 0; // seconds since the last start, snooze or stop (at most 100000)
+    int TSLSMax = 0; // seconds before the security beep
     bool SleepMusicActive = false;
-    QDateTime SleepFadeStart;    // SleepFadeEnd above holds a QDateTime too once sleep music runs
-    QString SleepFadeState;      // "playing" or "fadingout"
+    QDateTime SleepFadeStart; // SleepFadeEnd above holds a QDateTime too once sleep music runs
+    QString SleepFadeState; // "playing" or "fadingout"
     bool QuestionAnswered = false;
     bool QuestionTrial = false;
     bool missedNoticeOpen = false; // the missed-alarm notice is on screen, waiting for its answer
-    qint64 ResumeDueTime = 0;  // due time of the resume timer: 100-ns units since 1601-01-01, UTC
+    qint64 ResumeDueTime = 0; // due time of the resume timer: 100-ns units since 1601-01-01, UTC
 
     // Wake-up schedule members.
     QDateTime ShownWakeDate;
@@ -195,7 +192,7 @@ struct AppState
     QStringList CorruptFileList;
     QVariant NextTrackSwitch;
     int ReplayCountdown = 0;
-    QString ddetest;             // the player's play state, written each second; "finished" ends it
+    QString ddetest; // the player's play state, written each second; "finished" ends it
     bool NoMixerNoticeShown = false; // "No mixer found!" is shown once per run, then only logged
 
     // Shared lists, with list-box order and count.

@@ -59,7 +59,8 @@ QStringList installSuppliedFiles(QString* error)
             continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
         if (QFile::copy(from, to)) {
-            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(
+                to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             copied.append(relative);
         } else if (error) {
             *error = QStringLiteral("Cannot copy %1 to %2").arg(from, to);

@@ -24,13 +24,20 @@ MixerOpener& installedOpener()
 const char* elementName(MixerLine line)
 {
     switch (line) {
-    case MixerLine::Speakers: return "Master";
-    case MixerLine::Microphone: return "Mic";
-    case MixerLine::WaveOut: return "PCM";
-    case MixerLine::LineIn: return "Line";
-    case MixerLine::Auxiliary: return "Aux";
-    case MixerLine::CompactDisc: return "CD";
-    case MixerLine::Synthesizer: return "Synth";
+    case MixerLine::Speakers:
+        return "Master";
+    case MixerLine::Microphone:
+        return "Mic";
+    case MixerLine::WaveOut:
+        return "PCM";
+    case MixerLine::LineIn:
+        return "Line";
+    case MixerLine::Auxiliary:
+        return "Aux";
+    case MixerLine::CompactDisc:
+        return "CD";
+    case MixerLine::Synthesizer:
+        return "Synth";
     }
     return "";
 }
@@ -44,8 +51,7 @@ namespace {
 // The default device's mixer may be a sound server's (ALSA's pulse plugin), and a server that
 // hangs would hold up its open for ever. The open runs on a thread of its own; whoever asked
 // waits a moment only, and while an open is stuck every other one fails at once.
-struct MixerOpening
-{
+struct MixerOpening {
     std::mutex lock;
     std::condition_variable done;
     bool finished = false;
@@ -268,8 +274,7 @@ void installMixerOpener(MixerOpener opener)
     installedOpener() = std::move(opener);
 }
 
-struct AlsaMixer::Impl
-{
+struct AlsaMixer::Impl {
     snd_mixer_t* handle = nullptr;
     std::array<snd_mixer_elem_t*, kLineCount> elements {};
 

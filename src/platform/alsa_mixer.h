@@ -11,8 +11,7 @@ enum class MixerLine { Speakers, Microphone, WaveOut, LineIn, Auxiliary, Compact
 
 // One opened mixer. Volumes are on the scale 0..65535 whatever the hardware's own range; a
 // mute value is 0 for sound on, 1 for muted. Calls on a line or control the mixer lacks fail.
-class Mixer
-{
+class Mixer {
 public:
     virtual ~Mixer() = default;
 
@@ -47,8 +46,7 @@ bool systemMixerHeld();
 // The ALSA simple mixer on one device: Master, Mic, PCM, Line, Aux, CD and Synth elements,
 // playback volume scaled between 0..65535 and the element's range, mute as the inverted
 // playback switch.
-class AlsaMixer final : public Mixer
-{
+class AlsaMixer final : public Mixer {
 public:
     static std::unique_ptr<AlsaMixer> open(const QString& device, QString* error = nullptr);
     ~AlsaMixer() override;

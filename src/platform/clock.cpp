@@ -20,8 +20,7 @@ void Clock::install(Clock* clock)
 
 namespace {
 
-struct KeptZone
-{
+struct KeptZone {
     std::mutex lock;
     bool watched = false;
     std::optional<QTimeZone> zone;

@@ -5,8 +5,7 @@
 
 // The one source of the time of day. Nothing else reads the wall clock, so tests can set
 // the time and jump it (a jump forward between two ticks looks like a suspend).
-class Clock
-{
+class Clock {
 public:
     virtual ~Clock() = default;
 
@@ -25,8 +24,7 @@ public:
     static void install(Clock* clock); // nullptr restores the system clock
 };
 
-class SystemClock final : public Clock
-{
+class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
     QTimeZone zone() const override;

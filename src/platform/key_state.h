@@ -1,8 +1,7 @@
 #pragma once
 
 // Whether a key is held down right now (the space bar snoozes a ringing alarm).
-class KeyState
-{
+class KeyState {
 public:
     virtual ~KeyState() = default;
     // False where the desktop does not tell other programs the keyboard's state (Wayland).

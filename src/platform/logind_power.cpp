@@ -113,8 +113,8 @@ void LogindPower::take(Hold& hold, const QString& what, const QString& why)
     if (hold.fd.isValid() || hold.pending || !m_bus.isConnected())
         return;
     hold.pending = true;
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_manager->asyncCall(QStringLiteral("Inhibit"), what, QStringLiteral("Solvane"), why, QStringLiteral("block")),
+    auto* watcher = new QDBusPendingCallWatcher(m_manager->asyncCall(QStringLiteral("Inhibit"), what,
+                                                    QStringLiteral("Solvane"), why, QStringLiteral("block")),
         this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [&hold](QDBusPendingCallWatcher* call) {
         hold.pending = false;

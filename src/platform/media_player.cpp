@@ -62,8 +62,7 @@ void prepareMediaBackend()
         qputenv("GST_PLUGIN_FEATURE_RANK", ranks.isEmpty() ? ours : ours + ',' + ranks);
 }
 
-struct QtMediaPlayer::Impl
-{
+struct QtMediaPlayer::Impl {
     QMediaPlayer player;
     QAudioOutput output;
 };
@@ -113,13 +112,14 @@ void QtMediaPlayer::build()
         else if (m_state != kMediaEnded)
             setState(d->player.source().isEmpty() ? kReady : kStopped);
     });
-    connect(&d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString& text) {
-        if (e == QMediaPlayer::NoError)
-            return;
-        m_failed = true;
-        setState(kStopped);
-        emit error(text.isEmpty() ? QStringLiteral("media error %1").arg(int(e)) : text);
-    });
+    connect(
+        &d->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString& text) {
+            if (e == QMediaPlayer::NoError)
+                return;
+            m_failed = true;
+            setState(kStopped);
+            emit error(text.isEmpty() ? QStringLiteral("media error %1").arg(int(e)) : text);
+        });
 }
 
 QtMediaPlayer::~QtMediaPlayer() = default;
@@ -174,8 +174,7 @@ void QtMediaPlayer::close()
     setState(kReady);
 }
 
-struct QtWavPlayer::Impl
-{
+struct QtWavPlayer::Impl {
     QSoundEffect effect;
 };
 

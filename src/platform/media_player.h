@@ -7,8 +7,7 @@
 
 // The one player of files and streams. Play states carry the numbers the program logs:
 // 0 undefined, 1 stopped, 2 paused, 3 playing, 6 buffering, 8 media ended, 10 ready.
-class MediaPlayer : public QObject
-{
+class MediaPlayer : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -43,8 +42,7 @@ signals:
 };
 
 // QMediaPlayer with a QAudioOutput on the default output device (GStreamer backend).
-class QtMediaPlayer final : public MediaPlayer
-{
+class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
     explicit QtMediaPlayer(QObject* parent = nullptr);
@@ -70,15 +68,13 @@ private:
 };
 
 // Plays a short WAV file without waiting for it; a new click replaces one still playing.
-class WavPlayer
-{
+class WavPlayer {
 public:
     virtual ~WavPlayer() = default;
     virtual void playAsync(const QString& path) = 0;
 };
 
-class QtWavPlayer final : public WavPlayer
-{
+class QtWavPlayer final : public WavPlayer {
 public:
     QtWavPlayer();
     ~QtWavPlayer() override;

@@ -8,10 +8,10 @@ namespace NetworkSettings {
 const QList<Program>& knownPrograms()
 {
     static const QList<Program> programs {
-        {QStringLiteral("nm-connection-editor"), {}},
-        {QStringLiteral("gnome-control-center"), {QStringLiteral("network")}},
-        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_networkmanagement")}},
-        {QStringLiteral("xfce4-settings-manager"), {}},
+        { QStringLiteral("nm-connection-editor"), {} },
+        { QStringLiteral("gnome-control-center"), { QStringLiteral("network") } },
+        { QStringLiteral("systemsettings"), { QStringLiteral("kcm_networkmanagement") } },
+        { QStringLiteral("xfce4-settings-manager"), {} },
     };
     return programs;
 }
@@ -29,7 +29,8 @@ bool open(QString* error)
         return false;
     }
     if (error)
-        *error = QStringLiteral("No network settings program was found; open your desktop's network settings.");
+        *error
+            = QStringLiteral("No network settings program was found; open your desktop's network settings.");
     return false;
 }
 

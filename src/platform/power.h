@@ -5,8 +5,7 @@
 #include <QString>
 
 // Suspend, keep-awake and resume notice (systemd-logind on this platform).
-class PowerService : public QObject
-{
+class PowerService : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -38,8 +37,7 @@ signals:
 };
 
 // A timer that wakes the computer from suspend at an absolute time.
-class ResumeTimer
-{
+class ResumeTimer {
 public:
     virtual ~ResumeTimer() = default;
     // Whether this machine lets the program arm a wake-up timer at all.

@@ -90,15 +90,16 @@ QString commandLineOf(const QStringList& command)
     return parts.join(QLatin1Char(' '));
 }
 
-const QStringList kLockSettingArguments { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.screensaver"),
-    QStringLiteral("lock-enabled") };
+const QStringList kLockSettingArguments { QStringLiteral("get"),
+    QStringLiteral("org.gnome.desktop.screensaver"), QStringLiteral("lock-enabled") };
 
 // gsettings' answer as the registry value reads: "1", "0", or nothing when it is unknown.
 QVariant lockValueOf(const QProcess& process)
 {
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
-    const QString answer = QString::fromUtf8(const_cast<QProcess&>(process).readAllStandardOutput()).trimmed();
+    const QString answer
+        = QString::fromUtf8(const_cast<QProcess&>(process).readAllStandardOutput()).trimmed();
     if (answer == QLatin1String("true"))
         return QStringLiteral("1");
     if (answer == QLatin1String("false"))

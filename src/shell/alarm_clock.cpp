@@ -13,9 +13,9 @@
 #include "sound/cd_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
+#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
-#include "sound/sound_hooks.h"
 #include "sound/volume.h"
 
 #include <QApplication>
@@ -72,15 +72,18 @@ void SystemAlarmSound::beep()
 }
 
 AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
-    : QObject(parent), m_sv(sv),
-      m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv),
-      m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question),
-      m_buttons(m_actions, 594), m_tray(&sv, m_actions), m_quit(&sv, m_actions),
-      m_secondTimer([this] { secondTick(); }),
-      m_minuteTimer(
+    : QObject(parent)
+    , m_sv(sv)
+    , m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv)
+    , m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question)
+    , m_buttons(m_actions, 594)
+    , m_tray(&sv, m_actions)
+    , m_quit(&sv, m_actions)
+    , m_secondTimer([this] { secondTick(); })
+    , m_minuteTimer(
           std::chrono::minutes(1), [this] { m_engine.Timer2Minutes_Timer(); },
-          [] { return AlarmEngine::Timer2MinutesOnlyFlipsPhase(); }),
-      m_showRequest([] { UiPort::instance().showMainWindow(); })
+          [] { return AlarmEngine::Timer2MinutesOnlyFlipsPhase(); })
+    , m_showRequest([] { UiPort::instance().showMainWindow(); })
 {
     qApp->installEventFilter(&m_spaceLatch);
     wireButtons();
@@ -110,12 +113,14 @@ void AlarmClock::wireButtons()
     for (int i = 0; i < 6; ++i) {
         QWidget* parent = m_sv.SkinBut[i] ? m_sv.SkinBut[i]->parentWidget() : &m_sv;
         m_bigTips[i] = tipBox(parent);
-        m_buttons.setBigButton(i, {m_sv.SkinBut[i], m_sv.SkinButRollover[i], m_sv.SkinButDown[i], m_bigTips[i]});
+        m_buttons.setBigButton(
+            i, { m_sv.SkinBut[i], m_sv.SkinButRollover[i], m_sv.SkinButDown[i], m_bigTips[i] });
     }
     for (int i = 0; i < 4; ++i) {
         QWidget* parent = m_sv.SkinCerBut[i] ? m_sv.SkinCerBut[i]->parentWidget() : &m_sv;
         m_smallTips[i] = tipBox(parent);
-        m_buttons.setSmallButton(i, {m_sv.SkinCerBut[i], m_sv.SkinCerButRoll[i], m_sv.SkinCerButDown[i], m_smallTips[i]});
+        m_buttons.setSmallButton(
+            i, { m_sv.SkinCerBut[i], m_sv.SkinCerButRoll[i], m_sv.SkinCerButDown[i], m_smallTips[i] });
     }
     if (m_sv.Fonds)
         m_buttons.addBackground(m_sv.Fonds);

@@ -29,8 +29,7 @@ class MainWindow;
 class QLabel;
 
 // The sound side as the alarm engine sees it.
-class SystemAlarmSound final : public AlarmSound
-{
+class SystemAlarmSound final : public AlarmSound {
 public:
     void Jouer() override;
     void JouerUnSilence() override;
@@ -46,8 +45,7 @@ public:
 
 // The running alarm clock's parts: the engine, its sound, power and key services, the main
 // window's timers, buttons, keys, tray icon and quit sequence. shell/wiring.cpp connects them.
-class AlarmClock final : public QObject
-{
+class AlarmClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
@@ -110,7 +108,7 @@ private:
     // TimerAlarme and TimerSetTimer share the one-second tick; Timer1 is the window's own.
     SecondTick m_secondTimer;
     PhaseKeepingTimer m_minuteTimer; // Timer2Minutes
-    QTimer m_stayAliveTimer;  // TimerStayingAlive
+    QTimer m_stayAliveTimer; // TimerStayingAlive
     bool m_keptAwake = false;
     ShowRequestWatcher m_showRequest;
     WallClockWatch m_wallClock;

@@ -7,11 +7,10 @@
 #include <array>
 
 // What the LED clock shows for a time of day.
-struct ClockReading
-{
-    QString Theures;   // the hour as shown: 12-hour or 24-hour number
-    QString Tminutes;  // two digits
-    QString AMPMTime;  // "AM", "PM" or empty in 24-hour form
+struct ClockReading {
+    QString Theures; // the hour as shown: 12-hour or 24-hour number
+    QString Tminutes; // two digits
+    QString AMPMTime; // "AM", "PM" or empty in 24-hour form
     // The digit picture of Hdig(0), Hdig(1), Mdig(0), Mdig(1): 0..9, 10 the blank digit.
     std::array<int, 4> pictures {};
     bool pmLit = false; // the lit PM sign stands on the face

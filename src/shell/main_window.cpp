@@ -69,8 +69,7 @@ QLabel* asControl(QLabel* label, const QString& control)
 
 // A clock box. Its picture is opaque and the size of the box, so it is drawn as it stands: a
 // new minute's repaint goes through no frame or style steps.
-class DigitBox : public QLabel
-{
+class DigitBox : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -114,19 +113,22 @@ MainWindow::MainWindow(QWidget* parent)
     // LED areas under the digit boxes; a click on them opens the wake-up settings.
     SkinTheures = new ClickLabel(Fonds);
     SkinTminutes = new ClickLabel(Fonds);
-    for (auto [area, name] : {std::pair {SkinTheures, "SkinTheures"}, std::pair {SkinTminutes, "SkinTminutes"}}) {
+    for (auto [area, name] :
+        { std::pair { SkinTheures, "SkinTheures" }, std::pair { SkinTminutes, "SkinTminutes" } }) {
         const auto* c = SkinLayout::control(QLatin1String(name));
         area->setGeometry(QRect(c->design, c->size));
         area->setObjectName(QLatin1String(name));
         area->setCursor(Qt::PointingHandCursor);
     }
-    connect(SkinTheures, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("SkinTheures_Click")); });
-    connect(SkinTminutes, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("SkinTminutes_Click")); });
+    connect(SkinTheures, &ClickLabel::clicked, this,
+        [this] { wakeUpTimeClicked(QStringLiteral("SkinTheures_Click")); });
+    connect(SkinTminutes, &ClickLabel::clicked, this,
+        [this] { wakeUpTimeClicked(QStringLiteral("SkinTminutes_Click")); });
 
     for (int i = 0; i < 2; ++i) {
         Hdig[i] = asControl(new DigitBox(Fonds), QStringLiteral("Hdig%1").arg(i));
         Mdig[i] = asControl(new DigitBox(Fonds), QStringLiteral("Mdig%1").arg(i));
-        for (QLabel* box : {Hdig[i], Mdig[i]}) {
+        for (QLabel* box : { Hdig[i], Mdig[i] }) {
             // The box's picture holds its background and frame too (digitBox), so a new minute
             // draws one picture and nothing under it.
             box->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -149,7 +151,8 @@ MainWindow::MainWindow(QWidget* parent)
     Colon = new QLabel(QStringLiteral(":"), Fonds);
     Minutes = new ClickLabel(Fonds);
     const std::array<std::pair<QLabel*, const char*>, 3> wakeLabels {
-        std::pair<QLabel*, const char*> {Heures, "Heures"}, {Colon, "Colon"}, {Minutes, "Minutes"}};
+        std::pair<QLabel*, const char*> { Heures, "Heures" }, { Colon, "Colon" }, { Minutes, "Minutes" }
+    };
     for (auto [label, name] : wakeLabels) {
         const auto* c = SkinLayout::control(QLatin1String(name));
         label->setGeometry(QRect(c->design, c->size));
@@ -165,8 +168,10 @@ MainWindow::MainWindow(QWidget* parent)
     Minutes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Heures->setCursor(Qt::PointingHandCursor);
     Minutes->setCursor(Qt::PointingHandCursor);
-    connect(Heures, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("Heures_Click")); });
-    connect(Minutes, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("Minutes_Click")); });
+    connect(
+        Heures, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("Heures_Click")); });
+    connect(
+        Minutes, &ClickLabel::clicked, this, [this] { wakeUpTimeClicked(QStringLiteral("Minutes_Click")); });
 
     SmallAMPMSign[0] = picture(Fonds, QStringLiteral("SmallAMPMSign0"), QStringLiteral("small_am"));
     SmallAMPMSign[1] = picture(Fonds, QStringLiteral("SmallAMPMSign1"), QStringLiteral("small_pm"));
@@ -204,7 +209,8 @@ MainWindow::MainWindow(QWidget* parent)
     ScrollWin->setFont(lineFont);
     LabScroller->setAutoFillBackground(true);
     LabScroller->setCursor(Qt::PointingHandCursor);
-    m_scroller.textWidth = [this](const QString& t) { return QFontMetrics(ScrollWin->font()).horizontalAdvance(t); };
+    m_scroller.textWidth
+        = [this](const QString& t) { return QFontMetrics(ScrollWin->font()).horizontalAdvance(t); };
     m_scroller.boxWidth = ScrollWin->width();
     applyScrollerLabel();
     connect(LabScroller, &ClickLabel::clicked, this, &MainWindow::LabScroller_Click);
@@ -341,7 +347,8 @@ QPixmap MainWindow::digitBox(int n)
         painter.setPen(kDigitFrame);
         painter.drawRect(QRect(QPoint(0, 0), kDigitBoxSize).adjusted(0, 0, -1, -1));
         const QSizeF size = digit.deviceIndependentSize();
-        const QPointF at((kDigitBoxSize.width() - size.width()) / 2, (kDigitBoxSize.height() - size.height()) / 2);
+        const QPointF at(
+            (kDigitBoxSize.width() - size.width()) / 2, (kDigitBoxSize.height() - size.height()) / 2);
         painter.drawPixmap(at, digit);
     }
     return box;
@@ -359,7 +366,8 @@ void MainWindow::setDigit(int box, int n)
 
 bool MainWindow::DisplayCurTime()
 {
-    const ClockReading r = readClock(Clock::instance().now().time(), AppState::instance().settings.AMPMformat);
+    const ClockReading r
+        = readClock(Clock::instance().now().time(), AppState::instance().settings.AMPMformat);
     for (int box = 0; box < 4; ++box)
         setDigit(box, r.pictures[box]);
     MainPMsign->move(r.pmLit ? int(OrigMainPMLeft) : SkinLayout::kReferenceLeft, MainPMsign->y());

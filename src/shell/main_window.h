@@ -13,13 +13,13 @@
 class QDateTime;
 
 // A picture or label of the face that reports a left click.
-class ClickLabel : public QLabel
-{
+class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
 signals:
     void clicked();
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -28,8 +28,7 @@ protected:
 // The round, frameless main window: the clock face and its controls. Controls are public so
 // the button, tray and countdown code can wire and move them; positions are pixels relative
 // to the face picture `Fonds` (the standby button's pictures lie on the window itself).
-class MainWindow : public QWidget
-{
+class MainWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(MainWindow)
 public:
@@ -53,9 +52,9 @@ public:
     Scroller& scroller() { return m_scroller; }
 
     // What the window asks of the rest of the program; empty until wired.
-    std::function<void()> MontrerSetup;           // open the preferences dialog
-    std::function<void()> showPreferencesAgain;   // activated while the preferences are open
-    std::function<void()> RemoveButs;             // the mouse moved over the face
+    std::function<void()> MontrerSetup; // open the preferences dialog
+    std::function<void()> showPreferencesAgain; // activated while the preferences are open
+    std::function<void()> RemoveButs; // the mouse moved over the face
     std::function<void(const QString&)> messageBox; // defaults to openNotice
 
     // The scheduler timer (precise), off until the start-up enables it; each tick calls
@@ -120,7 +119,7 @@ private:
     void applyScrollerLabel();
 
     Scroller m_scroller;
-    std::array<int, 4> m_digits {10, 10, 10, 10};
+    std::array<int, 4> m_digits { 10, 10, 10, 10 };
     std::array<QPixmap, 11> m_digitBoxes;
     bool m_timer1EverySecond = true;
     TimerWake m_timer1Wake; // the minute's tick on time

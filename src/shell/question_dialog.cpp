@@ -6,8 +6,11 @@
 #include <QVBoxLayout>
 
 QuestionDialog::QuestionDialog(std::function<void(const QString&)> onAnswer, QWidget* parent)
-    : QDialog(parent), m_onAnswer(std::move(onAnswer)), m_question(new QLabel(this)),
-      m_answer(new QLineEdit(this)), m_ok(new QPushButton(QStringLiteral("O&K"), this))
+    : QDialog(parent)
+    , m_onAnswer(std::move(onAnswer))
+    , m_question(new QLabel(this))
+    , m_answer(new QLineEdit(this))
+    , m_ok(new QPushButton(QStringLiteral("O&K"), this))
 {
     setWindowTitle(QStringLiteral("Wake up enforcement question:"));
     setModal(false);

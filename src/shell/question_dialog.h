@@ -10,8 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 // The wake-up enforcement question: modeless, so the alarm keeps ringing while it is open.
-class QuestionDialog final : public QDialog, public QuestionWindow
-{
+class QuestionDialog final : public QDialog, public QuestionWindow {
     Q_OBJECT
 public:
     // onAnswer receives the typed text when OK is pressed (AlarmEngine::OK_Click).

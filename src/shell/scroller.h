@@ -7,8 +7,7 @@
 
 // The one-line message display of the main window. Holds what the line shows; the window
 // draws labelText in colour.
-class Scroller
-{
+class Scroller {
 public:
     // Width in pixels of a text in the line's font; the line is boxWidth pixels wide.
     std::function<int(const QString&)> textWidth = [](const QString& t) { return int(t.size()) * 7; };
@@ -28,7 +27,7 @@ public:
     QString fullMessage;
     QString displayText;
     QString labelText;
-    QColor colour {0, 192, 0}; // the line's design colour until the first message
+    QColor colour { 0, 192, 0 }; // the line's design colour until the first message
 
     static QString liveHelpOffer();
 

@@ -58,9 +58,18 @@ static QString digitName(const char* family, int n)
     return QLatin1String(family) + (n >= 0 && n <= 9 ? QString::number(n) : QStringLiteral("blank"));
 }
 
-QString ledDigit(int n) { return digitName("led_", n); }
-QString countdownMinuteDigit(int n) { return digitName("cled_", n); }
-QString countdownSecondDigit(int n) { return digitName("csled_", n); }
+QString ledDigit(int n)
+{
+    return digitName("led_", n);
+}
+QString countdownMinuteDigit(int n)
+{
+    return digitName("cled_", n);
+}
+QString countdownSecondDigit(int n)
+{
+    return digitName("csled_", n);
+}
 
 QString bigButton(int i, const QString& state)
 {

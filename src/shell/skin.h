@@ -10,10 +10,10 @@ namespace Skin {
 QPixmap picture(const QString& name);
 
 // Names of the picture families.
-QString ledDigit(int n);          // 0..9, 10 the blank digit: 26 x 43
+QString ledDigit(int n); // 0..9, 10 the blank digit: 26 x 43
 QString countdownMinuteDigit(int n); // 20 x 33
 QString countdownSecondDigit(int n); // 12 x 21
-QString bigButton(int i, const QString& state);   // state "normal", "hover" or "down"
+QString bigButton(int i, const QString& state); // state "normal", "hover" or "down"
 QString smallButton(int i, const QString& state);
 
 }

@@ -15,11 +15,12 @@
 namespace {
 
 // A picture button: its normal picture, and the hover picture that takes the press.
-class SkinButtonAccessible final : public QAccessibleWidget
-{
+class SkinButtonAccessible final : public QAccessibleWidget {
 public:
     SkinButtonAccessible(QLabel* normal, bool small, int index)
-        : QAccessibleWidget(normal, QAccessible::Button), m_small(small), m_index(index)
+        : QAccessibleWidget(normal, QAccessible::Button)
+        , m_small(small)
+        , m_index(index)
     {
     }
 
@@ -30,16 +31,18 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    QStringList actionNames() const override { return { QAccessibleActionInterface::pressAction() }; }
 
     void doAction(const QString& name) override
     {
         if (name != QAccessibleActionInterface::pressAction())
             return;
         QWidget* normal = widget();
-        const QString hoverName = (m_small ? QStringLiteral("SkinCerButRoll%1") : QStringLiteral("SkinButRollover%1"))
-                                      .arg(m_index);
-        QWidget* hover = normal->parentWidget() ? normal->parentWidget()->findChild<QWidget*>(hoverName) : nullptr;
+        const QString hoverName
+            = (m_small ? QStringLiteral("SkinCerButRoll%1") : QStringLiteral("SkinButRollover%1"))
+                  .arg(m_index);
+        QWidget* hover
+            = normal->parentWidget() ? normal->parentWidget()->findChild<QWidget*>(hoverName) : nullptr;
         if (!hover)
             return;
         const QPointF centre(normal->width() / 2.0, normal->height() / 2.0);
@@ -47,9 +50,11 @@ public:
         QMouseEvent move(QEvent::MouseMove, centre, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(normal, &move);
         // The hover picture now stands over the button and takes the click.
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(hover, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(hover, &release);
     }
 
@@ -63,25 +68,31 @@ void clickLabel(QWidget* w)
 {
     const QPointF centre(w->width() / 2.0, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
 // The times on the face, read out in words a screen reader speaks: the current time of the LED
 // digits (pictures) and the wake-up time; a press opens the wake-up settings as a click does.
-class FaceTimeAccessible final : public QAccessibleWidget
-{
+class FaceTimeAccessible final : public QAccessibleWidget {
 public:
-    FaceTimeAccessible(QLabel* label, bool wakeUp) : QAccessibleWidget(label, QAccessible::Button), m_wakeUp(wakeUp) {}
+    FaceTimeAccessible(QLabel* label, bool wakeUp)
+        : QAccessibleWidget(label, QAccessible::Button)
+        , m_wakeUp(wakeUp)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         if (!m_wakeUp) {
-            const ClockReading r = readClock(Clock::instance().now().time(), AppState::instance().settings.AMPMformat);
+            const ClockReading r
+                = readClock(Clock::instance().now().time(), AppState::instance().settings.AMPMformat);
             return QStringLiteral("Current time %1:%2 %3").arg(r.Theures, r.Tminutes, r.AMPMTime).trimmed();
         }
         QWidget* face = widget()->parentWidget();
@@ -99,7 +110,7 @@ public:
         return QStringLiteral("Wake-up time %1:%2%3").arg(hours->text(), minutes->text(), sign);
     }
 
-    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    QStringList actionNames() const override { return { QAccessibleActionInterface::pressAction() }; }
     void doAction(const QString& name) override
     {
         if (name == QAccessibleActionInterface::pressAction())

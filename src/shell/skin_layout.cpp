@@ -9,7 +9,7 @@ const QList<Control>& controls()
     static const QList<Control> list = [] {
         QList<Control> c;
         auto add = [&c](const char* name, int l, int t, int w, int h, bool rescaled, bool onWindow = false) {
-            c.append(Control {QLatin1String(name), QPoint(l, t), QSize(w, h), rescaled, onWindow});
+            c.append(Control { QLatin1String(name), QPoint(l, t), QSize(w, h), rescaled, onWindow });
         };
         // Big buttons and their tips
         add("SkinBut0", 108, 61, 53, 53, true);
@@ -102,8 +102,8 @@ QRect ellipseBox(int captionHeight)
 
 QPoint centredTopLeftTwips(QSize screenTwips, QSize windowTwips)
 {
-    return QPoint((screenTwips.width() - windowTwips.width()) / 2,
-                  (screenTwips.height() - windowTwips.height()) / 2);
+    return QPoint(
+        (screenTwips.width() - windowTwips.width()) / 2, (screenTwips.height() - windowTwips.height()) / 2);
 }
 
 }

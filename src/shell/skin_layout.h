@@ -14,20 +14,19 @@ namespace SkinLayout {
 constexpr int kWindowWidthTwips = 5880;
 constexpr int kWindowHeightTwips = 5970;
 constexpr int kReferenceLeftTwips = 5505; // 367 px: pictures moved here are off the face
-constexpr int kParkingLeftTwips = 8910;   // 594 px: parked hover and pressed pictures
+constexpr int kParkingLeftTwips = 8910; // 594 px: parked hover and pressed pictures
 constexpr int kReferenceLeft = 367;
 constexpr int kParkingLeft = 594;
 constexpr int kBannerDesignLeft = 73;
-constexpr QSize kWindowSize {392, 398};
-constexpr QSize kFaceSize {371, 371};
-constexpr QPoint kFacePos {-1, -1};
+constexpr QSize kWindowSize { 392, 398 };
+constexpr QSize kFaceSize { 371, 371 };
+constexpr QPoint kFacePos { -1, -1 };
 
-struct Control
-{
-    QString name;      // "SkinBut2", "Hdig0", "MainPMsign", ...
-    QPoint design;     // left, top in pixels at 96 DPI (relative to the face unless onWindow)
+struct Control {
+    QString name; // "SkinBut2", "Hdig0", "MainPMsign", ...
+    QPoint design; // left, top in pixels at 96 DPI (relative to the face unless onWindow)
     QSize size;
-    bool rescaled;     // brought back by the rescaling; otherwise it keeps its twips
+    bool rescaled; // brought back by the rescaling; otherwise it keeps its twips
     bool onWindow = false;
 };
 
@@ -36,12 +35,11 @@ const QList<Control>& controls();
 const Control* control(const QString& name);
 
 // The result of the rescaling at a screen of the given twips per pixel (15 at 96 DPI).
-struct Placement
-{
+struct Placement {
     double ScaleFactor = 1;
-    double OrigMainPMLeft = 0;   // the scaled left of the lit PM sign
-    int bannerHomeLeft = 0;      // the scaled left of the alarm-off banner, rounded
-    double fontScale = 1;        // point sizes of the wake-up labels and the scroller
+    double OrigMainPMLeft = 0; // the scaled left of the lit PM sign
+    int bannerHomeLeft = 0; // the scaled left of the alarm-off banner, rounded
+    double fontScale = 1; // point sizes of the wake-up labels and the scroller
     QHash<QString, QPointF> positions; // pixels
 };
 

@@ -16,7 +16,7 @@ constexpr qint64 kLeadSeconds = 90;
 } // namespace
 
 bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft,
-                     const std::vector<ReminderTiming>& reminders)
+    const std::vector<ReminderTiming>& reminders)
 {
     if (state.AlarmState != 0)
         return true;

@@ -15,14 +15,13 @@ struct AppState;
 // the countdown's end. countdownSecondsLeft is below 0 when no countdown runs; reminders are
 // the timings of the reminder lines (state.AlSetRem).
 bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownSecondsLeft,
-                     const std::vector<ReminderTiming>& reminders);
+    const std::vector<ReminderTiming>& reminders);
 
 // Keeps the media pipeline ready only while it may be needed: an idle alarm clock lets go of
 // its sound-server stream, and a minute before anything is due the silent file warms the
 // pipeline again, so that the ring starts as fast as after the start. The system's mixer is kept
 // open over the same time. review() runs after each scheduler tick and whenever the clock jumps.
-class SoundReadiness
-{
+class SoundReadiness {
 public:
     struct Player {
         // Lets go of the pipeline (and of the clicks' stream); false when it is in use or there

@@ -74,81 +74,85 @@ void finishFirstRunWithoutWizard()
 
 void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
 {
-    trapped(QStringLiteral("StartSLV"), [&](int& line) {
-        AppState& s = AppState::instance();
-        line = 1;
-        s.StartTime = Clock::instance().now();
-        line = 2;
-        deleteLogFile();
-        line = 3;
-        s.DifficultyNames = {QStringLiteral("1- Slow Motion Brain   "), QStringLiteral("2- Not too hard please "),
-                             QStringLiteral("3- Com'on, bring it on!")};
-        line = 5;
-        s.LastTickSeconds = Clock::instance().secondsSinceMidnight();
-        line = 6;
-        CreateEllipseFromWindow(&sv);
-        line = 7;
-        sv.RepositionControls();
-        line = 8;
-        callHook(hooks.CreateIcon);
-        line = 9;
-        callHook(hooks.ResetTimer);
-        line = 10;
-        s.record.AlarmOn = 1;
-        line = 11;
-        s.CountdownSeconds = -1;
-        line = 12;
-        s.SleepFadeEnd = -1;
-        line = 13;
-        s.LastMinuteHandled = -1;
-        line = 14;
-        sv.Centrer();
-        line = 15;
-        s.RefireGuard = 0;
-        line = 16;
-        sv.AfficherAlarme();
-        line = 17;
-        sv.DisplayCurTime();
-        line = 18;
-        // Normal, not just shown: without a tray the icon step above minimizes the window.
-        sv.showNormal();
-        line = 19;
-        LoaderVar();
-        // The use counter is the one just loaded: this message is for the first starts only.
-        line = 4;
-        if (s.settings.FirstTimer < 8)
-            sv.AddLabMess(QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
-        line = 20;
-        callHook(hooks.LoaderReminders);
-        line = 21;
-        sv.update();
-        line = 22;
-        callHook(hooks.addDisplayTrayIcon);
-        line = 23;
-        if (s.settings.FirstTimer < 100)
-            ++s.settings.FirstTimer;
-        line = 24;
-        if (s.FirstSetupRunning)
-            s.FirstSetupRunning = false;
-        line = 25;
-        callHook(hooks.removeTrayIcon);
-        line = 26;
-        callHook(hooks.DisplayWUPTime);
-        sv.refreshWakeUpDisplay();
-        line = 27;
-        sv.onTimer1 = [&sv, &hooks] { runTimer1Tick(sv, hooks); };
-        sv.Timer1.start();
-        runTimer1Tick(sv, hooks);
-        line = 28;
-        if (s.settings.vDontShow.toInt() == 0)
-            callHook(hooks.TestSSaver);
-        line = 29;
-        const bool startupWord = arguments.join(QLatin1Char(' ')).contains(QLatin1String("startup"));
-        if (startupWord && s.settings.OnStartup.toInt() == 2) {
-            QCoreApplication::processEvents();
+    trapped(
+        QStringLiteral("StartSLV"),
+        [&](int& line) {
+            AppState& s = AppState::instance();
+            line = 1;
+            s.StartTime = Clock::instance().now();
+            line = 2;
+            deleteLogFile();
+            line = 3;
+            s.DifficultyNames = { QStringLiteral("1- Slow Motion Brain   "),
+                QStringLiteral("2- Not too hard please "), QStringLiteral("3- Com'on, bring it on!") };
+            line = 5;
+            s.LastTickSeconds = Clock::instance().secondsSinceMidnight();
+            line = 6;
+            CreateEllipseFromWindow(&sv);
+            line = 7;
+            sv.RepositionControls();
+            line = 8;
             callHook(hooks.CreateIcon);
-        }
-    }, TrapPolicy::UnlessTestMode);
+            line = 9;
+            callHook(hooks.ResetTimer);
+            line = 10;
+            s.record.AlarmOn = 1;
+            line = 11;
+            s.CountdownSeconds = -1;
+            line = 12;
+            s.SleepFadeEnd = -1;
+            line = 13;
+            s.LastMinuteHandled = -1;
+            line = 14;
+            sv.Centrer();
+            line = 15;
+            s.RefireGuard = 0;
+            line = 16;
+            sv.AfficherAlarme();
+            line = 17;
+            sv.DisplayCurTime();
+            line = 18;
+            // Normal, not just shown: without a tray the icon step above minimizes the window.
+            sv.showNormal();
+            line = 19;
+            LoaderVar();
+            // The use counter is the one just loaded: this message is for the first starts only.
+            line = 4;
+            if (s.settings.FirstTimer < 8)
+                sv.AddLabMess(
+                    QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
+            line = 20;
+            callHook(hooks.LoaderReminders);
+            line = 21;
+            sv.update();
+            line = 22;
+            callHook(hooks.addDisplayTrayIcon);
+            line = 23;
+            if (s.settings.FirstTimer < 100)
+                ++s.settings.FirstTimer;
+            line = 24;
+            if (s.FirstSetupRunning)
+                s.FirstSetupRunning = false;
+            line = 25;
+            callHook(hooks.removeTrayIcon);
+            line = 26;
+            callHook(hooks.DisplayWUPTime);
+            sv.refreshWakeUpDisplay();
+            line = 27;
+            sv.onTimer1 = [&sv, &hooks] { runTimer1Tick(sv, hooks); };
+            sv.Timer1.start();
+            runTimer1Tick(sv, hooks);
+            line = 28;
+            if (s.settings.vDontShow.toInt() == 0)
+                callHook(hooks.TestSSaver);
+            line = 29;
+            const bool startupWord = arguments.join(QLatin1Char(' ')).contains(QLatin1String("startup"));
+            if (startupWord && s.settings.OnStartup.toInt() == 2) {
+                QCoreApplication::processEvents();
+                callHook(hooks.CreateIcon);
+            }
+        },
+        TrapPolicy::UnlessTestMode);
 }
 
 void StartSLV()

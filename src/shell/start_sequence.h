@@ -8,17 +8,16 @@ class MainWindow;
 
 // Steps of the start-up that belong to other parts of the program. shell/wiring.cpp connects
 // every one (or lists it as pending, and the start-up then skips it).
-struct StartupHooks
-{
-    std::function<void()> Setup;            // loads the setup wizard (first run); it calls StartSLV at its end
-    std::function<void()> CreateIcon;       // adds the tray icon and hides the main window
+struct StartupHooks {
+    std::function<void()> Setup; // loads the setup wizard (first run); it calls StartSLV at its end
+    std::function<void()> CreateIcon; // adds the tray icon and hides the main window
     std::function<void()> addDisplayTrayIcon; // the tray record with the tip " Click Right Mouse Button "
-    std::function<void()> removeTrayIcon;   // removes the tray icon (identifier 1)
-    std::function<void()> ResetTimer;       // countdown timer
+    std::function<void()> removeTrayIcon; // removes the tray icon (identifier 1)
+    std::function<void()> ResetTimer; // countdown timer
     std::function<void()> LoaderReminders;
-    std::function<void()> DisplayWUPTime;   // computes the wake-up time and asks for a redraw
-    std::function<void()> Timer1_Timer;     // the per-second scheduler tick
-    std::function<void()> TestSSaver;       // the screen-saver check
+    std::function<void()> DisplayWUPTime; // computes the wake-up time and asks for a redraw
+    std::function<void()> Timer1_Timer; // the per-second scheduler tick
+    std::function<void()> TestSSaver; // the screen-saver check
 };
 
 // The main window's load: posts the greeting, clears "alarmts.txt" and starts the program

@@ -278,9 +278,8 @@ void RunningProgram::wireSoundReadiness()
     player.holdMixer = [] { holdSystemMixer(); };
     player.releaseMixer = [] { releaseSystemMixer(); };
     ProgramReminders& r = *m_reminders;
-    m_soundReadiness = std::make_unique<SoundReadiness>(std::move(player), [&r] {
-        return r.countdown().running() ? r.countdown().CountdownSeconds() : -1;
-    });
+    m_soundReadiness = std::make_unique<SoundReadiness>(
+        std::move(player), [&r] { return r.countdown().running() ? r.countdown().CountdownSeconds() : -1; });
     // After the scheduler's own look (connected first), and whenever the clock jumped.
     SoundReadiness* readiness = m_soundReadiness.get();
     const auto review = [readiness] { readiness->review(); };
@@ -364,7 +363,8 @@ QStringList RunningProgram::unconnectedServices() const
     for (const PendingStep& step : kPendingSteps) {
         const auto named = [&](const Entry& e) { return qstrcmp(e.name, step.service) == 0; };
         if (std::none_of(std::begin(entries), std::end(entries), named))
-            problems << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
+            problems
+                << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
     }
     for (const Entry& e : entries) {
         const QString name = QLatin1String(e.name);

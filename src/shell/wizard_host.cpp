@@ -16,7 +16,10 @@
 #include <QMessageBox>
 #include <QUrl>
 
-ProgramWizardHost::ProgramWizardHost(AlarmClock& clock) : m_clock(clock) {}
+ProgramWizardHost::ProgramWizardHost(AlarmClock& clock)
+    : m_clock(clock)
+{
+}
 
 void ProgramWizardHost::playDefaultSound()
 {
@@ -67,7 +70,8 @@ void ProgramWizardHost::quitProgram()
 void ProgramWizardHost::openProgramPage(const QString& fileName)
 {
     if (!ShellOpen::open(QUrl::fromLocalFile(ProgramFolder::file(fileName))))
-        UiPort::instance().addLabMess(QStringLiteral("Solvane could not open %1").arg(fileName), QStringLiteral("alert"));
+        UiPort::instance().addLabMess(
+            QStringLiteral("Solvane could not open %1").arg(fileName), QStringLiteral("alert"));
 }
 
 void ProgramWizardHost::openNetworkSettings()

@@ -7,8 +7,7 @@ class AlarmClock;
 // The setup wizard's view of the running program: the default sound and the engine's revive,
 // the power and resume services behind its standby test, the save and the main window's start at
 // its end, and the quit that saves nothing while the wizard blocks saving.
-class ProgramWizardHost final : public WizardHost
-{
+class ProgramWizardHost final : public WizardHost {
 public:
     explicit ProgramWizardHost(AlarmClock& clock);
 

@@ -141,7 +141,9 @@ void ApplyDefaultSound()
             UiPort::instance().beep();
         line = 5;
         ++g_applyingDefault;
-        struct Leave { ~Leave() { --g_applyingDefault; } } leave;
+        struct Leave {
+            ~Leave() { --g_applyingDefault; }
+        } leave;
         Jouer();
     });
 }

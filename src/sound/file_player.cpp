@@ -26,16 +26,16 @@ const QString kNothingPlaysAlert = QStringLiteral(
 const QString kNoPlayerAlert = QStringLiteral(
     "Solvane cannot play sound on this computer: no media player is available. Please check that "
     "the GStreamer plugins are installed.");
-const QString kPlayerProgramAlert = QStringLiteral(
-    "The player program you chose could not be started, so Solvane plays this alarm itself. "
-    "Please review your player settings in the preferences.");
+const QString kPlayerProgramAlert
+    = QStringLiteral("The player program you chose could not be started, so Solvane plays this alarm itself. "
+                     "Please review your player settings in the preferences.");
 
 constexpr int kMediaEnded = 8;
 
 bool isSoundFileName(const QString& path)
 {
     // The four kinds of sound file the program plays, by the extension in any letter case.
-    for (const char* ext : {".mp3", ".wav", ".mid", ".wma"}) {
+    for (const char* ext : { ".mp3", ".wav", ".mid", ".wma" }) {
         if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
             return true;
     }
@@ -44,8 +44,8 @@ bool isSoundFileName(const QString& path)
 
 bool samePath(const QString& a, const QString& b)
 {
-    return !a.isEmpty() && QFileInfo(trimmedSetting(a)).absoluteFilePath()
-                               == QFileInfo(trimmedSetting(b)).absoluteFilePath();
+    return !a.isEmpty()
+        && QFileInfo(trimmedSetting(a)).absoluteFilePath() == QFileInfo(trimmedSetting(b)).absoluteFilePath();
 }
 
 void letMessagesRun()
@@ -136,7 +136,7 @@ void JouerMP3(const QString& input)
         line = 1;
         QString a = trimmedSetting(input);
         SaveLog(Clock::instance().now().time().toString(QStringLiteral("HH:mm:ss"))
-                + QStringLiteral(" ------ Passed in JouerMP3 = ") + a);
+            + QStringLiteral(" ------ Passed in JouerMP3 = ") + a);
 
         line = 2;
         QString message;
@@ -227,8 +227,8 @@ void ManageEOS()
         line = 2;
         if (st.SnoozeActive || st.AlarmStopped) {
             if (st.AlarmState != 2) {
-                UiPort::instance().addLabMess(QStringLiteral("Last alarm stopped naturally"),
-                                              QStringLiteral("normal"));
+                UiPort::instance().addLabMess(
+                    QStringLiteral("Last alarm stopped naturally"), QStringLiteral("normal"));
                 st.AlarmState = 0;
             }
             return;

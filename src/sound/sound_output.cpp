@@ -26,8 +26,7 @@ constexpr int kMediaEnded = 8;
 constexpr int kReady = 10;
 constexpr int kBeepEveryMs = 1000;
 
-struct Output
-{
+struct Output {
     QPointer<ThreadedMediaPlayer> real; // owned by the application object
     MediaPlayer* installed = nullptr;
     MediaPlayer* wired = nullptr;
@@ -81,7 +80,8 @@ void noAnswer(MediaPlayer* p)
     trapped(QStringLiteral("noAnswer"), [&](int& line) {
         line = 1;
         const QString address = p->url();
-        const bool silence = QFileInfo(address).absoluteFilePath() == QFileInfo(silenceSoundPath()).absoluteFilePath();
+        const bool silence
+            = QFileInfo(address).absoluteFilePath() == QFileInfo(silenceSoundPath()).absoluteFilePath();
         if (silence) {
             TSlog(QStringLiteral("Sound system does not answer (silent sound)"));
             return;
@@ -122,23 +122,29 @@ void wire(MediaPlayer* p)
         o.beeps->stop();
     o.told = false;
     o.wired = p;
-    o.state = QObject::connect(p, &MediaPlayer::playStateChange, p, [](int s) {
-        stopBeepsOn(s);
-        WindowsMediaPlayer1_PlayStateChange(s);
-    }, Qt::QueuedConnection);
-    o.silent = QObject::connect(p, &MediaPlayer::noAnswer, p, [p] { noAnswer(p); }, Qt::QueuedConnection);
-    o.ended = QObject::connect(p, &MediaPlayer::endOfStream, p, [] {
-        WindowsMediaPlayer1_EndOfStream();
-    }, Qt::QueuedConnection);
+    o.state = QObject::connect(
+        p, &MediaPlayer::playStateChange, p,
+        [](int s) {
+            stopBeepsOn(s);
+            WindowsMediaPlayer1_PlayStateChange(s);
+        },
+        Qt::QueuedConnection);
+    o.silent = QObject::connect(
+        p, &MediaPlayer::noAnswer, p, [p] { noAnswer(p); }, Qt::QueuedConnection);
+    o.ended = QObject::connect(
+        p, &MediaPlayer::endOfStream, p, [] { WindowsMediaPlayer1_EndOfStream(); }, Qt::QueuedConnection);
     // The failed address is taken when the error is raised: an error that arrives after the
     // player has moved on (a second report of the same failure, or one for a source that was
     // already replaced) must not be charged to what plays now.
     o.failed = QObject::connect(p, &MediaPlayer::error, p, [p](const QString& text) {
         const QString failed = p->url();
-        QMetaObject::invokeMethod(p, [p, failed, text] {
-            if (p->url() == failed)
-                WindowsMediaPlayer1_Error(text);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p,
+            [p, failed, text] {
+                if (p->url() == failed)
+                    WindowsMediaPlayer1_Error(text);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -12,4 +12,4 @@ class WavPlayer;
 MediaPlayer& soundPlayer();
 void installSoundPlayer(MediaPlayer* player); // nullptr goes back to the real player
 WavPlayer& wavPlayer();
-void installWavPlayer(WavPlayer* player);     // nullptr goes back to the real player
+void installWavPlayer(WavPlayer* player); // nullptr goes back to the real player

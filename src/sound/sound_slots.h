@@ -28,6 +28,6 @@ QString slotSingleFile(int slot);
 QString slotRadioAddress(int slot);
 
 // The files supplied with the program, in the program folder.
-QString defaultSoundPath();   // the default preset, "SND-Extreme - tada.mp3"
-QString midiFallbackPath();   // the file player's own fallback, "SND-Extreme - tada.mid"
-QString silenceSoundPath();   // "silence.mp3"
+QString defaultSoundPath(); // the default preset, "SND-Extreme - tada.mp3"
+QString midiFallbackPath(); // the file player's own fallback, "SND-Extreme - tada.mid"
+QString silenceSoundPath(); // "silence.mp3"

@@ -21,8 +21,8 @@ clsVolume::clsVolume()
         TSlog(QStringLiteral("No mixer found! ") + why);
         return;
     }
-    const MixerLine order[RowCount] = {MixerLine::Speakers, MixerLine::Microphone, MixerLine::WaveOut,
-                                       MixerLine::LineIn, MixerLine::CompactDisc, MixerLine::Synthesizer};
+    const MixerLine order[RowCount] = { MixerLine::Speakers, MixerLine::Microphone, MixerLine::WaveOut,
+        MixerLine::LineIn, MixerLine::CompactDisc, MixerLine::Synthesizer };
     for (int row = 0; row < RowCount; ++row) {
         GetMixerControl(static_cast<int>(order[row]), m_lines[row]);
         if (row == LineIn && !m_lines[row].volumeFound)

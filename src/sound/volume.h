@@ -12,8 +12,7 @@ class Mixer;
 // (else auxiliary), CD audio and synthesizer. Volumes are written clamped to the line's
 // bounds, mutes as given (0 sound on); a line or control the mixer lacks changes nothing and
 // reads 0.
-class clsVolume
-{
+class clsVolume {
 public:
     clsVolume();
     ~clsVolume();
@@ -61,9 +60,8 @@ public:
 
 private:
     enum Row { Speakers, Microphone, WaveOut, LineIn, CD, Synth, RowCount };
-    struct Line
-    {
-        int mixerLine = -1;      // the mixer's line serving this row
+    struct Line {
+        int mixerLine = -1; // the mixer's line serving this row
         bool volumeFound = false;
         bool muteFound = false;
         qint32 minimum = 0;

@@ -12,7 +12,8 @@ QStringList programSearchRoots()
     const QString home = QDir::homePath();
     roots << QStringLiteral("/usr/bin") << QStringLiteral("/usr/local/bin") << QStringLiteral("/opt")
           << QStringLiteral("/snap/bin") << QStringLiteral("/var/lib/flatpak/exports/bin")
-          << home + QStringLiteral("/.local/share/flatpak/exports/bin") << home + QStringLiteral("/.local/bin");
+          << home + QStringLiteral("/.local/share/flatpak/exports/bin")
+          << home + QStringLiteral("/.local/bin");
     QStringList existing;
     for (const QString& root : roots) {
         const QString clean = QDir::cleanPath(root);
@@ -45,8 +46,9 @@ QStringList findDialers(const QStringList& roots)
         for (const QFileInfo& entry : entries) {
             if (!entry.fileName().contains(QLatin1String("aol"), Qt::CaseInsensitive))
                 continue;
-            const QFileInfoList programs = QDir(entry.absoluteFilePath())
-                                               .entryInfoList({QStringLiteral("AOL*")}, QDir::Files, QDir::Name);
+            const QFileInfoList programs
+                = QDir(entry.absoluteFilePath())
+                      .entryInfoList({ QStringLiteral("AOL*") }, QDir::Files, QDir::Name);
             for (const QFileInfo& p : programs) {
                 if (isProgram(p)) {
                     items << QStringLiteral("AOL dialer @ ") + p.absoluteFilePath();

@@ -22,14 +22,16 @@ namespace {
 
 QLabel* link(const QString& text, QWidget* parent)
 {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>").arg(text.toHtmlEscaped()), parent);
+    auto* l = new QLabel(
+        QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>").arg(text.toHtmlEscaped()), parent);
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     l->setFocusPolicy(Qt::TabFocus);
     l->setAccessibleName(text);
     return l;
 }
 
-QWidget* endPanel(const QStringList& paragraphs, const QString& warning, bool withStandbyButton, QWidget* parent)
+QWidget* endPanel(
+    const QStringList& paragraphs, const QString& warning, bool withStandbyButton, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
     auto* layout = new QVBoxLayout(panel);
@@ -66,10 +68,12 @@ QWidget* endPanel(const QStringList& paragraphs, const QString& warning, bool wi
 
 // The standby test reaches the program through the wizard's host, and hands its outcome to the
 // wizard.
-class SetupWizard::TestHost final : public StandbyTestHost
-{
+class SetupWizard::TestHost final : public StandbyTestHost {
 public:
-    explicit TestHost(SetupWizard& wizard) : m_wizard(wizard) {}
+    explicit TestHost(SetupWizard& wizard)
+        : m_wizard(wizard)
+    {
+    }
     void playDefaultSound() override { m_wizard.m_host.playDefaultSound(); }
     void revive() override { m_wizard.m_host.revive(); }
     void showWizard() override
@@ -92,8 +96,10 @@ private:
 };
 
 SetupWizard::SetupWizard(WizardHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host),
-      m_testHost(std::make_unique<TestHost>(*this)), m_test(*m_testHost, this)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_host(host)
+    , m_testHost(std::make_unique<TestHost>(*this))
+    , m_test(*m_testHost, this)
 {
     setWindowTitle(QStringLiteral("Solvane quick setup wizard"));
     setAccessibleName(windowTitle());
@@ -108,7 +114,8 @@ void SetupWizard::build()
     auto* layout = new QVBoxLayout(this);
 
     auto* banner = new QLabel(this);
-    banner->setPixmap(QPixmap(QStringLiteral(":/skin/banner.svg")).scaledToWidth(496, Qt::SmoothTransformation));
+    banner->setPixmap(
+        QPixmap(QStringLiteral(":/skin/banner.svg")).scaledToWidth(496, Qt::SmoothTransformation));
     banner->setAccessibleName(QStringLiteral("Solvane"));
     layout->addWidget(banner);
 
@@ -152,17 +159,24 @@ void SetupWizard::build()
     for (int i = 0; i < 2; ++i) {
         const bool standbyWorks = i == 0;
         const QStringList texts = standbyWorks
-            ? QStringList {QStringLiteral("Your computer can go on silent standby at night and recover just in time to wake you up. All you need to know is:"),
-                  QStringLiteral("Use this button from the main window (this is just a picture) to set your preferences, including your wake up time."),
-                  QStringLiteral("Before going to sleep, click the half moon button. It will put your computer in silent standby for the night and resume in the morning.")}
-            : QStringList {QStringLiteral("You are ready to use Solvane. Here is what you need to know:"),
-                  QStringLiteral("Use this button from the main window (this one is just a picture) to set your preferences including your wake up time.")};
+            ? QStringList { QStringLiteral("Your computer can go on silent standby at night and recover just "
+                                           "in time to wake you up. All you need to know is:"),
+                  QStringLiteral("Use this button from the main window (this is just a picture) to set your "
+                                 "preferences, including your wake up time."),
+                  QStringLiteral("Before going to sleep, click the half moon button. It will put your "
+                                 "computer in silent standby for the night and resume in the morning.") }
+            : QStringList { QStringLiteral("You are ready to use Solvane. Here is what you need to know:"),
+                  QStringLiteral("Use this button from the main window (this one is just a picture) to set "
+                                 "your preferences including your wake up time.") };
         const QString warning = standbyWorks
             ? QString()
-            : QStringLiteral("IMPORTANT: According to your settings, your computer has to STAY ON at night (otherwise, the alarm "
-                             "won't work). But to reduce noise, you can have it shut down the monitor and hard drive, making "
-                             "the computer virtually off. Open your desktop's settings and go to 'Power' to adjust these "
-                             "options.");
+            : QStringLiteral(
+                "IMPORTANT: According to your settings, your computer has to STAY ON at night (otherwise, "
+                "the alarm "
+                "won't work). But to reduce noise, you can have it shut down the monitor and hard drive, "
+                "making "
+                "the computer virtually off. Open your desktop's settings and go to 'Power' to adjust these "
+                "options.");
         Slide[i] = endPanel(texts, warning, standbyWorks, this);
         Slide[i]->setObjectName(QStringLiteral("Slide%1").arg(i));
         Slide[i]->hide();
@@ -195,104 +209,117 @@ void SetupWizard::Centrer()
 
 void SetupWizard::Form_Load()
 {
-    trapped(QStringLiteral("FORM_Load"), [&](int& line) {
-        line = 2;
-        // A second load closes at once; it must not block the saves of the running wizard's end.
-        if (DoneSetup) {
-            hide();
-            return;
-        }
-        line = 1;
-        AppState& s = AppState::instance();
-        s.SaveBlocked = true;
-        line = 3;
-        DoneSetup = true;
-        s.FirstSetupRunning = true;
-        Centrer();
-        show();
-        line = 4;
-        s.settings.PlayBackMethod = QStringLiteral("built-in");
-        Step = ConnectYesNo;
-        ToShow();
-    }, TrapPolicy::UnlessTestMode, TrapText::Ligne);
+    trapped(
+        QStringLiteral("FORM_Load"),
+        [&](int& line) {
+            line = 2;
+            // A second load closes at once; it must not block the saves of the running wizard's end.
+            if (DoneSetup) {
+                hide();
+                return;
+            }
+            line = 1;
+            AppState& s = AppState::instance();
+            s.SaveBlocked = true;
+            line = 3;
+            DoneSetup = true;
+            s.FirstSetupRunning = true;
+            Centrer();
+            show();
+            line = 4;
+            s.settings.PlayBackMethod = QStringLiteral("built-in");
+            Step = ConnectYesNo;
+            ToShow();
+        },
+        TrapPolicy::UnlessTestMode, TrapText::Ligne);
 }
 
 void SetupWizard::ToShow()
 {
-    trapped(QStringLiteral("ToShow"), [&](int& line) {
-        line = 1;
-        const WizardView v = wizardView(Step, m_host.suspendAllowed(), m_host.supportContact());
-        Step = v.step;
-        line = 2;
-        Conxions->setVisible(v.providersVisible);
-        if (v.providersVisible) {
-            Conxions->clear();
-            Conxions->addItems(m_host.dialers());
-            Conxions->setCurrentIndex(-1);
-            Conxions->setEditText(ProviderPrompt);
-        }
-        Question->setVisible(v.questionVisible);
-        Question->setText(v.question);
-        Question->setAccessibleName(v.question);
-        Alert->setVisible(v.alertVisible);
-        StandbyTS->setVisible(v.troubleshooterVisible);
-        TestStandby->setVisible(!v.actionButton.isEmpty());
-        TestStandby->setText(v.actionButton);
-        TestStandby->setAccessibleName(v.actionButton);
-        Rep[0]->setText(v.firstAnswer);
-        Rep[1]->setText(v.secondAnswer);
-        for (int i = 0; i < 2; ++i) {
-            Rep[i]->setAccessibleName(QString(Rep[i]->text()).remove(QLatin1Char('&')));
-            Rep[i]->setVisible(v.answersVisible && v.endPanel < 0);
-        }
-        Rep[0]->setChecked(true);
-        line = 3;
-        for (int i = 0; i < 2; ++i)
-            Slide[i]->setVisible(v.endPanel == i);
-        Label7->setVisible(v.endPanel < 0);
-        if (v.endPanel >= 0)
-            Nextbtn->setText(QStringLiteral("Finish"));
-        Nextbtn->setAccessibleName(QString(Nextbtn->text()).remove(QLatin1Char('&')));
-        Nextbtn->setFocus();
-    }, TrapPolicy::Always, TrapText::Ligne);
+    trapped(
+        QStringLiteral("ToShow"),
+        [&](int& line) {
+            line = 1;
+            const WizardView v = wizardView(Step, m_host.suspendAllowed(), m_host.supportContact());
+            Step = v.step;
+            line = 2;
+            Conxions->setVisible(v.providersVisible);
+            if (v.providersVisible) {
+                Conxions->clear();
+                Conxions->addItems(m_host.dialers());
+                Conxions->setCurrentIndex(-1);
+                Conxions->setEditText(ProviderPrompt);
+            }
+            Question->setVisible(v.questionVisible);
+            Question->setText(v.question);
+            Question->setAccessibleName(v.question);
+            Alert->setVisible(v.alertVisible);
+            StandbyTS->setVisible(v.troubleshooterVisible);
+            TestStandby->setVisible(!v.actionButton.isEmpty());
+            TestStandby->setText(v.actionButton);
+            TestStandby->setAccessibleName(v.actionButton);
+            Rep[0]->setText(v.firstAnswer);
+            Rep[1]->setText(v.secondAnswer);
+            for (int i = 0; i < 2; ++i) {
+                Rep[i]->setAccessibleName(QString(Rep[i]->text()).remove(QLatin1Char('&')));
+                Rep[i]->setVisible(v.answersVisible && v.endPanel < 0);
+            }
+            Rep[0]->setChecked(true);
+            line = 3;
+            for (int i = 0; i < 2; ++i)
+                Slide[i]->setVisible(v.endPanel == i);
+            Label7->setVisible(v.endPanel < 0);
+            if (v.endPanel >= 0)
+                Nextbtn->setText(QStringLiteral("Finish"));
+            Nextbtn->setAccessibleName(QString(Nextbtn->text()).remove(QLatin1Char('&')));
+            Nextbtn->setFocus();
+        },
+        TrapPolicy::Always, TrapText::Ligne);
 }
 
 void SetupWizard::Nextbtn_Click()
 {
-    trapped(QStringLiteral("Setup-next-button"), [&](int& line) {
-        line = 1;
-        StandbyTS->hide();
-        line = 2;
-        const WizardMove m = wizardNext(Step, Rep[0]->isChecked(), Conxions->currentText(), AppState::instance().settings);
-        if (m.finish) {
-            QuitAndStartSLV();
-            return;
-        }
-        if (m.quitProgram) {
-            m_host.quitProgram();
-            return;
-        }
-        line = 3;
-        if (Step == Standby)
-            TestStandby->hide();
-        Step = m.next;
-        ToShow();
-    }, TrapPolicy::Always);
+    trapped(
+        QStringLiteral("Setup-next-button"),
+        [&](int& line) {
+            line = 1;
+            StandbyTS->hide();
+            line = 2;
+            const WizardMove m = wizardNext(
+                Step, Rep[0]->isChecked(), Conxions->currentText(), AppState::instance().settings);
+            if (m.finish) {
+                QuitAndStartSLV();
+                return;
+            }
+            if (m.quitProgram) {
+                m_host.quitProgram();
+                return;
+            }
+            line = 3;
+            if (Step == Standby)
+                TestStandby->hide();
+            Step = m.next;
+            ToShow();
+        },
+        TrapPolicy::Always);
 }
 
 void SetupWizard::BackBtn_Click()
 {
-    trapped(QStringLiteral("BackBtn_Click"), [&](int& line) {
-        line = 1;
-        Nextbtn->setText(QStringLiteral("&Next"));
-        show();
-        Label7->show();
-        for (QWidget* panel : Slide)
-            panel->hide();
-        TestStandby->hide();
-        Step = ConnectYesNo;
-        ToShow();
-    }, TrapPolicy::UnlessTestMode, TrapText::Ligne);
+    trapped(
+        QStringLiteral("BackBtn_Click"),
+        [&](int& line) {
+            line = 1;
+            Nextbtn->setText(QStringLiteral("&Next"));
+            show();
+            Label7->show();
+            for (QWidget* panel : Slide)
+                panel->hide();
+            TestStandby->hide();
+            Step = ConnectYesNo;
+            ToShow();
+        },
+        TrapPolicy::UnlessTestMode, TrapText::Ligne);
 }
 
 void SetupWizard::SkipLab_Click()
@@ -316,22 +343,25 @@ void SetupWizard::TestStandby_Click()
 
 void SetupWizard::QuitAndStartSLV()
 {
-    trapped(QStringLiteral("QuitAndStartSLV"), [&](int& line) {
-        if (m_finishing)
-            return;
-        m_finishing = true;
-        line = 1;
-        AppState::instance().SaveBlocked = false;
-        line = 2;
-        m_host.saveAndStartMainWindow();
-        line = 3;
-        hide();
-        // The wizard goes a second later, without holding up the main window's start.
-        QTimer::singleShot(1000, this, [this] {
+    trapped(
+        QStringLiteral("QuitAndStartSLV"),
+        [&](int& line) {
+            if (m_finishing)
+                return;
+            m_finishing = true;
+            line = 1;
+            AppState::instance().SaveBlocked = false;
+            line = 2;
+            m_host.saveAndStartMainWindow();
+            line = 3;
             hide();
-            deleteLater();
-        });
-    }, TrapPolicy::UnlessTestMode, TrapText::Ligne);
+            // The wizard goes a second later, without holding up the main window's start.
+            QTimer::singleShot(1000, this, [this] {
+                hide();
+                deleteLater();
+            });
+        },
+        TrapPolicy::UnlessTestMode, TrapText::Ligne);
 }
 
 void SetupWizard::closeEvent(QCloseEvent* event)

@@ -15,8 +15,7 @@ class QPushButton;
 class QRadioButton;
 
 // What the wizard needs of the rest of the program.
-class WizardHost
-{
+class WizardHost {
 public:
     virtual ~WizardHost() = default;
     virtual void playDefaultSound() = 0;
@@ -40,8 +39,7 @@ public:
 };
 
 // "Solvane quick setup wizard": the first run's questions, the standby test and the end panels.
-class SetupWizard final : public QDialog
-{
+class SetupWizard final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY(SetupWizard)
 public:
@@ -63,7 +61,7 @@ public:
     StandbyTest& standbyTest() { return m_test; }
 
     // There is no close box: Esc does nothing.
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,8 +8,7 @@
 #include <functional>
 
 // What the standby test needs around it: the wizard's window and the main window.
-class StandbyTestHost
-{
+class StandbyTestHost {
 public:
     virtual ~StandbyTestHost() = default;
     virtual void playDefaultSound() = 0;
@@ -25,8 +24,7 @@ public:
 // Whether this computer sleeps and comes back by itself at a set time: the resume timer is armed
 // three minutes ahead, the main window's countdown asks for the suspend, and a one-second watcher
 // measures the gap between two of its ticks on the wall clock.
-class StandbyTest final : public QObject
-{
+class StandbyTest final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(StandbyTest)
 public:

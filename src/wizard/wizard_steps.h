@@ -32,17 +32,17 @@ inline const QString InternetSettingsCaption = QStringLiteral("Internet Settings
 
 // What the window shows for a step.
 struct WizardView {
-    QString step;            // the step shown (a standby step may turn into the instructions)
+    QString step; // the step shown (a standby step may turn into the instructions)
     bool questionVisible = true;
     QString question;
     bool answersVisible = true;
-    QString firstAnswer;     // Rep(0)
-    QString secondAnswer;    // Rep(1)
+    QString firstAnswer; // Rep(0)
+    QString secondAnswer; // Rep(1)
     bool alertVisible = false;
     bool providersVisible = false; // Conxions, filled by PutConxions
     bool troubleshooterVisible = false; // the "Try my 7 solutions" link
-    QString actionButton;    // TestStandby's caption; empty: hidden
-    int endPanel = -1;       // Slide(0) when standby works, Slide(1) when the computer stays on
+    QString actionButton; // TestStandby's caption; empty: hidden
+    int endPanel = -1; // Slide(0) when standby works, Slide(1) when the computer stays on
 };
 
 // The view of step. suspendAllowed answers IsPwrSuspendAllowed: when it is false, the standby
@@ -51,12 +51,13 @@ WizardView wizardView(const QString& step, bool suspendAllowed, const QString& s
 
 // Where Next leads from step, and what it changes in the settings.
 struct WizardMove {
-    QString next;            // the step to show; empty when the wizard ends
-    bool finish = false;     // QuitAndStartSLV
+    QString next; // the step to show; empty when the wizard ends
+    bool finish = false; // QuitAndStartSLV
     bool quitProgram = false; // QuitDefinitively, nothing saved
 };
 // firstAnswer: Rep(0) is selected (else Rep(1)). providerText: the text of Conxions.
-WizardMove wizardNext(const QString& step, bool firstAnswer, const QString& providerText, LineSettings& settings);
+WizardMove wizardNext(
+    const QString& step, bool firstAnswer, const QString& providerText, LineSettings& settings);
 
 // The dialer program of a provider list item ("<name> dialer @ <path>"); empty for the default
 // dial-up item and for any text without " @ ".

@@ -9,9 +9,9 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/ui_port.h"
-#include "support/quiet_ui_port.h"
 #include "platform/key_state.h"
 #include "support/fake_clock.h"
+#include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +22,15 @@
 #include <memory>
 #include <optional>
 
-class TestUi final : public QuietTestUiPort
-{
+class TestUi final : public QuietTestUiPort {
 public:
     TestUi() { UiPort::install(this); }
     ~TestUi() override { UiPort::install(nullptr); }
 
-    void addLabMess(const QString& text, const QString& level) override { scroller.append(level + QStringLiteral(": ") + text); }
+    void addLabMess(const QString& text, const QString& level) override
+    {
+        scroller.append(level + QStringLiteral(": ") + text);
+    }
     void showMessage(const QString& text) override { messages.append(text); }
     void showOptOutMessage(const QString& text, std::function<void(int)> answered) override
     {
@@ -69,8 +71,7 @@ public:
     int mainWindowShows = 0;
 };
 
-class FakeSound final : public AlarmSound
-{
+class FakeSound final : public AlarmSound {
 public:
     void Jouer() override
     {
@@ -78,7 +79,11 @@ public:
         log.append(QStringLiteral("Jouer %1").arg(AppState::instance().CurrentSlot));
         AppState::instance().AlarmState = 1;
     }
-    void JouerUnSilence() override { ++silences; log.append(QStringLiteral("silence")); }
+    void JouerUnSilence() override
+    {
+        ++silences;
+        log.append(QStringLiteral("silence"));
+    }
     void closePlayer() override { ++closes; }
     void AjusterVolume(qint32 level) override { volumes.append(level); }
     void UnMute() override { ++unmutes; }
@@ -97,8 +102,7 @@ public:
     QStringList log;
 };
 
-class FakeKeys final : public KeyState
-{
+class FakeKeys final : public KeyState {
 public:
     bool spaceDown() override
     {
@@ -113,8 +117,7 @@ public:
     int reads = 0;
 };
 
-class FakeQuestionWindow final : public QuestionWindow
-{
+class FakeQuestionWindow final : public QuestionWindow {
 public:
     void showWindow() override { visible = true; }
     void setQuestion(const QString& q) override
@@ -173,15 +176,14 @@ inline void setWeekly(int weekday, int h, int m, bool on = true)
     s.record.weekdayEnabled[weekday] = on ? 1 : 0;
 }
 
-class AlarmScenario : public ::testing::Test
-{
+class AlarmScenario : public ::testing::Test {
 protected:
     explicit AlarmScenario(const QTimeZone& zone = QTimeZone("Europe/Berlin"))
         : clock(QDateTime(QDate(2026, 1, 12), QTime(22, 0), zone), zone)
     {
         loadDefaultSettings();
         services.SetTimer4NextAlarm = [this] { ++resumeArms; };
-        services.PrepareStandBy = [this](bool a, bool b) { standbyCalls.append({a, b}); };
+        services.PrepareStandBy = [this](bool a, bool b) { standbyCalls.append({ a, b }); };
         services.declareSystemInUse = [this] { ++inUsePokes; };
         // The connection runs once per firing of the wake-up alarm: it marks the firings.
         AppState::instance().settings.DoCon = 1;
@@ -232,7 +234,10 @@ protected:
     // Every time the wake-up alarm started ringing so far.
     QList<QDateTime> firings() const { return m_firings; }
 
-    QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) const { return clock.local(y, mo, d, h, mi, s); }
+    QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) const
+    {
+        return clock.local(y, mo, d, h, mi, s);
+    }
 
     TempProgramFolder folder;
     FakeClock clock;

@@ -1,6 +1,5 @@
 #include "alarm_fixture.h"
 
-
 namespace {
 
 TEST(QuestionText, SeriesLengthAndCharactersByLevel)
@@ -8,8 +7,11 @@ TEST(QuestionText, SeriesLengthAndCharactersByLevel)
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> dist(0.0, 1.0);
     const std::function<double()> r = [&] { return dist(gen); };
-    struct Case { int level; int length; };
-    for (const Case c : {Case {0, 5}, Case {1, 12}, Case {2, 25}, Case {7, 25}, Case {-1, 25}}) {
+    struct Case {
+        int level;
+        int length;
+    };
+    for (const Case c : { Case { 0, 5 }, Case { 1, 12 }, Case { 2, 25 }, Case { 7, 25 }, Case { -1, 25 } }) {
         for (int round = 0; round < 50; ++round) {
             const QString series = EnforcementQuestion::buildSeries(r, c.level);
             ASSERT_EQ(series.size(), c.length) << c.level;
@@ -26,7 +28,7 @@ TEST(QuestionText, SeriesLengthAndCharactersByLevel)
 TEST(QuestionText, RejectedDrawsDoNotCount)
 {
     // 44 and 96 come from r = 11/90 and 63/90: drawn again, not counted.
-    QList<double> draws {11.5 / 90, 63.5 / 90, 0.0, 89.9 / 90, 32.5 / 90, 0.5, 0.25};
+    QList<double> draws { 11.5 / 90, 63.5 / 90, 0.0, 89.9 / 90, 32.5 / 90, 0.5, 0.25 };
     int i = 0;
     const std::function<double()> r = [&] { return i < draws.size() ? draws.at(i++) : 0.0; };
     const QString series = EnforcementQuestion::buildSeries(r, 0);
@@ -35,11 +37,13 @@ TEST(QuestionText, RejectedDrawsDoNotCount)
 
 TEST(QuestionText, FormulaByLevel)
 {
-    struct Case { int level, a, b, c; const char* formula; const char* answer; };
-    const Case cases[] = {{0, 12, 30, 5, "(12 + 30)", "42"},
-                          {1, 1, 1, 12, "1 + 1 - 12", "-10"},
-                          {2, 1000, 400, 12, "(1000 + 400) * 12", "16800"},
-                          {3, 5, 5, 5, "", ""}};
+    struct Case {
+        int level, a, b, c;
+        const char* formula;
+        const char* answer;
+    };
+    const Case cases[] = { { 0, 12, 30, 5, "(12 + 30)", "42" }, { 1, 1, 1, 12, "1 + 1 - 12", "-10" },
+        { 2, 1000, 400, 12, "(1000 + 400) * 12", "16800" }, { 3, 5, 5, 5, "", "" } };
     for (const Case& c : cases) {
         const auto [formula, answer] = EnforcementQuestion::buildFormula(c.level, c.a, c.b, c.c);
         EXPECT_EQ(formula, QLatin1String(c.formula)) << c.level;
@@ -47,8 +51,7 @@ TEST(QuestionText, FormulaByLevel)
     }
 }
 
-class Questions : public AlarmScenario
-{
+class Questions : public AlarmScenario {
 protected:
     void SetUp() override
     {
@@ -60,9 +63,14 @@ protected:
 
 TEST_F(Questions, StopAsksOnlyForTheWakeUpSlotAndTheFormulaWins)
 {
-    struct Case { int slot; int forceEq; int forceStr; const char* asked; };
-    const Case cases[] = {{1, 1, 1, "formula"}, {1, 1, 0, "formula"}, {1, 0, 1, "series"},
-                          {1, 0, 0, ""},        {2, 1, 1, ""},        {3, 0, 1, ""}, {4, 1, 0, ""}};
+    struct Case {
+        int slot;
+        int forceEq;
+        int forceStr;
+        const char* asked;
+    };
+    const Case cases[] = { { 1, 1, 1, "formula" }, { 1, 1, 0, "formula" }, { 1, 0, 1, "series" },
+        { 1, 0, 0, "" }, { 2, 1, 1, "" }, { 3, 0, 1, "" }, { 4, 1, 0, "" } };
     for (const Case& c : cases) {
         s.record.ForceEq = qint16(c.forceEq);
         s.record.ForceStr = qint16(c.forceStr);
@@ -71,8 +79,9 @@ TEST_F(Questions, StopAsksOnlyForTheWakeUpSlotAndTheFormulaWins)
         engine->StopperAlarme();
         const QString asked = questionWindow.question.startsWith(EnforcementQuestion::kFormulaPrompt)
             ? QStringLiteral("formula")
-            : questionWindow.question.startsWith(EnforcementQuestion::kSeriesPrompt) ? QStringLiteral("series")
-                                                                                     : QString();
+            : questionWindow.question.startsWith(EnforcementQuestion::kSeriesPrompt)
+            ? QStringLiteral("series")
+            : QString();
         EXPECT_EQ(asked, QLatin1String(c.asked)) << c.slot << c.forceEq << c.forceStr;
         EXPECT_EQ(s.AlarmState, asked.isEmpty() ? 0 : 1) << c.slot << c.forceEq << c.forceStr;
         EXPECT_EQ(questionWindow.visible, !asked.isEmpty());
@@ -96,7 +105,8 @@ TEST_F(Questions, RightAnswerStopsWrongAnswerKeepsRinging)
     QString otherCase = series;
     for (QChar& ch : otherCase)
         ch = ch.isUpper() ? ch.toLower() : ch.toUpper();
-    const QStringList wrongOnes {series + QStringLiteral(" "), QStringLiteral(" ") + series, QString(), series.left(4)};
+    const QStringList wrongOnes { series + QStringLiteral(" "), QStringLiteral(" ") + series, QString(),
+        series.left(4) };
     for (const QString& typed : wrongOnes) {
         engine->OK_Click(typed);
         EXPECT_EQ(ui.messages.last(), QStringLiteral("Wrong Answer! Sorry, try again!"));
@@ -122,7 +132,7 @@ TEST_F(Questions, RightAnswerStopsWrongAnswerKeepsRinging)
 TEST_F(Questions, FormulaAnswerStops)
 {
     s.record.ForceEq = 1;
-    for (int level : {0, 1, 2}) {
+    for (int level : { 0, 1, 2 }) {
         s.record.LevelEq = qint16(level);
         engine->StarterAlarme(1);
         engine->StopperAlarme();

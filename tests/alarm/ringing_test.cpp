@@ -9,8 +9,7 @@
 namespace {
 
 // A quiet morning: the program runs at 10:00, far from the 7:00 wake-up time.
-class Ringing : public AlarmScenario
-{
+class Ringing : public AlarmScenario {
 protected:
     void SetUp() override
     {
@@ -29,7 +28,7 @@ TEST_F(Ringing, StartPreparesTheSlotAndRings)
     EXPECT_EQ(s.CurrentSlot, 1);
     EXPECT_EQ(sound.plays, 1);
     EXPECT_EQ(sound.unmutes, 1);
-    EXPECT_EQ(sound.volumes, QList<qint32> {50000});
+    EXPECT_EQ(sound.volumes, QList<qint32> { 50000 });
     EXPECT_EQ(s.settings.Dal, 6);
     EXPECT_TRUE(s.SecurityBeepArmed);
     EXPECT_EQ(s.TSLSMax, 300);
@@ -47,7 +46,7 @@ TEST_F(Ringing, SilentReminderSetsUpSlotTwoWithoutSound)
     EXPECT_EQ(s.CurrentSlot, 2);
     EXPECT_EQ(s.AlarmState, 0);
     EXPECT_EQ(sound.plays, 0);
-    EXPECT_EQ(sound.volumes, QList<qint32> {40000});
+    EXPECT_EQ(sound.volumes, QList<qint32> { 40000 });
     EXPECT_EQ(s.AutoSnoozeTime, clock.now().addSecs(20));
     EXPECT_GT(ui.mainWindowShows, shows);
 }
@@ -105,22 +104,26 @@ TEST_F(Ringing, TheSpaceBarIsSampledOnlyWhileSomethingRings)
         bool sampling;
     };
     const Step steps[] = {
-        {"idle after the start", [] {}, false},
-        {"silent reminder", [this] { engine->StarterAlarme(kSilentReminderSlot); }, false},
-        {"wake-up alarm rings", [this] { engine->StarterAlarme(1); }, true},
-        {"snoozed", [this] { engine->SnoozerAlarme(); }, false},
-        {"snooze over, ringing again", [this] { runSeconds(300); }, true},
-        {"stopped", [this] { engine->StopperAlarme(); }, false},
-        {"reminder rings", [this] { engine->StarterAlarme(2); }, true},
-        {"timed out", [this] {
-             s.record.timeoutOn[2] = 1;
-             s.record.timeoutDelay[2] = 30;
-             runSeconds(30);
-         }, false},
-        {"sleep music", [this] {
-             s.settings.vPlaySleeps = -1;
-             engine->DoPlayButton();
-         }, true},
+        { "idle after the start", [] {}, false },
+        { "silent reminder", [this] { engine->StarterAlarme(kSilentReminderSlot); }, false },
+        { "wake-up alarm rings", [this] { engine->StarterAlarme(1); }, true },
+        { "snoozed", [this] { engine->SnoozerAlarme(); }, false },
+        { "snooze over, ringing again", [this] { runSeconds(300); }, true },
+        { "stopped", [this] { engine->StopperAlarme(); }, false },
+        { "reminder rings", [this] { engine->StarterAlarme(2); }, true },
+        { "timed out",
+            [this] {
+                s.record.timeoutOn[2] = 1;
+                s.record.timeoutDelay[2] = 30;
+                runSeconds(30);
+            },
+            false },
+        { "sleep music",
+            [this] {
+                s.settings.vPlaySleeps = -1;
+                engine->DoPlayButton();
+            },
+            true },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -245,13 +248,13 @@ TEST_F(Ringing, AutoSnoozeComesEvenWhenItsSecondHadNoTick)
     struct Case {
         const char* name;
         int ranBefore; // seconds ticked after the start
-        int skipped;   // then seconds no tick saw
+        int skipped; // then seconds no tick saw
         int snoozedAfter; // seconds from the start of the tick that snoozes
     };
     const Case cases[] = {
-        {"its own second skipped", 9, 1, 11},
-        {"a jump of the clock over it", 7, 5, 13},
-        {"the second before it skipped", 8, 1, 10},
+        { "its own second skipped", 9, 1, 11 },
+        { "a jump of the clock over it", 7, 5, 13 },
+        { "the second before it skipped", 8, 1, 10 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +355,7 @@ TEST_F(Ringing, FadeInRisesToTheTargetVolume)
     sound.volumes.clear();
     s.settings.Volume = 400;
     engine->StarterAlarme(1);
-    EXPECT_EQ(sound.volumes, (QList<qint32> {12996, 400}));
+    EXPECT_EQ(sound.volumes, (QList<qint32> { 12996, 400 }));
 }
 
 TEST_F(Ringing, ReplaysWhenThePlayerAsksAndTheCountdownEnds)
@@ -445,7 +448,7 @@ TEST_F(Ringing, ScreenSaverWarningOnlyForALockingScreen)
     QString answer;
     engine->services().screenSaverIsSecure = [&answer] { return answer; };
     engine->services().showScreenSaverAlert = [&alerts] { ++alerts; };
-    for (const char* a : {"0", "", "yes"}) {
+    for (const char* a : { "0", "", "yes" }) {
         answer = QLatin1String(a);
         engine->TestSSaver();
     }
@@ -463,8 +466,7 @@ TEST_F(Ringing, PlayButtonRingsTheWakeUpSoundWithoutSleepMusic)
     EXPECT_FALSE(s.SleepMusicActive);
 }
 
-class SleepMusic : public Ringing
-{
+class SleepMusic : public Ringing {
 protected:
     void startSleepMusicAt(const QDateTime& t)
     {
@@ -481,17 +483,17 @@ TEST_F(SleepMusic, FullVolumeThenALinearFadeThenStop)
     EXPECT_EQ(s.CurrentSlot, 4);
     EXPECT_EQ(s.PanelSlot, 4);
     EXPECT_EQ(s.AlarmState, 1);
-    EXPECT_EQ(sound.volumes, QList<qint32> {64980});
+    EXPECT_EQ(sound.volumes, QList<qint32> { 64980 });
     runUntil(at(2026, 1, 12, 22, 29, 45));
     EXPECT_EQ(sound.volumes.size(), 1); // full volume for 29:45
     EXPECT_EQ(s.SleepFadeState, QStringLiteral("playing"));
     runUntil(at(2026, 1, 12, 22, 30, 0));
-    const QList<qint32> expected {64980, 60648, 56316, 51984, 47652, 43320, 38988, 34656,
-                                  30324, 25992, 21660, 17328, 16001, 16001, 64980};
+    const QList<qint32> expected { 64980, 60648, 56316, 51984, 47652, 43320, 38988, 34656, 30324, 25992,
+        21660, 17328, 16001, 16001, 64980 };
     EXPECT_EQ(sound.volumes, expected);
     EXPECT_FALSE(s.SleepMusicActive);
     EXPECT_EQ(s.AlarmState, 0);
-    EXPECT_EQ(standbyCalls, (QList<std::pair<bool, bool>> {{false, true}}));
+    EXPECT_EQ(standbyCalls, (QList<std::pair<bool, bool>> { { false, true } }));
     runSeconds(60);
     EXPECT_EQ(sound.volumes.size(), expected.size());
 }
@@ -516,8 +518,9 @@ TEST_F(SleepMusic, AStopByTheUserEndsTheFadeItsEndAndItsStandby)
         QList<qint32> volumesAtStop; // from the play button on, the stop included
     };
     const Case cases[] = {
-        {"stopped at full volume", at(2026, 1, 12, 22, 10, 0), {64980}},
-        {"stopped inside the fade", at(2026, 1, 12, 22, 29, 50), {64980, 60648, 56316, 51984, 47652, 43320, 64980}},
+        { "stopped at full volume", at(2026, 1, 12, 22, 10, 0), { 64980 } },
+        { "stopped inside the fade", at(2026, 1, 12, 22, 29, 50),
+            { 64980, 60648, 56316, 51984, 47652, 43320, 64980 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,7 +540,7 @@ TEST_F(SleepMusic, AStopByTheUserEndsTheFadeItsEndAndItsStandby)
         engine->StarterAlarme(2);
         const int stops = ui.scrollerCount(QStringLiteral("The alarm has been stopped"));
         runUntil(at(2026, 1, 12, 22, 31, 0));
-        EXPECT_EQ(sound.volumes.mid(c.volumesAtStop.size()), QList<qint32> {50000});
+        EXPECT_EQ(sound.volumes.mid(c.volumesAtStop.size()), QList<qint32> { 50000 });
         EXPECT_EQ(s.AlarmState, 1);
         EXPECT_EQ(s.CurrentSlot, 2);
         EXPECT_EQ(ui.scrollerCount(QStringLiteral("The alarm has been stopped")), stops);

@@ -4,7 +4,7 @@
 
 namespace {
 
-class Scheduler : public AlarmScenario {};
+class Scheduler : public AlarmScenario { };
 
 TEST_F(Scheduler, DailyAlarmFiresAtItsMinuteAndAgainTheNextDay)
 {
@@ -56,7 +56,8 @@ TEST_F(Scheduler, RefireGuardHoldsTheAlarmBackAfterAFiring)
     DisplayWUPTime();
     runUntil(at(2026, 1, 12, 7, 5, 30));
     EXPECT_EQ(firings().size(), 1);
-    EXPECT_TRUE(ui.scrollerHas(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds")));
+    EXPECT_TRUE(
+        ui.scrollerHas(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds")));
     // The guard counts handled minutes down to -10 and no further.
     runUntil(at(2026, 1, 12, 9, 0));
     EXPECT_EQ(AppState::instance().RefireGuard, -10);
@@ -97,24 +98,24 @@ TEST_F(Scheduler, OnlyAnArmedAlarmCanBeMissed)
     };
     AppState& s = AppState::instance();
     const Case cases[] = {
-        {"daily, alarm off", [&s] { s.record.AlarmOn = 0; }, 0},
+        { "daily, alarm off", [&s] { s.record.AlarmOn = 0; }, 0 },
         // The notice empties the expected time, and in daily mode nothing sets it again until
         // the wake-up time is shown anew.
-        {"daily, alarm on", [] {}, 1},
-        {"weekly, every day on", [] { AppState::instance().settings.vRingMode = 1; }, 3},
-        {"weekly, every day off",
-         [] {
-             for (int d = 1; d <= 7; ++d)
-                 setWeekly(d, 7, 0, false);
-         },
-         0},
-        {"weekly, Monday off", [] { setWeekly(2, 7, 0, false); }, 2},
-        {"weekly, Monday and Tuesday off",
-         [] {
-             setWeekly(2, 7, 0, false);
-             setWeekly(3, 7, 0, false);
-         },
-         1},
+        { "daily, alarm on", [] {}, 1 },
+        { "weekly, every day on", [] { AppState::instance().settings.vRingMode = 1; }, 3 },
+        { "weekly, every day off",
+            [] {
+                for (int d = 1; d <= 7; ++d)
+                    setWeekly(d, 7, 0, false);
+            },
+            0 },
+        { "weekly, Monday off", [] { setWeekly(2, 7, 0, false); }, 2 },
+        { "weekly, Monday and Tuesday off",
+            [] {
+                setWeekly(2, 7, 0, false);
+                setWeekly(3, 7, 0, false);
+            },
+            1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +149,10 @@ TEST_F(Scheduler, MissedNoticeDoesNotStopTheTicks)
     runSeconds(1);
     ASSERT_EQ(ui.optOut.size(), 1);
     EXPECT_TRUE(ui.optOut.at(0).startsWith(QStringLiteral("An alarm didn't ring as expected.")));
-    EXPECT_TRUE(ui.optOut.at(0).contains(QStringLiteral("contact us at help@example.org. You WILL get a response.")));
-    EXPECT_TRUE(ui.optOut.at(0).endsWith(
-        QStringLiteral("\n\n* Click \"cancel\" if you don't want to see that message again. (not recommended)")));
+    EXPECT_TRUE(
+        ui.optOut.at(0).contains(QStringLiteral("contact us at help@example.org. You WILL get a response.")));
+    EXPECT_TRUE(ui.optOut.at(0).endsWith(QStringLiteral(
+        "\n\n* Click \"cancel\" if you don't want to see that message again. (not recommended)")));
     EXPECT_TRUE(firings().isEmpty());
 
     // Unanswered all day: the scheduler still runs and the next morning's alarm rings.
@@ -243,8 +245,7 @@ TEST_F(Scheduler, StartInsideTheWakeUpMinuteRingsAtOnce)
     EXPECT_EQ(firings().at(0), at(2026, 1, 12, 7, 0, 20));
 }
 
-struct DstCase
-{
+struct DstCase {
     const char* name;
     QDate day;
     QTime wake;
@@ -252,7 +253,7 @@ struct DstCase
     int expectedOffset;
 };
 
-class SchedulerDst : public AlarmScenario, public ::testing::WithParamInterface<DstCase> {};
+class SchedulerDst : public AlarmScenario, public ::testing::WithParamInterface<DstCase> { };
 
 TEST_P(SchedulerDst, DailyAlarmRingsOnceAtTheRightMinute)
 {
@@ -274,19 +275,20 @@ TEST_P(SchedulerDst, DailyAlarmRingsOnceAtTheRightMinute)
     EXPECT_FALSE(ui.scrollerHas(QStringLiteral("The alarm didn't ring"))) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Berlin, SchedulerDst,
-    ::testing::Values(DstCase {"spring 7:00", QDate(2026, 3, 29), QTime(7, 0), QTime(7, 0), 7200},
-                      DstCase {"spring skipped 2:30", QDate(2026, 3, 29), QTime(2, 30), QTime(3, 0), 7200},
-                      DstCase {"spring 1:59", QDate(2026, 3, 29), QTime(1, 59), QTime(1, 59), 3600},
-                      DstCase {"autumn 7:00", QDate(2026, 10, 25), QTime(7, 0), QTime(7, 0), 3600},
-                      DstCase {"autumn repeated 2:30", QDate(2026, 10, 25), QTime(2, 30), QTime(2, 30), 7200}),
+INSTANTIATE_TEST_SUITE_P(Berlin, SchedulerDst,
+    ::testing::Values(DstCase { "spring 7:00", QDate(2026, 3, 29), QTime(7, 0), QTime(7, 0), 7200 },
+        DstCase { "spring skipped 2:30", QDate(2026, 3, 29), QTime(2, 30), QTime(3, 0), 7200 },
+        DstCase { "spring 1:59", QDate(2026, 3, 29), QTime(1, 59), QTime(1, 59), 3600 },
+        DstCase { "autumn 7:00", QDate(2026, 10, 25), QTime(7, 0), QTime(7, 0), 3600 },
+        DstCase { "autumn repeated 2:30", QDate(2026, 10, 25), QTime(2, 30), QTime(2, 30), 7200 }),
     [](const ::testing::TestParamInfo<DstCase>& info) { return "case" + std::to_string(info.index); });
 
-class SchedulerHalfHourZone : public AlarmScenario
-{
+class SchedulerHalfHourZone : public AlarmScenario {
 protected:
-    SchedulerHalfHourZone() : AlarmScenario(QTimeZone("Asia/Kolkata")) {}
+    SchedulerHalfHourZone()
+        : AlarmScenario(QTimeZone("Asia/Kolkata"))
+    {
+    }
 };
 
 TEST_F(SchedulerHalfHourZone, AlarmRingsAtTheLocalMinute)
@@ -300,7 +302,7 @@ TEST_F(SchedulerHalfHourZone, AlarmRingsAtTheLocalMinute)
     EXPECT_EQ(firings().at(0).offsetFromUtc(), 19800);
 }
 
-class WeeklySchedule : public AlarmScenario {};
+class WeeklySchedule : public AlarmScenario { };
 
 TEST_F(WeeklySchedule, EachSwitchedOnWeekdayRingsAtItsOwnTime)
 {
@@ -369,8 +371,7 @@ TEST_F(WeeklySchedule, WeekdayRecordedFromYesterdayDoesNotRing)
     EXPECT_FALSE(ui.scrollerHas(QStringLiteral("The alarm would have rung")));
 }
 
-class Reminders : public AlarmScenario
-{
+class Reminders : public AlarmScenario {
 protected:
     Reminders()
     {
@@ -388,17 +389,18 @@ protected:
 TEST_F(Reminders, EveryLineDueInOneMinuteFiresInIt)
 {
     AppState& s = AppState::instance();
-    s.AlSetSort = {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
-                   QStringLiteral("D#Hx"), QStringLiteral("E#Hx"), QStringLiteral("F#Hx")};
-    for (const char* k : {"A", "B", "C", "D", "E"})
+    s.AlSetSort = { QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
+        QStringLiteral("D#Hx"), QStringLiteral("E#Hx"), QStringLiteral("F#Hx") };
+    for (const char* k : { "A", "B", "C", "D", "E" })
         estimates[QLatin1String(k)] = 0;
     estimates[QStringLiteral("F")] = 5;
     clock.set(at(2026, 1, 12, 10, 0, 0));
     startProgram();
     // A fired line leaves the list and the next moves into its position: none is skipped.
-    EXPECT_EQ(handed, (QStringList {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
-                          QStringLiteral("D#Hx"), QStringLiteral("E#Hx")}));
-    EXPECT_EQ(s.AlSetSort, QStringList {QStringLiteral("F#Hx")});
+    EXPECT_EQ(handed,
+        (QStringList { QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"),
+            QStringLiteral("D#Hx"), QStringLiteral("E#Hx") }));
+    EXPECT_EQ(s.AlSetSort, QStringList { QStringLiteral("F#Hx") });
     runSeconds(60);
     EXPECT_EQ(handed.size(), 5);
 }
@@ -406,8 +408,9 @@ TEST_F(Reminders, EveryLineDueInOneMinuteFiresInIt)
 TEST_F(Reminders, ALineDueBehindThreeThatAreNotIsNotLookedAt)
 {
     AppState& s = AppState::instance();
-    s.AlSetSort = {QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"), QStringLiteral("D#Hx")};
-    for (const char* k : {"A", "B", "C"})
+    s.AlSetSort
+        = { QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx"), QStringLiteral("D#Hx") };
+    for (const char* k : { "A", "B", "C" })
         estimates[QLatin1String(k)] = 30;
     estimates[QStringLiteral("D")] = 0;
     clock.set(at(2026, 1, 12, 10, 0, 0));
@@ -420,12 +423,12 @@ TEST_F(Reminders, RepeatingLateNeverFiresOneTimeLateDoes)
     if (Contenu(QStringLiteral("F"), QStringLiteral("x #Fw #Hr")) != QLatin1String("w"))
         GTEST_SKIP() << "the tagged-line reader (Contenu) is not built in this tree yet";
     AppState& s = AppState::instance();
-    s.AlSetSort = {QStringLiteral("R #Fw #Hr"), QStringLiteral("O#Hone")};
+    s.AlSetSort = { QStringLiteral("R #Fw #Hr"), QStringLiteral("O#Hone") };
     estimates[QStringLiteral("R")] = -3;
     estimates[QStringLiteral("O")] = -3;
     clock.set(at(2026, 1, 12, 10, 0, 0));
     startProgram();
-    EXPECT_EQ(handed, QStringList {QStringLiteral("O#Hone")});
+    EXPECT_EQ(handed, QStringList { QStringLiteral("O#Hone") });
     runSeconds(180);
     EXPECT_EQ(handed.size(), 1);
 }
@@ -433,12 +436,12 @@ TEST_F(Reminders, RepeatingLateNeverFiresOneTimeLateDoes)
 TEST_F(Reminders, SameReminderTwiceWithinTwoMinutesFiresOnce)
 {
     AppState& s = AppState::instance();
-    s.AlSetSort = {QStringLiteral("S#Hfirst")};
+    s.AlSetSort = { QStringLiteral("S#Hfirst") };
     estimates[QStringLiteral("S")] = 0;
     clock.set(at(2026, 1, 12, 10, 0, 0));
     startProgram();
     ASSERT_EQ(handed.size(), 1);
-    s.AlSetSort = {QStringLiteral("S#Hsecond")}; // same text up to "#H"
+    s.AlSetSort = { QStringLiteral("S#Hsecond") }; // same text up to "#H"
     runSeconds(60);
     EXPECT_EQ(handed.size(), 1);
     // The list of fired reminders empties every second run of the 60-second timer.

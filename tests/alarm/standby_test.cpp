@@ -2,11 +2,11 @@
 
 #include "core/app_state.h"
 #include "core/ui_port.h"
-#include "support/quiet_ui_port.h"
 #include "platform/logind_mock.h"
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
 #include "support/fake_clock.h"
+#include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,13 @@ namespace {
 
 TEST(TimeHelpers, ToAMPMTable)
 {
-    struct Case { int h; int hour; const char* text; };
-    const Case cases[] = {{0, 12, "AM"}, {1, 1, "AM"}, {11, 11, "AM"}, {12, 12, "PM"},
-                          {13, 1, "PM"}, {23, 11, "PM"}, {24, 24, "AM"}, {-1, -1, "AM"}};
+    struct Case {
+        int h;
+        int hour;
+        const char* text;
+    };
+    const Case cases[] = { { 0, 12, "AM" }, { 1, 1, "AM" }, { 11, 11, "AM" }, { 12, 12, "PM" },
+        { 13, 1, "PM" }, { 23, 11, "PM" }, { 24, 24, "AM" }, { -1, -1, "AM" } };
     for (const Case& c : cases) {
         EXPECT_EQ(ToAMPM(c.h, QStringLiteral("t")).toInt(), c.hour) << c.h;
         EXPECT_EQ(ToAMPM(c.h, QStringLiteral("i")).toString(), QLatin1String(c.text)) << c.h;
@@ -16,9 +20,14 @@ TEST(TimeHelpers, ToAMPMTable)
 
 TEST(TimeHelpers, ToMilTable)
 {
-    struct Case { int h; int ap; int mil; int apAfter; };
-    const Case cases[] = {{12, 0, 0, 0}, {12, 1, 12, 1}, {7, 1, 19, 1}, {19, 1, 19, 1},
-                          {7, 0, 7, 0}, {12, -1, 0, 0}, {5, -1, 5, 0}};
+    struct Case {
+        int h;
+        int ap;
+        int mil;
+        int apAfter;
+    };
+    const Case cases[] = { { 12, 0, 0, 0 }, { 12, 1, 12, 1 }, { 7, 1, 19, 1 }, { 19, 1, 19, 1 },
+        { 7, 0, 7, 0 }, { 12, -1, 0, 0 }, { 5, -1, 5, 0 } };
     for (const Case& c : cases) {
         int ap = c.ap;
         EXPECT_EQ(ToMil(c.h, ap), c.mil) << c.h << " " << c.ap;
@@ -44,10 +53,15 @@ TEST(TimeHelpers, SmallOnes)
 TEST(TimeHelpers, MakeTimeReadsTwelveAndTwentyFourHourTexts)
 {
     FakeClock clock(QDateTime(QDate(2026, 1, 12), QTime(10, 0), QTimeZone("Europe/Berlin")));
-    struct Case { const char* h; const char* m; const char* ap; QTime t; };
-    const Case cases[] = {{"7", "5", "AM", QTime(7, 5)},   {" 7 ", "05", "PM", QTime(19, 5)},
-                          {"12", "30", "AM", QTime(0, 30)}, {"12", "30", "PM", QTime(12, 30)},
-                          {"19", "00", "PM", QTime(19, 0)}, {"0", "30", "AM", QTime(0, 30)}};
+    struct Case {
+        const char* h;
+        const char* m;
+        const char* ap;
+        QTime t;
+    };
+    const Case cases[] = { { "7", "5", "AM", QTime(7, 5) }, { " 7 ", "05", "PM", QTime(19, 5) },
+        { "12", "30", "AM", QTime(0, 30) }, { "12", "30", "PM", QTime(12, 30) },
+        { "19", "00", "PM", QTime(19, 0) }, { "0", "30", "AM", QTime(0, 30) } };
     for (const Case& c : cases) {
         const QDateTime t = MakeTime(QLatin1String(c.h), QLatin1String(c.m), QLatin1String(c.ap));
         EXPECT_EQ(t.date(), QDate(2026, 1, 12)) << c.h;
@@ -86,14 +100,16 @@ TEST(TimeHelpers, LocalTimesAcrossDstAndHalfHourZones)
     EXPECT_EQ(minuteBoundaries(clock.local(2026, 1, 1, 7, 0, 59), clock.local(2026, 1, 1, 7, 0, 0)), 0);
     EXPECT_EQ(minuteBoundaries(clock.local(2026, 1, 1, 7, 1, 0), clock.local(2026, 1, 1, 7, 0, 59)), -1);
 
-    FakeClock india(QDateTime(QDate(2026, 1, 12), QTime(6, 59, 30), QTimeZone("Asia/Kolkata")), QTimeZone("Asia/Kolkata"));
+    FakeClock india(QDateTime(QDate(2026, 1, 12), QTime(6, 59, 30), QTimeZone("Asia/Kolkata")),
+        QTimeZone("Asia/Kolkata"));
     EXPECT_EQ(minuteBoundaries(india.now(), localAt(QDate(2026, 1, 12), QTime(7, 0))), 1);
 }
 
 TEST(TimeHelpers, TheSameWallTimeInAnotherZoneIsAnotherMoment)
 {
     // Asked in turn, as after a change of the computer's zone and back.
-    const std::pair<const char*, int> zones[] = {{"Asia/Kolkata", 19800}, {"Europe/Berlin", 3600}, {"Asia/Kolkata", 19800}};
+    const std::pair<const char*, int> zones[]
+        = { { "Asia/Kolkata", 19800 }, { "Europe/Berlin", 3600 }, { "Asia/Kolkata", 19800 } };
     for (const auto& [id, offset] : zones) {
         const QTimeZone zone(id);
         FakeClock clock(QDateTime(QDate(2026, 1, 12), QTime(6, 0), zone), zone);
@@ -103,13 +119,18 @@ TEST(TimeHelpers, TheSameWallTimeInAnotherZoneIsAnotherMoment)
     }
 }
 
-class WakeTimeDisplay : public AlarmScenario {};
+class WakeTimeDisplay : public AlarmScenario { };
 
 TEST_F(WakeTimeDisplay, DailyShowsTwelveHourHourAndPmSign)
 {
-    struct Case { int h, m; const char* heures; const char* minutes; bool pm; };
-    const Case cases[] = {{0, 30, "12", "30", false}, {7, 5, "7", "05", false},
-                          {19, 0, "7", "00", true}, {12, 0, "12", "00", true}};
+    struct Case {
+        int h, m;
+        const char* heures;
+        const char* minutes;
+        bool pm;
+    };
+    const Case cases[] = { { 0, 30, "12", "30", false }, { 7, 5, "7", "05", false },
+        { 19, 0, "7", "00", true }, { 12, 0, "12", "00", true } };
     for (const Case& c : cases) {
         setDailyTime(c.h, c.m);
         DisplayWUPTime();
@@ -197,9 +218,12 @@ TEST_F(WakeTimeDisplay, GetDelayIsZeroDuringTheWholeWakeUpMinute)
 {
     setDailyTime(7, 0);
     DisplayWUPTime();
-    struct Case { QTime now; qint64 delay; };
-    const Case cases[] = {{QTime(6, 59, 59), 1}, {QTime(7, 0, 0), 0}, {QTime(7, 0, 59), 0},
-                          {QTime(7, 1, 0), 1439}, {QTime(23, 59, 0), 421}};
+    struct Case {
+        QTime now;
+        qint64 delay;
+    };
+    const Case cases[] = { { QTime(6, 59, 59), 1 }, { QTime(7, 0, 0), 0 }, { QTime(7, 0, 59), 0 },
+        { QTime(7, 1, 0), 1439 }, { QTime(23, 59, 0), 421 } };
     for (const Case& c : cases) {
         clock.set(QDateTime(QDate(2026, 1, 12), c.now, clock.zone()));
         EXPECT_EQ(GetDelay4MainAlarm(), c.delay) << c.now.toString().toStdString();
@@ -225,10 +249,9 @@ TEST_F(WakeTimeDisplay, KeyboardChangeMovesTheDailyTimeAndShowsIt)
 
 namespace {
 
-struct TargCase
-{
+struct TargCase {
     const char* zone;
-    QDateTime now;     // local wall time in the zone
+    QDateTime now; // local wall time in the zone
     QTime wake;
     QDateTime expected;
 };
@@ -240,19 +263,19 @@ TEST(WakeTimeTarget, ResumeTargetAcrossDstAndHalfHourZones)
     const QTimeZone adelaide("Australia/Adelaide");
     const TargCase cases[] = {
         // The night the clocks go forward: 7:00 is five hours of real time after 1:00.
-        {"Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0), berlin), QTime(7, 0),
-         QDateTime(QDate(2026, 3, 29), QTime(5, 0), QTimeZone::utc())},
+        { "Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0), berlin), QTime(7, 0),
+            QDateTime(QDate(2026, 3, 29), QTime(5, 0), QTimeZone::utc()) },
         // The night they go back.
-        {"Europe/Berlin", QDateTime(QDate(2026, 10, 24), QTime(22, 0), berlin), QTime(7, 0),
-         QDateTime(QDate(2026, 10, 25), QTime(6, 0), QTimeZone::utc())},
+        { "Europe/Berlin", QDateTime(QDate(2026, 10, 24), QTime(22, 0), berlin), QTime(7, 0),
+            QDateTime(QDate(2026, 10, 25), QTime(6, 0), QTimeZone::utc()) },
         // A wake-up time the clock skips: the first moment after the skip.
-        {"Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0), berlin), QTime(2, 30),
-         QDateTime(QDate(2026, 3, 29), QTime(1, 0), QTimeZone::utc())},
-        {"Asia/Kolkata", QDateTime(QDate(2026, 1, 12), QTime(23, 0), kolkata), QTime(6, 45),
-         QDateTime(QDate(2026, 1, 13), QTime(1, 15), QTimeZone::utc())},
+        { "Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0), berlin), QTime(2, 30),
+            QDateTime(QDate(2026, 3, 29), QTime(1, 0), QTimeZone::utc()) },
+        { "Asia/Kolkata", QDateTime(QDate(2026, 1, 12), QTime(23, 0), kolkata), QTime(6, 45),
+            QDateTime(QDate(2026, 1, 13), QTime(1, 15), QTimeZone::utc()) },
         // Half-hour zone with its own summer time (from 5 April 2026, 3:00 to 2:00).
-        {"Australia/Adelaide", QDateTime(QDate(2026, 4, 4), QTime(22, 0), adelaide), QTime(7, 0),
-         QDateTime(QDate(2026, 4, 4), QTime(21, 30), QTimeZone::utc())},
+        { "Australia/Adelaide", QDateTime(QDate(2026, 4, 4), QTime(22, 0), adelaide), QTime(7, 0),
+            QDateTime(QDate(2026, 4, 4), QTime(21, 30), QTimeZone::utc()) },
     };
     for (const TargCase& c : cases) {
         TempProgramFolder folder;

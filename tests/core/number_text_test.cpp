@@ -5,11 +5,26 @@
 
 TEST(NumberText, LeadingNumberAndWholeNumber)
 {
-    struct Case { const char* text; double leading; qint64 whole; };
+    struct Case {
+        const char* text;
+        double leading;
+        qint64 whole;
+    };
     const Case cases[] = {
-        {"", 0, 0}, {"abc", 0, 0}, {"12abc", 12, 12}, {"  -3.5x", -3.5, -4}, {"2.5", 2.5, 2},
-        {"3.5", 3.5, 4}, {"055", 55, 55}, {"+7", 7, 7}, {"1e3", 1000, 1000}, {"1e", 1, 1},
-        {".5", 0.5, 0}, {"-", 0, 0}, {"13 ", 13, 13}, {"99999999999999999999999", 1e23, std::numeric_limits<qint64>::max()},
+        { "", 0, 0 },
+        { "abc", 0, 0 },
+        { "12abc", 12, 12 },
+        { "  -3.5x", -3.5, -4 },
+        { "2.5", 2.5, 2 },
+        { "3.5", 3.5, 4 },
+        { "055", 55, 55 },
+        { "+7", 7, 7 },
+        { "1e3", 1000, 1000 },
+        { "1e", 1, 1 },
+        { ".5", 0.5, 0 },
+        { "-", 0, 0 },
+        { "13 ", 13, 13 },
+        { "99999999999999999999999", 1e23, std::numeric_limits<qint64>::max() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

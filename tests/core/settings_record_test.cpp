@@ -16,7 +16,7 @@ RecordBytes sampleRecord()
     h.int16(2, -12);
     h.int16(4, 13);
     h.fill(6, 500, 'R');
-    h.date(506, 7.0 / 24.0 + 15.0 / 1440.0);       // 7:15
+    h.date(506, 7.0 / 24.0 + 15.0 / 1440.0); // 7:15
     h.fill(514, 50, 'S');
     h.fill(564, 100, 'T');
     h.int16(664, 1);
@@ -24,7 +24,7 @@ RecordBytes sampleRecord()
     h.int16(668, 45);
     h.int16(670, 7);
     for (int d = 0; d < 8; ++d) {
-        h.date(672 + 8 * d, (6.0 + d) / 24.0);       // weekday d at (6 + d):00
+        h.date(672 + 8 * d, (6.0 + d) / 24.0); // weekday d at (6 + d):00
         h.int16(736 + 2 * d, static_cast<qint16>(d % 2));
     }
     h.fill(754, 4, 'U');
@@ -50,7 +50,7 @@ RecordBytes sampleRecord()
     h.int16(7072, 20);
     h.int16(7074, 1);
     h.int16(7076, 1);
-    h.text(7078, "/usr/bin/player \xE9t\xE9", 200);   // cp1252 "été"
+    h.text(7078, "/usr/bin/player \xE9t\xE9", 200); // cp1252 "été"
     h.int16(7278, 1);
     h.int16(7280, 1);
     h.int16(7282, 2);
@@ -142,8 +142,8 @@ TEST(SettingsRecord, NeverAssignedTextsAreZeroBytesAndLongTextsAreCut)
     r.soundKind[1] = QStringLiteral("Preset");
     const QByteArray bytes = SettingsRecordFile::encode(r);
     ASSERT_EQ(bytes.size(), 7300);
-    EXPECT_EQ(bytes.mid(822, 200), QByteArray(200, '\0'));           // slot 0 never assigned
-    EXPECT_EQ(bytes.mid(1022, 200), QByteArray(200, 'p'));           // cut to 200
+    EXPECT_EQ(bytes.mid(822, 200), QByteArray(200, '\0')); // slot 0 never assigned
+    EXPECT_EQ(bytes.mid(1022, 200), QByteArray(200, 'p')); // cut to 200
     EXPECT_EQ(bytes.mid(1222, 1), QByteArray(1, '\0'));
     EXPECT_EQ(bytes.mid(2302, 80), QByteArray("Preset") + QByteArray(74, ' '));
     EXPECT_EQ(bytes.mid(7296, 4), QByteArray(4, '\0'));
@@ -186,7 +186,7 @@ TEST(SettingsRecord, NewUserDefaults)
     EXPECT_EQ(r.presetFile[0], QStringLiteral("/p/SND-Energetic - Groovy TNT.mp3"));
     EXPECT_EQ(r.presetFile[1], QStringLiteral("/p/SND-Energetic - Groovy TNT.mp3"));
     EXPECT_EQ(r.presetFile[2], QStringLiteral("/p/SND-Smooth - Airport.mp3"));
-    for (size_t s : {3, 4, 5})
+    for (size_t s : { 3, 4, 5 })
         EXPECT_EQ(r.presetFile[s], QStringLiteral("/p/SND-Extreme - Explosions.mp3"));
     EXPECT_TRUE(r.presetFile[6].isNull());
     EXPECT_EQ(r.timeoutDelay[0], 200);

@@ -3,8 +3,8 @@
 #include "core/settings_line.h"
 #include "core/settings_store.h"
 #include "core/ui_port.h"
-#include "support/quiet_ui_port.h"
 #include "record_bytes.h"
+#include "support/quiet_ui_port.h"
 
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
@@ -33,7 +33,8 @@ QByteArray fixture(const char* name)
     return f.readAll();
 }
 
-const char* const kSettingsFiles[] = {"news.ini", "sv.ini", "selpap.txt", "selprog.txt", "weekly.ini", "reminders.txt"};
+const char* const kSettingsFiles[]
+    = { "news.ini", "sv.ini", "selpap.txt", "selprog.txt", "weekly.ini", "reminders.txt" };
 
 // Every settings file's bytes (absent files are left out), to show that nothing was written.
 std::map<QString, QByteArray> snapshot(const TempProgramFolder& folder)
@@ -50,7 +51,7 @@ std::map<QString, QByteArray> snapshot(const TempProgramFolder& folder)
 QByteArray handMadeRecord()
 {
     RecordBytes r;
-    r.fill(6, 500, 'Z');                         // reserved areas carry over
+    r.fill(6, 500, 'Z'); // reserved areas carry over
     r.date(506, OleDate::fromTime(QTime(6, 20)));
     r.int16(664, 1);
     r.int16(666, 1);
@@ -85,14 +86,13 @@ QByteArray handMadeRecord()
 // A settings folder as another machine left it.
 void installFixtures(const TempProgramFolder& folder)
 {
-    for (const char* name : {"news.ini", "selpap.txt", "selprog.txt", "weekly.ini", "data-cat.txt"})
+    for (const char* name : { "news.ini", "selpap.txt", "selprog.txt", "weekly.ini", "data-cat.txt" })
         folder.write(QString::fromLatin1(name), fixture(name));
     folder.write(QStringLiteral("sv.ini"), handMadeRecord());
 }
 
 // A UiPort that lets a save request through each time events are let run.
-class SavingUiPort final : public QuietTestUiPort
-{
+class SavingUiPort final : public QuietTestUiPort {
 public:
     SavingUiPort() { UiPort::install(this); }
     ~SavingUiPort() override { UiPort::install(nullptr); }
@@ -190,9 +190,10 @@ TEST(SettingsStore, LoadsFilesWrittenOnAnotherMachine)
     EXPECT_EQ(r.missedAlarmAnswer, 2);
     EXPECT_EQ(ui.position, QPoint(2400, 1200)); // left, top
 
-    EXPECT_EQ(st.Adresses, QStringList({u("Le Monde @ http://www.lemonde.fr"), u("The Guardian @ http://www.guardian.co.uk"),
-                                        u("Der Spiegel @ http://www.spiegel.de")}));
-    EXPECT_EQ(st.proglist, QStringList({u("C:\\Windows\\notepad.exe"), u("C:\\Games\\solitaire.exe")}));
+    EXPECT_EQ(st.Adresses,
+        QStringList({ u("Le Monde @ http://www.lemonde.fr"), u("The Guardian @ http://www.guardian.co.uk"),
+            u("Der Spiegel @ http://www.spiegel.de") }));
+    EXPECT_EQ(st.proglist, QStringList({ u("C:\\Windows\\notepad.exe"), u("C:\\Games\\solitaire.exe") }));
     for (size_t d = 1; d <= 7; ++d) {
         SCOPED_TRACE(d);
         EXPECT_EQ(st.weeklyText1[d], QString::number(d * 10));
@@ -212,14 +213,14 @@ TEST(SettingsStore, LoadsFilesWrittenOnAnotherMachine)
     const QByteArray record = folder.read(u("sv.ini"));
     ASSERT_EQ(record.size(), 7300);
     EXPECT_EQ(record.left(822), original.left(822));
-    EXPECT_EQ(record.mid(822, 200), original.mid(822, 200));             // slot 0 as it was
+    EXPECT_EQ(record.mid(822, 200), original.mid(822, 200)); // slot 0 as it was
     EXPECT_EQ(record.mid(1022, 200), original.mid(1025, 197) + "   ");
     EXPECT_EQ(record.mid(2302, 80), original.mid(2304, 78) + "  ");
     EXPECT_EQ(record.mid(2782), original.mid(2782));
     EXPECT_EQ(folder.read(u("weekly.ini")), fixture("weekly.ini"));
     EXPECT_EQ(folder.read(u("selpap.txt")),
-              QByteArray("Le Monde @ http://www.lemonde.fr\r\nThe Guardian @ http://www.guardian.co.uk\r\n"
-                         "Der Spiegel @ http://www.spiegel.de\r\n"));
+        QByteArray("Le Monde @ http://www.lemonde.fr\r\nThe Guardian @ http://www.guardian.co.uk\r\n"
+                   "Der Spiegel @ http://www.spiegel.de\r\n"));
     const QByteArray news = folder.read(u("news.ini"));
     EXPECT_TRUE(news.endsWith("\r\n\r\n"));
     EXPECT_TRUE(news.contains(" #MessageAl = R\xE9veil ! Caf\xE9 #SorteDAlarmeVar = 3 #ChoixFormat = 2 "));
@@ -276,7 +277,7 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     s.WarnedOfDoCon = 1;
     s.RemAlarmsONOFF = 1;
     SettingsRecord& r = st.record;
-    r.reserved0 = {1, 2, 3};
+    r.reserved0 = { 1, 2, 3 };
     r.reserved6 = QByteArray(500, 'a');
     r.dailyWakeTime = OleDate::fromTime(QTime(6, 45));
     r.AlarmOn = 0;
@@ -317,9 +318,9 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     r.LevelEq = 2;
     r.LevelStr = 1;
     r.missedAlarmAnswer = 2;
-    st.Adresses = QStringList({u("A @ http://a.example"), u("B @ http://b.example")});
-    st.proglist = QStringList({u("/usr/bin/xterm")});
-    st.AlSetRem = QStringList({u("#D 12/24/2026 7:00:00 AM #L Gifts"), u("#D 1/1/2027 #L New year")});
+    st.Adresses = QStringList({ u("A @ http://a.example"), u("B @ http://b.example") });
+    st.proglist = QStringList({ u("/usr/bin/xterm") });
+    st.AlSetRem = QStringList({ u("#D 12/24/2026 7:00:00 AM #L Gifts"), u("#D 1/1/2027 #L New year") });
     st.remindersLoaded = true; // as the reminders loader leaves it
     ui.position = QPoint(300, 450);
     SaveChanges();
@@ -426,7 +427,7 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     EXPECT_EQ(back.weeklyInt1, saved.weeklyInt1);
     EXPECT_EQ(back.weeklyInt2, saved.weeklyInt2);
     EXPECT_EQ(folder.read(u("reminders.txt")),
-              QByteArray("#D 12/24/2026 7:00:00 AM #L Gifts\r\n#D 1/1/2027 #L New year\r\n"));
+        QByteArray("#D 12/24/2026 7:00:00 AM #L Gifts\r\n#D 1/1/2027 #L New year\r\n"));
 
     // A second save of what was loaded writes the same files; the reminders, which this load
     // does not read, stay as they are.
@@ -438,23 +439,33 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
 
 TEST(SettingsStore, LoadRulesThroughTheFile)
 {
-    struct Case { const char* items; std::function<void(const AppState&)> check; };
+    struct Case {
+        const char* items;
+        std::function<void(const AppState&)> check;
+    };
     const Case cases[] = {
-        {" #Heures = 13 #minutes = 5", [](const AppState& st) {
-             EXPECT_EQ(st.Heures, u("7"));
-             EXPECT_EQ(st.Minutes, u("05"));
-         }},
-        {" #Heures = 9 #minutes = 75", [](const AppState& st) { EXPECT_EQ(st.Minutes, u("00")); }},
-        {" #Volume = 100", [](const AppState& st) { EXPECT_EQ(st.settings.Volume, 400); }},
-        {" #vPlaySleeps = 1", [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(true)); }},
-        {" #vPlaySleeps = -1", [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(true)); }},
-        {" #vPlaySleeps = True", [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(true)); }},
-        {" #vPlaySleeps = 0", [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(false)); }},
-        {" #vDontShow = True", [](const AppState& st) { EXPECT_EQ(st.settings.vDontShow, QVariant(true)); }},
-        {" #MessageAl = Up #now #Volume = 500", [](const AppState& st) {
-             EXPECT_EQ(st.settings.MessageAl, u("Up"));
-             EXPECT_EQ(st.settings.Volume, 500);
-         }},
+        { " #Heures = 13 #minutes = 5",
+            [](const AppState& st) {
+                EXPECT_EQ(st.Heures, u("7"));
+                EXPECT_EQ(st.Minutes, u("05"));
+            } },
+        { " #Heures = 9 #minutes = 75", [](const AppState& st) { EXPECT_EQ(st.Minutes, u("00")); } },
+        { " #Volume = 100", [](const AppState& st) { EXPECT_EQ(st.settings.Volume, 400); } },
+        { " #vPlaySleeps = 1",
+            [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(true)); } },
+        { " #vPlaySleeps = -1",
+            [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(true)); } },
+        { " #vPlaySleeps = True",
+            [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(true)); } },
+        { " #vPlaySleeps = 0",
+            [](const AppState& st) { EXPECT_EQ(st.settings.vPlaySleeps, QVariant(false)); } },
+        { " #vDontShow = True",
+            [](const AppState& st) { EXPECT_EQ(st.settings.vDontShow, QVariant(true)); } },
+        { " #MessageAl = Up #now #Volume = 500",
+            [](const AppState& st) {
+                EXPECT_EQ(st.settings.MessageAl, u("Up"));
+                EXPECT_EQ(st.settings.Volume, 500);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
@@ -470,7 +481,8 @@ TEST(SettingsStore, LoadRulesThroughTheFile)
 
 TEST(SettingsStore, AnEmptySettingsFileIsRepairedWithoutTouchingTheOtherFiles)
 {
-    for (const QByteArray& broken : {QByteArray(), QByteArray("\r\n"), QByteArray("\x00\x01garbage\xff\r\n", 13)}) {
+    for (const QByteArray& broken :
+        { QByteArray(), QByteArray("\r\n"), QByteArray("\x00\x01garbage\xff\r\n", 13) }) {
         SCOPED_TRACE(broken.toHex().toStdString());
         TempProgramFolder folder;
         RecordingUiPort ui;
@@ -482,8 +494,9 @@ TEST(SettingsStore, AnEmptySettingsFileIsRepairedWithoutTouchingTheOtherFiles)
         LoaderVar();
         AppState& st = AppState::instance();
         ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_TRUE(ui.messages[0].startsWith(u("There was a problem last time you closed Solvane and, because of "
-                                                "that, some of your settings had to be resetted.")));
+        EXPECT_TRUE(
+            ui.messages[0].startsWith(u("There was a problem last time you closed Solvane and, because of "
+                                        "that, some of your settings had to be resetted.")));
         EXPECT_FALSE(st.Loadage);
         // The defaults are stored and loaded.
         EXPECT_EQ(st.settings.FirstTimer, 1);
@@ -492,7 +505,8 @@ TEST(SettingsStore, AnEmptySettingsFileIsRepairedWithoutTouchingTheOtherFiles)
         EXPECT_EQ(st.settings.Browser, u("DEFAULT"));
         EXPECT_EQ(st.settings.PlayBackMethod.toString(), u("built-in"));
         const QByteArray news = folder.read(u("news.ini"));
-        EXPECT_TRUE(news.startsWith(" #ChoixConnexion = 1 #FirstTimer = 1 #delais = 5 #FAI = ")) << news.left(80).toStdString();
+        EXPECT_TRUE(news.startsWith(" #ChoixConnexion = 1 #FirstTimer = 1 #delais = 5 #FAI = "))
+            << news.left(80).toStdString();
         EXPECT_TRUE(news.endsWith("\r\n\r\n"));
         // The record was whole: the wake-up times and sounds stay the user's.
         EXPECT_EQ(OleDate::time(st.record.dailyWakeTime), QTime(6, 20));
@@ -500,7 +514,7 @@ TEST(SettingsStore, AnEmptySettingsFileIsRepairedWithoutTouchingTheOtherFiles)
         EXPECT_EQ(record.left(822), before.at(u("sv.ini")).left(822));
         EXPECT_EQ(record.mid(2782), before.at(u("sv.ini")).mid(2782));
         // The lists were not loaded yet when the repair saved: they are left as they were, then loaded.
-        for (const char* name : {"selpap.txt", "selprog.txt", "weekly.ini", "reminders.txt"})
+        for (const char* name : { "selpap.txt", "selprog.txt", "weekly.ini", "reminders.txt" })
             EXPECT_EQ(folder.read(QString::fromLatin1(name)), before.at(QString::fromLatin1(name))) << name;
         EXPECT_EQ(st.Adresses.size(), 3);
         EXPECT_EQ(st.weeklyText2[3], u("day 3"));
@@ -533,8 +547,8 @@ TEST(SettingsStore, AShortRecordLoadsWhatItHoldsAndDefaultsBeyond)
     EXPECT_EQ(ui.position, QPoint(4000, 3000));
     const AppState& st = AppState::instance();
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(OleDate::time(st.record.dailyWakeTime), QTime(6, 20));   // within the file
-    EXPECT_EQ(st.record.presetFile[1].left(3), u("C:\\"));              // within (leading blanks gone)
+    EXPECT_EQ(OleDate::time(st.record.dailyWakeTime), QTime(6, 20)); // within the file
+    EXPECT_EQ(st.record.presetFile[1].left(3), u("C:\\")); // within (leading blanks gone)
     EXPECT_EQ(st.record.presetFile[6].trimmed(), st.record.presetFile[6]); // beyond: the new user's
     EXPECT_TRUE(st.record.presetFile[6].isNull());
     EXPECT_EQ(st.record.soundKind[1], u("Preset"));
@@ -604,7 +618,7 @@ TEST(SettingsStore, ListFilesKeepTheirRules)
     EXPECT_EQ(folder.read(u("selprog.txt")), fixture("selprog.txt"));
 
     // Entries that do not sort after "!" are not written.
-    st.Adresses = QStringList({QString(), u(" Blank @ x"), u("!Bang @ y"), u("A @ z"), u("\tTab")});
+    st.Adresses = QStringList({ QString(), u(" Blank @ x"), u("!Bang @ y"), u("A @ z"), u("\tTab") });
     SaveChanges();
     EXPECT_EQ(folder.read(u("selpap.txt")), QByteArray("!Bang @ y\r\nA @ z\r\n"));
 
@@ -685,10 +699,10 @@ TEST(SettingsStore, ARefusedWriteShowsItsMessageOnceAndStops)
     EXPECT_TRUE(ui.messages.isEmpty()) << "no box may hold up the scheduler";
     ASSERT_EQ(ui.scroller.size(), 1) << ui.scroller.join(u("\n")).toStdString();
     EXPECT_EQ(ui.scroller[0],
-              u("alert: Solvane cannot save its settings because it is not allowed to write to the hard disk. Are "
-                "you sure you have all the rights and privileges to use that computer under that account? If the "
-                "problem persist, try running Solvane when logged in as the owner of the folder ")
-                  + folder.path());
+        u("alert: Solvane cannot save its settings because it is not allowed to write to the hard disk. Are "
+          "you sure you have all the rights and privileges to use that computer under that account? If the "
+          "problem persist, try running Solvane when logged in as the owner of the folder ")
+            + folder.path());
     EXPECT_EQ(ui.unloadAllCalls, 0);
     EXPECT_TRUE(ui.endAtOnceCodes.isEmpty());
     EXPECT_FALSE(folder.exists(u("sv.ini")));
@@ -787,8 +801,7 @@ TEST(SettingsStore, ASaveAskedForDuringASaveRunsAfterIt)
 {
     TempProgramFolder folder;
     // Events let through during the save change a setting and ask for a save, once.
-    class ChangingUiPort final : public QuietTestUiPort
-    {
+    class ChangingUiPort final : public QuietTestUiPort {
     public:
         ChangingUiPort() { UiPort::install(this); }
         ~ChangingUiPort() override { UiPort::install(nullptr); }

@@ -13,15 +13,20 @@ QString s(const char* text)
 
 TEST(TextHelpers, ReplaceAllRunsOnlyWhileAnExactCaseOccurrenceRemains)
 {
-    struct Case { const char* text; const char* find; const char* repl; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* find;
+        const char* repl;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"Aa-aa", "a", "x", "xx-xx"},   // the first occurrence in any case goes each round
-        {"AB", "b", "x", "AB"},         // no exact-case occurrence: nothing replaced
-        {"aaaa", "aa", "a", "aa"},      // bounded by 4 / 2 rounds
-        {"a.b.c", ".", "/", "a/b/c"},
-        {"x", "x", "xx", "xx"},         // a replacement holding find cannot loop for ever
-        {"", "a", "b", ""},
-        {"abc", "z", "y", "abc"},
+        { "Aa-aa", "a", "x", "xx-xx" }, // the first occurrence in any case goes each round
+        { "AB", "b", "x", "AB" }, // no exact-case occurrence: nothing replaced
+        { "aaaa", "aa", "a", "aa" }, // bounded by 4 / 2 rounds
+        { "a.b.c", ".", "/", "a/b/c" },
+        { "x", "x", "xx", "xx" }, // a replacement holding find cannot loop for ever
+        { "", "a", "b", "" },
+        { "abc", "z", "y", "abc" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -42,17 +47,20 @@ TEST(TextHelpers, ReplaceFirstIgnoresCase)
 
 TEST(TextHelpers, GetFieldTakesTrimmedSeparatedFields)
 {
-    struct Case { const char* text; const char* sep; int n; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* sep;
+        int n;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"a, b,c", ",", 1, "a"}, {"a, b,c", ",", 2, "b"}, {"a, b,c", ",", 3, "c"}, {"a, b,c", ",", 4, ""},
-        {"a,,b,c", ",", 2, "b"},        // two adjacent separators count as one
-        {"a,,,b", ",", 2, ""},          // three give one empty field
-        {"a,,,b", ",", 3, "b"},
-        {"abc", ",", 1, "abc"}, {"abc", ",", 2, ""}, {"abc", "", 1, "abc"}, {"abc", "", 2, ""},
-        {"", ",", 1, ""},
-        {"1 - 2 - 3", "-", 3, "3"},
-        {"Track 05 of 12", " ", 2, "05"},
-        {"a::b::c", "::", 2, ":b"},  // only a one-character separator is dropped from the front
+        { "a, b,c", ",", 1, "a" }, { "a, b,c", ",", 2, "b" }, { "a, b,c", ",", 3, "c" },
+        { "a, b,c", ",", 4, "" }, { "a,,b,c", ",", 2, "b" }, // two adjacent separators count as one
+        { "a,,,b", ",", 2, "" }, // three give one empty field
+        { "a,,,b", ",", 3, "b" }, { "abc", ",", 1, "abc" }, { "abc", ",", 2, "" }, { "abc", "", 1, "abc" },
+        { "abc", "", 2, "" }, { "", ",", 1, "" }, { "1 - 2 - 3", "-", 3, "3" },
+        { "Track 05 of 12", " ", 2, "05" },
+        { "a::b::c", "::", 2, ":b" }, // only a one-character separator is dropped from the front
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(s(c.text), s(c.sep)).arg(c.n).toStdString());
@@ -62,14 +70,22 @@ TEST(TextHelpers, GetFieldTakesTrimmedSeparatedFields)
 
 TEST(TextHelpers, FindFromEndCountsFromTheEnd)
 {
-    struct Case { const char* text; const char* find; int n; int expected; };
+    struct Case {
+        const char* text;
+        const char* find;
+        int n;
+        int expected;
+    };
     const Case cases[] = {
-        {"a/b/c", "/", 1, 4}, {"a/b/c", "/", 2, 2}, {"a/b/c", "/", 3, 0}, {"abc", "x", 1, 0},
-        {"//", "/", 1, 2},
-        {"a/b/", "/", 2, 0},            // the final slash is not counted when n > 1
-        {"a/b/", "/", 1, 4},
-        {"a/b/c", "/", 0, 4},           // 0 is taken as 1
-        {"x--y--z", "--", 2, 2},
+        { "a/b/c", "/", 1, 4 },
+        { "a/b/c", "/", 2, 2 },
+        { "a/b/c", "/", 3, 0 },
+        { "abc", "x", 1, 0 },
+        { "//", "/", 1, 2 },
+        { "a/b/", "/", 2, 0 }, // the final slash is not counted when n > 1
+        { "a/b/", "/", 1, 4 },
+        { "a/b/c", "/", 0, 4 }, // 0 is taken as 1
+        { "x--y--z", "--", 2, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -112,16 +128,15 @@ TEST(TextHelpers, CleanerBlanksControlCharactersInPlace)
 
 TEST(TextHelpers, SimplifierKeepsWhatFollowsTheLastSeparator)
 {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"C:\\Program Files\\Browser\\browser.exe", "browser.exe"},
-        {"dir/sub/page.htm", "page.htm"},
-        {"http://example.org/news/index.html", "index.html"},
-        {"plain", "plain"},
-        {"mixed\\a/b", "b"},
-        {"a/", ""},
-        {"", ""},
-        {"1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17", "16/17"}, // only 15 separators are followed
+        { "C:\\Program Files\\Browser\\browser.exe", "browser.exe" }, { "dir/sub/page.htm", "page.htm" },
+        { "http://example.org/news/index.html", "index.html" }, { "plain", "plain" }, { "mixed\\a/b", "b" },
+        { "a/", "" }, { "", "" },
+        { "1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17", "16/17" }, // only 15 separators are followed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -19,8 +19,7 @@ using sound_test::Monitor;
 
 namespace {
 
-class MorningAlarm : public ::testing::Test
-{
+class MorningAlarm : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,9 +52,10 @@ protected:
     QString waitForWindow()
     {
         for (int i = 0; i < 300 && program.state() == QProcess::Running; ++i) {
-            const QStringList w = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                QStringLiteral("--pid"), QString::number(program.processId()), QStringLiteral("--name"),
-                QStringLiteral("^Solvane$")});
+            const QStringList w = xdotool(
+                { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(program.processId()), QStringLiteral("--name"),
+                    QStringLiteral("^Solvane$") });
             if (!w.isEmpty())
                 return w.first();
             Monitor::waitFor([] { return false; }, 50);
@@ -66,8 +66,8 @@ protected:
     // Presses keys with the window focused (there is no window manager on the test display).
     void press(const QString& window, const QString& keys)
     {
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        xdotool({QStringLiteral("key"), keys});
+        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+        xdotool({ QStringLiteral("key"), keys });
     }
 
     // Saves the settings of a user whose daily wake-up time is wake and starts the program.
@@ -105,10 +105,12 @@ protected:
 
     bool scrollerSays(const QString& text, int timeoutMs)
     {
-        return Monitor::waitFor([&] {
-            log += QString::fromLocal8Bit(program.readAllStandardError());
-            return log.contains(text);
-        }, timeoutMs);
+        return Monitor::waitFor(
+            [&] {
+                log += QString::fromLocal8Bit(program.readAllStandardError());
+                return log.contains(text);
+            },
+            timeoutMs);
     }
 
     const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
@@ -138,15 +140,17 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
     EXPECT_LT(monitor.rmsOver(300), 100) << "sound before the wake-up minute";
     ASSERT_GT(QDateTime::currentDateTime().msecsTo(wake), 2000) << "the start took too long";
     const qint64 lateBy = heardAfterWakeUp(monitor, wake);
-    ASSERT_GT(lateBy, -10000) << "no sound within eight seconds of the wake-up minute; the program said: "
-                              << QString(log + QString::fromLocal8Bit(program.readAllStandardError())).toStdString();
+    ASSERT_GT(lateBy, -10000)
+        << "no sound within eight seconds of the wake-up minute; the program said: "
+        << QString(log + QString::fromLocal8Bit(program.readAllStandardError())).toStdString();
     std::cout << "sound heard " << lateBy << " ms into the wake-up minute\n";
     EXPECT_GT(lateBy, -200) << "rang before the wake-up minute";
     EXPECT_LT(lateBy, 1000) << "rang " << lateBy << " ms into the wake-up minute";
 
     // Space snoozes: the sink falls silent.
     press(window, QStringLiteral("space"));
-    EXPECT_TRUE(scrollerSays(QStringLiteral("Snoozed. Alarm will restart later..."), 5000)) << log.toStdString();
+    EXPECT_TRUE(scrollerSays(QStringLiteral("Snoozed. Alarm will restart later..."), 5000))
+        << log.toStdString();
     EXPECT_TRUE(monitor.fallsQuiet(5000, 100, 500)) << "still ringing after the space bar";
 
     // Alt+P stops.
@@ -183,10 +187,12 @@ TEST_F(MorningAlarm, AfterTheIdleProgramLetGoOfItsSoundTheAlarmStillRingsOnTheMi
 
     const QString letGo = QStringLiteral("Sound pipeline let go while nothing is due");
     const QString warmed = QStringLiteral("Sound pipeline warmed for what is due");
-    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(letGo); }, 75000)) << logLines().toStdString();
+    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(letGo); }, 75000))
+        << logLines().toStdString();
     EXPECT_TRUE(Monitor::waitFor([this] { return sound_test::streamsOf(program.processId()) == 0; }, 5000))
         << "the idle program still holds a stream on the sound server";
-    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(warmed); }, 75000)) << logLines().toStdString();
+    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(warmed); }, 75000))
+        << logLines().toStdString();
 
     Monitor monitor(sinkName);
     ASSERT_TRUE(monitor.started()) << "parec did not start";

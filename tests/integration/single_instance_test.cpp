@@ -29,8 +29,7 @@ void seedUserPastTheFirstRun(const QString& dataHome)
     qputenv("XDG_DATA_HOME", before);
 }
 
-class TwoStarts : public ::testing::Test
-{
+class TwoStarts : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,12 +45,13 @@ protected:
         env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
         seedUserPastTheFirstRun(home.filePath(QStringLiteral("data")));
         ASSERT_TRUE(QDir().mkpath(runtimeDir()));
-        QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     }
     void TearDown() override
     {
-        for (QProcess* p : {&first, &other})
+        for (QProcess* p : { &first, &other })
             end(*p);
     }
     // Quits a running start the way the desktop does (the program may hold a sound client open).
@@ -70,7 +70,10 @@ protected:
     QString programFolder() const { return home.filePath(QStringLiteral("data/solvane")); }
     QString lockFile() const { return SingleInstance::lockPathFor(runtimeDir(), programFolder()); }
 
-    QString programFile(const QString& name) const { return home.filePath(QStringLiteral("data/solvane/") + name); }
+    QString programFile(const QString& name) const
+    {
+        return home.filePath(QStringLiteral("data/solvane/") + name);
+    }
     QByteArray read(const QString& name) const
     {
         QFile f(programFile(name));
@@ -83,11 +86,13 @@ protected:
         QProcess search;
         QProcessEnvironment e = env;
         search.setProcessEnvironment(e);
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--pid"), QString::number(pid),
-                                                 QStringLiteral("--name"), QStringLiteral("^Solvane$")});
+        search.start(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+                QStringLiteral("^Solvane$") });
         search.waitForFinished(10000);
-        return QString::fromLocal8Bit(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromLocal8Bit(search.readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     QStringList waitForWindow(qint64 pid) { return waitForWindow(first, pid); }
@@ -122,7 +127,7 @@ TEST_F(TwoStarts, TheFirstShowsTheWindowAndTheSecondHandsOverAndEnds)
     ASSERT_EQ(windows.size(), 1) << "no window appeared; output: " << first.readAll().toStdString();
 
     // The supplied files are in the folder, the start wrote its files.
-    for (const char* supplied : {"data-cat.txt", "categories.txt"})
+    for (const char* supplied : { "data-cat.txt", "categories.txt" })
         EXPECT_TRUE(QFile::exists(programFile(QLatin1String(supplied)))) << supplied;
     EXPECT_EQ(read(QStringLiteral("data-cat.txt")), [] {
         QFile f(QStringLiteral(SOLVANE_SOURCE_DIR "/data/data-cat.txt"));
@@ -144,7 +149,8 @@ TEST_F(TwoStarts, TheFirstShowsTheWindowAndTheSecondHandsOverAndEnds)
         << handOff.toStdString();
     for (int i = 0; i < 60 && QFile::exists(programFile(QStringLiteral("show.txt"))); ++i)
         QTest::qWait(50);
-    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt")))) << "the running program did not take the hand-off";
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))))
+        << "the running program did not take the hand-off";
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(windowsOf(first.processId()).size(), 1);
 
@@ -193,14 +199,14 @@ TEST_F(TwoStarts, AForeignLockFileDoesNotStopTheStart)
         { "random bytes", QByteArray("\x8f\x00\xfe\xa1\x13\x37\xff\x00\x01", 9) },
     };
     ASSERT_TRUE(QDir().mkpath(programFolder()));
-    for (const bool withRuntime : {true, false}) {
+    for (const bool withRuntime : { true, false }) {
         QProcessEnvironment e = env;
         if (!withRuntime)
             e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         const QString lock = withRuntime ? lockFile() : programFile(QStringLiteral("solvane.lock"));
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(kind.name) + (withRuntime ? ", runtime folder" : ", program folder"));
-            for (const QString& where : {lock, programFile(QStringLiteral("solvane.lock"))}) {
+            for (const QString& where : { lock, programFile(QStringLiteral("solvane.lock")) }) {
                 QFile f(where);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write(kind.bytes);
@@ -220,7 +226,7 @@ TEST_F(TwoStarts, AForeignLockFileDoesNotStopTheStart)
 TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
 {
     ASSERT_TRUE(QDir().mkpath(programFolder()));
-    for (const bool withRuntime : {true, false}) {
+    for (const bool withRuntime : { true, false }) {
         SCOPED_TRACE(withRuntime ? "runtime folder" : "program folder");
         QProcessEnvironment e = env;
         if (!withRuntime)
@@ -243,7 +249,7 @@ TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
 
 TEST_F(TwoStarts, TwoStartsAtTheSameMomentGiveOneProgram)
 {
-    for (QProcess* p : {&first, &other}) {
+    for (QProcess* p : { &first, &other }) {
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
     }
@@ -270,6 +276,7 @@ TEST_F(TwoStarts, TwoStartsAtTheSameMomentGiveOneProgram)
     EXPECT_EQ(waitForWindow(*running, running->processId()).size(), 1);
     for (int i = 0; i < 60 && QFile::exists(programFile(QStringLiteral("show.txt"))); ++i)
         QTest::qWait(50);
-    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt")))) << "the running program did not take the hand-off";
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))))
+        << "the running program did not take the hand-off";
     EXPECT_EQ(running->state(), QProcess::Running);
 }

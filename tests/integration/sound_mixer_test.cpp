@@ -27,8 +27,7 @@ using sound_test::PrivateSink;
 PrivateSink* g_sink = nullptr;
 QTemporaryDir* g_home = nullptr;
 
-class MixerSinkEnvironment : public ::testing::Environment
-{
+class MixerSinkEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
@@ -36,7 +35,8 @@ public:
         if (!sound_test::privateSoundServer(&why))
             return; // each test fails with the reason
         g_sink = new PrivateSink(QStringLiteral("solvane_mixer"));
-        g_home = new QTemporaryDir(qEnvironmentVariable("SOLVANE_TEST_RUNTIME") + QStringLiteral("/mixer-home-XXXXXX"));
+        g_home = new QTemporaryDir(
+            qEnvironmentVariable("SOLVANE_TEST_RUNTIME") + QStringLiteral("/mixer-home-XXXXXX"));
         QFile rc(g_home->filePath(QStringLiteral(".asoundrc")));
         if (!rc.open(QIODevice::WriteOnly))
             return;
@@ -61,29 +61,25 @@ QString sinkName()
     return g_sink ? g_sink->name() : QString();
 }
 
-class SoundMixerTest : public ::testing::Test
-{
+class SoundMixerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(sound_test::sinkReady(g_sink));
-        pactl({QStringLiteral("set-sink-volume"), sinkName(), QStringLiteral("65536")});
-        pactl({QStringLiteral("set-sink-mute"), sinkName(), QStringLiteral("0")});
+        pactl({ QStringLiteral("set-sink-volume"), sinkName(), QStringLiteral("65536") });
+        pactl({ QStringLiteral("set-sink-mute"), sinkName(), QStringLiteral("0") });
     }
     // The raw volume of every channel of the sink ("front-left: 30000 / 46% / ...").
     static QList<int> sinkVolumes()
     {
-        const QString out = pactl({QStringLiteral("get-sink-volume"), sinkName()});
+        const QString out = pactl({ QStringLiteral("get-sink-volume"), sinkName() });
         QList<int> v;
         const QRegularExpression re(QStringLiteral(":\\s*(\\d+)\\s*/"));
         for (auto it = re.globalMatch(out.section(QLatin1Char('\n'), 0, 0)); it.hasNext();)
             v.append(it.next().captured(1).toInt());
         return v;
     }
-    static QString sinkMute()
-    {
-        return pactl({QStringLiteral("get-sink-mute"), sinkName()});
-    }
+    static QString sinkMute() { return pactl({ QStringLiteral("get-sink-mute"), sinkName() }); }
 
     TempProgramFolder folder;
     SoundUiPort ui;
@@ -91,9 +87,12 @@ protected:
 
 TEST_F(SoundMixerTest, AjusterVolumeSetsTheOutputVolume)
 {
-    struct Case { qint64 asked; int raw; };
+    struct Case {
+        qint64 asked;
+        int raw;
+    };
     // The daemon's range is 0..65536 (100%); ours is 0..65535, scaled.
-    const Case cases[] = {{30000, 30000}, {70000, 65536}, {0, 0}, {12996, 12996}};
+    const Case cases[] = { { 30000, 30000 }, { 70000, 65536 }, { 0, 0 }, { 12996, 12996 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         AjusterVolume(c.asked);
@@ -107,8 +106,8 @@ TEST_F(SoundMixerTest, AjusterVolumeSetsTheOutputVolume)
 
 TEST_F(SoundMixerTest, ReadsWhatTheDaemonHolds)
 {
-    pactl({QStringLiteral("set-sink-volume"), sinkName(), QStringLiteral("20000")});
-    pactl({QStringLiteral("set-sink-mute"), sinkName(), QStringLiteral("1")});
+    pactl({ QStringLiteral("set-sink-volume"), sinkName(), QStringLiteral("20000") });
+    pactl({ QStringLiteral("set-sink-mute"), sinkName(), QStringLiteral("1") });
     clsVolume v;
     ASSERT_TRUE(v.hasMixer());
     EXPECT_EQ(v.MinWaveVolume(), 0);
@@ -162,7 +161,7 @@ TEST(SoundMixerDefaultDevice, ReadsTheDefaultSinkOfThePrivateDaemon)
     QString why;
     if (!sound_test::privateSoundServer(&why))
         FAIL() << why.toStdString();
-    const QString sink = pactl({QStringLiteral("get-default-sink")});
+    const QString sink = pactl({ QStringLiteral("get-default-sink") });
     ASSERT_EQ(sink, QStringLiteral("solvane_test"));
     QString error;
     auto mixer = AlsaMixer::open(QStringLiteral("default"), &error);
@@ -172,10 +171,10 @@ TEST(SoundMixerDefaultDevice, ReadsTheDefaultSinkOfThePrivateDaemon)
     qint32 v = -1, m = -1;
     ASSERT_TRUE(mixer->volume(MixerLine::Speakers, &v));
     ASSERT_TRUE(mixer->mute(MixerLine::Speakers, &m));
-    const QString out = pactl({QStringLiteral("get-sink-volume"), sink});
+    const QString out = pactl({ QStringLiteral("get-sink-volume"), sink });
     const int raw = QRegularExpression(QStringLiteral(":\\s*(\\d+)\\s*/")).match(out).captured(1).toInt();
     EXPECT_NEAR(v, qRound(raw * 65535.0 / 65536.0), 1);
-    EXPECT_EQ(m, pactl({QStringLiteral("get-sink-mute"), sink}) == QStringLiteral("Mute: yes") ? 1 : 0);
+    EXPECT_EQ(m, pactl({ QStringLiteral("get-sink-mute"), sink }) == QStringLiteral("Mute: yes") ? 1 : 0);
 }
 
 } // namespace

@@ -57,19 +57,18 @@ inline int streamsOf(qint64 pid)
 
 // A null sink of the private daemon for one test program, so that tests running side by side
 // (and changing volumes) do not hear or mute each other. Removed again at the end.
-class PrivateSink
-{
+class PrivateSink {
 public:
     explicit PrivateSink(const QString& stem)
         : m_name(QStringLiteral("%1_%2").arg(stem).arg(QCoreApplication::applicationPid()))
     {
-        m_module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                          QStringLiteral("sink_name=") + m_name});
+        m_module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=") + m_name });
     }
     ~PrivateSink()
     {
         if (loaded())
-            pactl({QStringLiteral("unload-module"), m_module});
+            pactl({ QStringLiteral("unload-module"), m_module });
     }
     bool loaded() const
     {
@@ -85,8 +84,7 @@ private:
 };
 
 // Keeps recording the monitor of a sink as 16-bit mono at 8 kHz.
-class Monitor
-{
+class Monitor {
 public:
     static constexpr int kRate = 8000;
 
@@ -94,9 +92,9 @@ public:
     {
         m_parec.setProcessChannelMode(QProcess::SeparateChannels);
         m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+            { QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+                QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20") });
         m_started = m_parec.waitForStarted(5000);
     }
     ~Monitor()
@@ -168,6 +166,7 @@ private:
         m_parec.waitForReadyRead(10);
         m_data += m_parec.readAllStandardOutput();
     }
+
 public:
     // Throws away what is buffered so that measures start now.
     void drain()

@@ -32,8 +32,7 @@ using sound_test::PrivateSink;
 PrivateSink* g_sink = nullptr;
 ThreadedMediaPlayer* g_player = nullptr;
 
-class PlaybackSinkEnvironment : public ::testing::Environment
-{
+class PlaybackSinkEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
@@ -66,8 +65,7 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Playba
 // Silence on the monitor: the null sink's floor is exact zeros; allow some dither.
 constexpr double kQuiet = 30;
 
-class SoundPlaybackTest : public ::testing::Test
-{
+class SoundPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,12 +107,24 @@ protected:
         for (int i = 0; i < n; ++i)
             s[i] = qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
         QByteArray wav;
-        auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
-        auto le16 = [&](quint16 v) { wav.append(char(v & 0xFF)); wav.append(char(v >> 8)); };
+        auto le32 = [&](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                wav.append(char((v >> (8 * i)) & 0xFF));
+        };
+        auto le16 = [&](quint16 v) {
+            wav.append(char(v & 0xFF));
+            wav.append(char(v >> 8));
+        };
         wav.append("RIFF");
         le32(36 + pcm.size());
         wav.append("WAVEfmt ");
-        le32(16); le16(1); le16(1); le32(rate); le32(rate * 2); le16(2); le16(16);
+        le32(16);
+        le16(1);
+        le16(1);
+        le32(rate);
+        le32(rate * 2);
+        le16(2);
+        le16(16);
         wav.append("data");
         le32(pcm.size());
         wav.append(pcm);
@@ -129,7 +139,7 @@ protected:
 
 TEST_F(SoundPlaybackTest, EveryPresetIsHeardAndStopLeavesSilence)
 {
-    const QStringList presets = QDir(folder.path()).entryList({QStringLiteral("SND-*.mp3")}, QDir::Files);
+    const QStringList presets = QDir(folder.path()).entryList({ QStringLiteral("SND-*.mp3") }, QDir::Files);
     ASSERT_GE(presets.size(), 7);
     for (const QString& name : presets) {
         SCOPED_TRACE(name.toStdString());
@@ -147,8 +157,9 @@ TEST_F(SoundPlaybackTest, InvalidFileRingsTheMidiFallback)
     folder.write(QStringLiteral("notes.txt"), "not a sound");
     JouerMP3(notSound);
     EXPECT_EQ(soundPlayer().url(), folder.file(QStringLiteral("SND-Extreme - tada.mid")));
-    EXPECT_GE(monitor->waitForSound(15000), 0) << "the MIDI fallback did not sound (fluidsynth and a GM sound font "
-                                                 "in /usr/share/sounds/sf2 are needed)";
+    EXPECT_GE(monitor->waitForSound(15000), 0)
+        << "the MIDI fallback did not sound (fluidsynth and a GM sound font "
+           "in /usr/share/sounds/sf2 are needed)";
 }
 
 TEST_F(SoundPlaybackTest, TheEndOfASoundReplaysItWhileTheAlarmRings)
@@ -176,7 +187,8 @@ TEST_F(SoundPlaybackTest, DamagedFileFallsBackToTheDefaultSoundThatIsHeard)
     };
     folder.write(QStringLiteral("broken.mp3"), QByteArray(20000, '\x5a'));
     ring(1, SoundKind::SingleFile, {}, folder.file(QStringLiteral("broken.mp3")));
-    ASSERT_TRUE(Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 15000))
+    ASSERT_TRUE(
+        Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 15000))
         << "no fallback after the player's error; playing " << soundPlayer().url().toStdString();
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(st().AlarmState, 1);
@@ -195,8 +207,7 @@ TEST_F(SoundPlaybackTest, SilenceReplacesTheRingingSound)
 }
 
 // A radio station on 127.0.0.1: answers every request with an MP3 stream.
-class LocalRadio
-{
+class LocalRadio {
 public:
     explicit LocalRadio(const QByteArray& mp3)
         : m_mp3(mp3)
@@ -209,7 +220,8 @@ public:
                         return;
                     s->setProperty("answered", true);
                     ++requests;
-                    s->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Test FM\r\n\r\n");
+                    s->write(
+                        "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Test FM\r\n\r\n");
                     s->write(m_mp3);
                     s->disconnectFromHost();
                 });
@@ -244,7 +256,8 @@ TEST_F(SoundPlaybackTest, UnreachableRadioFallsBackToTheDefaultSound)
     closed.close(); // nothing listens there now
     st().record.radioAddress[1] = QStringLiteral("http://127.0.0.1:%1/live").arg(port);
     ring(1, SoundKind::Radio);
-    ASSERT_TRUE(Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 20000))
+    ASSERT_TRUE(
+        Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 20000))
         << "no fallback from the unreachable station";
     EXPECT_GE(monitor->waitForSound(10000), 0);
     EXPECT_EQ(st().AlarmState, 1);
@@ -270,11 +283,14 @@ TEST_F(SoundPlaybackTest, ALetGoPipelineHoldsNoStreamAndTheNextRingIsHeardOnTheS
     ASSERT_TRUE(monitor->fallsQuiet(3000, kQuiet, 300));
     // Once the stop has come back from the player thread.
     ASSERT_TRUE(Monitor::waitFor([] { return g_player->isReleased() || g_player->release(); }, 5000))
-        << "a stopped pipeline was kept; play state " << g_player->playState() << ", playing " << g_player->url().toStdString();
+        << "a stopped pipeline was kept; play state " << g_player->playState() << ", playing "
+        << g_player->url().toStdString();
     EXPECT_TRUE(g_player->isReleased());
     EXPECT_EQ(g_player->playState(), 10) << "letting go changed the play state";
-    EXPECT_TRUE(Monitor::waitFor([] { return sound_test::streamsOf(QCoreApplication::applicationPid()) == 0; }, 5000))
-        << "streams still open: " << sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).toStdString();
+    EXPECT_TRUE(
+        Monitor::waitFor([] { return sound_test::streamsOf(QCoreApplication::applicationPid()) == 0; }, 5000))
+        << "streams still open: "
+        << sound_test::pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }).toStdString();
     EXPECT_FALSE(g_player->release()) << "nothing was left to let go of";
 
     // A click builds the click player again, and the next let-go takes it too.
@@ -282,7 +298,8 @@ TEST_F(SoundPlaybackTest, ALetGoPipelineHoldsNoStreamAndTheNextRingIsHeardOnTheS
     EXPECT_GE(monitor->waitForSound(5000, 200), 0) << "the click was not heard after the let-go";
     ASSERT_TRUE(monitor->fallsQuiet(3000, kQuiet, 300));
     EXPECT_TRUE(g_player->release());
-    EXPECT_TRUE(Monitor::waitFor([] { return sound_test::streamsOf(QCoreApplication::applicationPid()) == 0; }, 5000));
+    EXPECT_TRUE(Monitor::waitFor(
+        [] { return sound_test::streamsOf(QCoreApplication::applicationPid()) == 0; }, 5000));
 
     // The next ring builds the pipeline afresh, on the output chosen before.
     ring(1, SoundKind::Preset, folder.file(QStringLiteral("SND-Classic - Bell Tower.mp3")));

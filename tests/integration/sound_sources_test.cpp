@@ -38,8 +38,7 @@ using sound_test::PrivateSink;
 PrivateSink* g_sink = nullptr;
 QtMediaPlayer* g_player = nullptr;
 
-class SourcesSinkEnvironment : public ::testing::Environment
-{
+class SourcesSinkEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
@@ -76,14 +75,13 @@ bool run(const QString& program, const QStringList& args, QString* why)
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         *why = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(": ")
-             + QString::fromLocal8Bit(p.readAllStandardError());
+            + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }
     return true;
 }
 
-class SoundSourcesTest : public ::testing::Test
-{
+class SoundSourcesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -151,12 +149,13 @@ TEST_F(SoundSourcesTest, AFolderPlaylistSkipsItsBrokenFilesAndIsHeard)
     bad2.write(QByteArray("RIFF\x10\x00\x00\x00WAVEfmt ", 16));
     bad2.close();
     const QString good = music.filePath(QStringLiteral("c-tone.wav"));
-    ASSERT_TRUE(run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
-                                            QStringLiteral("-c"), QStringLiteral("1"), good, QStringLiteral("synth"),
-                                            QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("550"),
-                                            QStringLiteral("vol"), QStringLiteral("0.4")}, &why))
+    ASSERT_TRUE(run(QStringLiteral("sox"),
+        { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
+            QStringLiteral("1"), good, QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"),
+            QStringLiteral("550"), QStringLiteral("vol"), QStringLiteral("0.4") },
+        &why))
         << why.toStdString();
-    ASSERT_TRUE(run(QStringLiteral("sox"), {good, music.filePath(QStringLiteral("d-tone.wav"))}, &why));
+    ASSERT_TRUE(run(QStringLiteral("sox"), { good, music.filePath(QStringLiteral("d-tone.wav")) }, &why));
     installSoundRandom([](int) { return 0; });
     st().record.playlistFolder[1] = music.path() + QLatin1Char('/');
 
@@ -165,8 +164,9 @@ TEST_F(SoundSourcesTest, AFolderPlaylistSkipsItsBrokenFilesAndIsHeard)
     ASSERT_TRUE(playing(good, 20000)) << "playing " << soundPlayer().url().toStdString();
     EXPECT_GE(monitor->waitForSound(10000), 0) << "the good file of the folder was not heard";
     EXPECT_EQ(st().PlaylistErrorCount, 2);
-    EXPECT_EQ(st().CorruptFileList, (QStringList {music.filePath(QStringLiteral("a-broken.mp3")),
-                                                  music.filePath(QStringLiteral("b-truncated.wav"))}));
+    EXPECT_EQ(st().CorruptFileList,
+        (QStringList { music.filePath(QStringLiteral("a-broken.mp3")),
+            music.filePath(QStringLiteral("b-truncated.wav")) }));
     EXPECT_EQ(slotKind(1), SoundKind::FolderPlaylist);
     EXPECT_TRUE(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).isEmpty());
     EXPECT_EQ(st().AlarmState, 1);
@@ -175,12 +175,12 @@ TEST_F(SoundSourcesTest, AFolderPlaylistSkipsItsBrokenFilesAndIsHeard)
 // A radio station on 127.0.0.1. Endless: an MP3 stream paced at its bit rate with the usual
 // Icy headers (and Icy metadata when the client asks for it). Stalled: the headers and a
 // little audio, then nothing. Missing: 404.
-class LocalStation
-{
+class LocalStation {
 public:
     enum class Mode { Endless, Stalled, Missing };
     LocalStation(Mode mode, const QByteArray& mp3)
-        : m_mode(mode), m_mp3(mp3)
+        : m_mode(mode)
+        , m_mp3(mp3)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -190,7 +190,10 @@ public:
             }
         });
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(m_server.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(m_server.serverPort());
+    }
     int requests = 0;
     qint64 sent = 0;
 
@@ -204,7 +207,8 @@ private:
         s->setProperty("answered", true);
         ++requests;
         if (m_mode == Mode::Missing) {
-            s->write("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\nnot found");
+            s->write(
+                "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\nnot found");
             s->disconnectFromHost();
             return;
         }
@@ -254,12 +258,15 @@ QByteArray toneMp3(const QString& dir, QString* why)
 {
     const QString wav = dir + QStringLiteral("/tone.wav");
     const QString mp3 = dir + QStringLiteral("/tone.mp3");
-    if (!run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                     QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                     QStringLiteral("4"), QStringLiteral("sine"), QStringLiteral("440"),
-                                     QStringLiteral("vol"), QStringLiteral("0.4")}, why)
-        || !run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-t"), QStringLiteral("-b"),
-                                         QStringLiteral("128"), QStringLiteral("--cbr"), wav, mp3}, why))
+    if (!run(QStringLiteral("sox"),
+            { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("4"),
+                QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.4") },
+            why)
+        || !run(QStringLiteral("lame"),
+            { QStringLiteral("--quiet"), QStringLiteral("-t"), QStringLiteral("-b"), QStringLiteral("128"),
+                QStringLiteral("--cbr"), wav, mp3 },
+            why))
         return {};
     QFile f(mp3);
     f.open(QIODevice::ReadOnly);
@@ -296,7 +303,7 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
     QString why;
     const QByteArray mp3 = toneMp3(tmp.path(), &why);
     ASSERT_FALSE(mp3.isEmpty()) << why.toStdString();
-    for (const auto mode : {LocalStation::Mode::Stalled, LocalStation::Mode::Missing}) {
+    for (const auto mode : { LocalStation::Mode::Stalled, LocalStation::Mode::Missing }) {
         SCOPED_TRACE(mode == LocalStation::Mode::Missing ? "404" : "stalled");
         LocalStation station(mode, mp3);
         st().record.radioAddress[1] = station.address();
@@ -318,15 +325,15 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
 }
 
 // A generated disc: track 1 a loud tone, track 2 silence, track 3 a long loud tone.
-class CdImageTest : public SoundSourcesTest
-{
+class CdImageTest : public SoundSourcesTest {
 protected:
     void SetUp() override
     {
         SoundSourcesTest::SetUp();
         if (HasFatalFailure())
             return;
-        cue = cd_test::writeImage(disc.path(), {{cd_test::tone(4, 440)}, {cd_test::tone(4, 440, 0)}, {cd_test::tone(30, 660)}});
+        cue = cd_test::writeImage(disc.path(),
+            { { cd_test::tone(4, 440) }, { cd_test::tone(4, 440, 0) }, { cd_test::tone(30, 660) } });
         setCdDevice(cue);
     }
     QTemporaryDir disc;
@@ -359,11 +366,12 @@ TEST_F(CdImageTest, RandomTracksAreHeardTrackByTrackAndChangeAtTheSwitchTime)
     for (int i = 1; i <= 20; ++i)
         list.append(QString::number(i));
     QList<int> positions;
-    for (int track : {20, 9, 2, 3}) {
+    for (int track : { 20, 9, 2, 3 }) {
         positions.append(int(list.indexOf(QString::number(track))));
         list.removeAll(QString::number(track));
     }
-    installSoundRandom([positions, n = 0](int) mutable { return n < positions.size() ? positions.at(n++) : 0; });
+    installSoundRandom(
+        [positions, n = 0](int) mutable { return n < positions.size() ? positions.at(n++) : 0; });
 
     ring(1, SoundKind::RandomCD);
 
@@ -386,17 +394,20 @@ TEST_F(CdImageTest, RandomTracksAreHeardTrackByTrackAndChangeAtTheSwitchTime)
 TEST_F(CdImageTest, AnImageThatCannotPlayRingsTheDefaultSoundAudibly)
 {
     QTemporaryDir other;
-    cd_test::writeImage(other.path(), {{cd_test::tone(4, 440)}, {cd_test::tone(4, 550)}}, QStringLiteral("elsewhere"));
+    cd_test::writeImage(
+        other.path(), { { cd_test::tone(4, 440) }, { cd_test::tone(4, 550) } }, QStringLiteral("elsewhere"));
     const QString escaping = disc.filePath(QStringLiteral("escape.cue"));
     QFile f(escaping);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("FILE \"" + other.filePath(QStringLiteral("elsewhere.bin")).toUtf8() + "\" BINARY\r\n  TRACK 01 AUDIO\r\n"
-            "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n");
+    f.write("FILE \"" + other.filePath(QStringLiteral("elsewhere.bin")).toUtf8()
+        + "\" BINARY\r\n  TRACK 01 AUDIO\r\n"
+          "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n");
     f.close();
-    const QString dataOnly = cd_test::writeImage(disc.path(), {{QByteArray(300 * 2352, 'd'), true}, {QByteArray(300 * 2352, 'e'), true}},
-                                                 QStringLiteral("data"));
-    for (const QString& image : {escaping, dataOnly}) {
-        for (const QString& kind : {SoundKind::MusicCD, SoundKind::RandomCD}) {
+    const QString dataOnly = cd_test::writeImage(disc.path(),
+        { { QByteArray(300 * 2352, 'd'), true }, { QByteArray(300 * 2352, 'e'), true } },
+        QStringLiteral("data"));
+    for (const QString& image : { escaping, dataOnly }) {
+        for (const QString& kind : { SoundKind::MusicCD, SoundKind::RandomCD }) {
             SCOPED_TRACE(QString(QFileInfo(image).fileName() + QStringLiteral(" / ") + kind).toStdString());
             setCdDevice(image);
             ui.scroller.clear();

@@ -122,7 +122,8 @@ TEST_F(ProgramStart, AReadOnlyFolderStartsSaysSoOnceAndQuits)
     EXPECT_EQ(program.state(), QProcess::Running) << log.toStdString();
     quitWithSigterm();
 
-    EXPECT_EQ(log.count(QStringLiteral("solvane.scroller: alert Solvane cannot save")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("solvane.scroller: alert Solvane cannot save")), 1)
+        << log.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("news.ini")), news);
     EXPECT_EQ(folder.read(QStringLiteral("sv.ini")), record);
 }

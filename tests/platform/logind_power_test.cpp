@@ -168,7 +168,6 @@ TEST(LogindPower, InUseLastsForAWhileAfterTheLastDeclaration)
     EXPECT_TRUE(mock.waitForNoInhibitors());
 }
 
-
 TEST(LogindPower, AlarmHoldKeepsTheLidAndSleepRequestsFromSuspending)
 {
     LogindMock mock;

@@ -9,8 +9,7 @@
 
 namespace {
 
-class SystemClockZone : public ::testing::Test
-{
+class SystemClockZone : public ::testing::Test {
 protected:
     void SetUp() override { m_savedTz = qgetenv("TZ"); }
     void TearDown() override
@@ -54,12 +53,12 @@ TEST_F(SystemClockZone, LocalTimeAgreesWithTheCLibraryAsTheZoneChanges)
         bool told; // forgetZone() after the change, as the zone watch does
     };
     const Step steps[] = {
-        {"Asia/Tokyo", false, false},
-        {"America/New_York", false, false},
-        {"Asia/Kolkata", true, true},
-        {"Europe/Berlin", true, true},
-        {"Australia/Adelaide", true, true},
-        {"UTC", false, false},
+        { "Asia/Tokyo", false, false },
+        { "America/New_York", false, false },
+        { "Asia/Kolkata", true, true },
+        { "Europe/Berlin", true, true },
+        { "Australia/Adelaide", true, true },
+        { "UTC", false, false },
     };
     for (const Step& step : steps) {
         SystemClock::setZoneWatched(step.watched);

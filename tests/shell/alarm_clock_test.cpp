@@ -19,8 +19,7 @@
 
 namespace {
 
-class RunningClock : public ::testing::Test
-{
+class RunningClock : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,7 +45,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    FakeClock fakeClock {QDateTime(QDate(2026, 12, 21), QTime(6, 59, 30), QTimeZone("Europe/Berlin"))};
+    FakeClock fakeClock { QDateTime(QDate(2026, 12, 21), QTime(6, 59, 30), QTimeZone("Europe/Berlin")) };
     FakeMediaPlayer player;
     FakeWavPlayer wav;
     FakeSoundCard card;
@@ -103,13 +102,17 @@ TEST_F(RunningClock, CtrlAndAltArrowsMoveTheDailyWakeUpTime)
     AppState& s = AppState::instance();
     s.record.dailyWakeTime = OleDate::fromTime(QTime(7, 5));
     sv->show();
-    struct Case { int key; Qt::KeyboardModifiers mods; QTime expected; };
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QTime expected;
+    };
     const Case cases[] = {
-        {Qt::Key_Up, Qt::ControlModifier, QTime(8, 5)},
-        {Qt::Key_Up, Qt::AltModifier, QTime(8, 6)},
-        {Qt::Key_PageDown, Qt::AltModifier, QTime(7, 56)},
-        {Qt::Key_Up, Qt::NoModifier, QTime(7, 56)},
-        {Qt::Key_Down, Qt::ShiftModifier, QTime(7, 56)},
+        { Qt::Key_Up, Qt::ControlModifier, QTime(8, 5) },
+        { Qt::Key_Up, Qt::AltModifier, QTime(8, 6) },
+        { Qt::Key_PageDown, Qt::AltModifier, QTime(7, 56) },
+        { Qt::Key_Up, Qt::NoModifier, QTime(7, 56) },
+        { Qt::Key_Down, Qt::ShiftModifier, QTime(7, 56) },
     };
     for (const Case& c : cases) {
         QTest::keyClick(sv, Qt::Key(c.key), c.mods);

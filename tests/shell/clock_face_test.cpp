@@ -13,28 +13,26 @@ namespace {
 
 constexpr int B = kBlankDigit;
 
-struct ClockCase
-{
+struct ClockCase {
     int hour, minute, AMPMformat;
     std::array<int, 4> pictures;
     bool pm;
 };
 
 const ClockCase kClockCases[] = {
-    {7, 5, 1, {B, 7, 0, 5}, false},
-    {13, 40, 1, {B, 1, 4, 0}, true},
-    {13, 40, 0, {1, 3, 4, 0}, false},
-    {0, 0, 1, {1, 2, 0, 0}, false},   // midnight is 12 AM
-    {12, 0, 1, {1, 2, 0, 0}, true},   // noon is 12 PM
-    {23, 59, 1, {1, 1, 5, 9}, true},
-    {0, 7, 0, {B, 0, 0, 7}, false},   // 24-hour: hours below 10 get a blank tens digit
-    {9, 30, 0, {B, 9, 3, 0}, false},
-    {12, 30, 0, {1, 2, 3, 0}, false}, // 24-hour never lights PM
-    {11, 59, 1, {1, 1, 5, 9}, false},
+    { 7, 5, 1, { B, 7, 0, 5 }, false },
+    { 13, 40, 1, { B, 1, 4, 0 }, true },
+    { 13, 40, 0, { 1, 3, 4, 0 }, false },
+    { 0, 0, 1, { 1, 2, 0, 0 }, false }, // midnight is 12 AM
+    { 12, 0, 1, { 1, 2, 0, 0 }, true }, // noon is 12 PM
+    { 23, 59, 1, { 1, 1, 5, 9 }, true },
+    { 0, 7, 0, { B, 0, 0, 7 }, false }, // 24-hour: hours below 10 get a blank tens digit
+    { 9, 30, 0, { B, 9, 3, 0 }, false },
+    { 12, 30, 0, { 1, 2, 3, 0 }, false }, // 24-hour never lights PM
+    { 11, 59, 1, { 1, 1, 5, 9 }, false },
 };
 
-class ClockFace : public ::testing::Test
-{
+class ClockFace : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,7 +40,7 @@ protected:
         sv.RepositionControls();
     }
     TempProgramFolder folder;
-    FakeClock clock {QDateTime(QDate(2026, 3, 2), QTime(7, 5), QTimeZone("Europe/Berlin"))};
+    FakeClock clock { QDateTime(QDate(2026, 3, 2), QTime(7, 5), QTimeZone("Europe/Berlin")) };
     MainWindow sv;
 };
 
@@ -72,7 +70,7 @@ TEST_F(ClockFace, DisplayCurTimeShowsTheDigitPicturesOfTheClockTime)
             EXPECT_EQ(label->pixmap().cacheKey(), sv.digitBox(c.pictures[box]).cacheKey());
             // The box draws its picture whole, where it lies.
             EXPECT_EQ(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
-                      sv.digitBox(c.pictures[box]).toImage().convertToFormat(QImage::Format_RGB32))
+                sv.digitBox(c.pictures[box]).toImage().convertToFormat(QImage::Format_RGB32))
                 << c.hour << ":" << c.minute << " box " << box;
         }
         EXPECT_EQ(sv.pmSignOnFace(), c.pm) << c.hour << ":" << c.minute;
@@ -96,13 +94,17 @@ TEST_F(ClockFace, DigitPicturesAreElevenDifferentLedDigits)
 
 TEST(WakeUpPMSign, ShowsForAfternoonTimesByTheirText)
 {
-    struct Case { QTime t; QString text; bool pm; };
+    struct Case {
+        QTime t;
+        QString text;
+        bool pm;
+    };
     const Case cases[] = {
-        {QTime(12, 30), QStringLiteral("3/2/26 12:30 PM"), true},
-        {QTime(0, 30), QStringLiteral("3/2/26 12:30 AM"), false},
-        {QTime(13, 0), QStringLiteral("02.03.26 13:00"), true}, // 24-hour text: neither mark
-        {QTime(11, 59), QStringLiteral("3/2/26 11:59"), false},
-        {QTime(14, 0), QStringLiteral("AM text 14:00"), false},
+        { QTime(12, 30), QStringLiteral("3/2/26 12:30 PM"), true },
+        { QTime(0, 30), QStringLiteral("3/2/26 12:30 AM"), false },
+        { QTime(13, 0), QStringLiteral("02.03.26 13:00"), true }, // 24-hour text: neither mark
+        { QTime(11, 59), QStringLiteral("3/2/26 11:59"), false },
+        { QTime(14, 0), QStringLiteral("AM text 14:00"), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(wakeUpTimeIsPM(QDateTime(QDate(2026, 3, 2), c.t), c.text), c.pm) << c.text.toStdString();
@@ -143,8 +145,8 @@ TEST_F(ClockFace, ClicksOnTheWakeUpTimeOpenTheWakeUpTab)
 {
     int opened = 0;
     sv.MontrerSetup = [&] { ++opened; };
-    for (QWidget* target : {static_cast<QWidget*>(sv.Heures), static_cast<QWidget*>(sv.Minutes),
-                            static_cast<QWidget*>(sv.SkinTheures), static_cast<QWidget*>(sv.SkinTminutes)}) {
+    for (QWidget* target : { static_cast<QWidget*>(sv.Heures), static_cast<QWidget*>(sv.Minutes),
+             static_cast<QWidget*>(sv.SkinTheures), static_cast<QWidget*>(sv.SkinTminutes) }) {
         AppState::instance().PreferencesTab = 3;
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         EXPECT_EQ(AppState::instance().PreferencesTab, 0) << target->objectName().toStdString();
@@ -184,7 +186,7 @@ TEST_F(ClockFace, ANewMinuteRedrawsOnlyTheDigitsThatChanged)
             return false;
         }
     } counter;
-    QLabel* const boxes[] = {sv.Hdig[0], sv.Hdig[1], sv.Mdig[0], sv.Mdig[1]};
+    QLabel* const boxes[] = { sv.Hdig[0], sv.Hdig[1], sv.Mdig[0], sv.Mdig[1] };
     for (QLabel* box : boxes)
         box->installEventFilter(&counter);
     sv.Fonds->installEventFilter(&counter);

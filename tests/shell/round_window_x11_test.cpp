@@ -32,7 +32,7 @@ void runOnTheTestDisplay(const char* testName)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RoundWindow.") + QLatin1String(testName)});
+        { QStringLiteral("--gtest_filter=RoundWindow.") + QLatin1String(testName) });
     ASSERT_TRUE(child.waitForFinished(60000)) << "the run on the test display did not end";
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
@@ -41,7 +41,10 @@ void runOnTheTestDisplay(const char* testName)
 
 QColor screenPixel(QPoint global)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
 }
 
 }
@@ -92,9 +95,10 @@ TEST(RoundWindow, TheRegionIsACircleAndTheCornersShowWhatLiesBehind)
             break;
     }
     EXPECT_EQ(corner, QColor(Qt::white));
-    for (QPoint p : {QPoint(390, 2), QPoint(2, 396), QPoint(390, 396), QPoint(30, 30)})
+    for (QPoint p : { QPoint(390, 2), QPoint(2, 396), QPoint(390, 396), QPoint(30, 30) })
         EXPECT_EQ(screenPixel(origin + p), QColor(Qt::white)) << p.x() << "," << p.y();
-    for (QPoint p : {QPoint(188, 187), QPoint(188, 300), QPoint(12, 187), QPoint(365, 187), QPoint(188, 10)})
+    for (QPoint p :
+        { QPoint(188, 187), QPoint(188, 300), QPoint(12, 187), QPoint(365, 187), QPoint(188, 10) })
         EXPECT_NE(screenPixel(origin + p), QColor(Qt::white)) << p.x() << "," << p.y();
 }
 
@@ -114,12 +118,13 @@ void dragOnTheFace(QWidget& w, int button, QPoint by)
 {
     const QPoint start = w.mapToGlobal(QPoint(187, 345)); // the bezel below the buttons
     const QString b = QString::number(button);
-    xdotool({QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y())});
-    xdotool({QStringLiteral("mousedown"), b});
+    xdotool({ QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()) });
+    xdotool({ QStringLiteral("mousedown"), b });
     QTest::qWait(50);
-    xdotool({QStringLiteral("mousemove"), QString::number(start.x() + by.x()), QString::number(start.y() + by.y())});
+    xdotool({ QStringLiteral("mousemove"), QString::number(start.x() + by.x()),
+        QString::number(start.y() + by.y()) });
     QTest::qWait(50);
-    xdotool({QStringLiteral("mouseup"), b});
+    xdotool({ QStringLiteral("mouseup"), b });
 }
 
 }

@@ -14,8 +14,7 @@ const QColor kRed(255, 0, 0);
 const QColor kBlueGreen(65, 187, 206);
 const QString kAlertText = QStringLiteral("IMPORTANT MESSAGE (Click For More)");
 
-class ScrollerTest : public ::testing::Test
-{
+class ScrollerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -30,12 +29,16 @@ protected:
 
 TEST_F(ScrollerTest, LevelsSetTheColourAndAlertsShowTheFixedText)
 {
-    struct Case { QString level; QColor colour; QString shown; };
+    struct Case {
+        QString level;
+        QColor colour;
+        QString shown;
+    };
     const Case cases[] = {
-        {QStringLiteral("regular"), kOrange, QStringLiteral("Alarm set")},
-        {QStringLiteral("normal"), kOrange, QStringLiteral("Alarm set")},
-        {QStringLiteral("music"), kBlueGreen, QStringLiteral("Alarm set")},
-        {QStringLiteral("alert"), kRed, kAlertText},
+        { QStringLiteral("regular"), kOrange, QStringLiteral("Alarm set") },
+        { QStringLiteral("normal"), kOrange, QStringLiteral("Alarm set") },
+        { QStringLiteral("music"), kBlueGreen, QStringLiteral("Alarm set") },
+        { QStringLiteral("alert"), kRed, kAlertText },
     };
     for (const Case& c : cases) {
         Scroller s;
@@ -121,12 +124,12 @@ TEST_F(ScrollerTest, DefaultMessageDependsOnTheUseCounter)
 
 TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
 {
-    const QString longAlert = QStringLiteral(
-        "The wake-up sound could not be played: the file was removed from its folder");
+    const QString longAlert
+        = QStringLiteral("The wake-up sound could not be played: the file was removed from its folder");
     line.AddLabMess(longAlert, QStringLiteral("alert"));
     QStringList boxes;
     line.LabScroller_Click(20, [&](const QString& t) { boxes << t; });
-    EXPECT_EQ(boxes, QStringList {longAlert});
+    EXPECT_EQ(boxes, QStringList { longAlert });
     EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane"));
     EXPECT_EQ(line.colour, kOrange);
 
@@ -135,8 +138,9 @@ TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
     boxes.clear();
     line.LabScroller_Click(3, [&](const QString& t) { boxes << t; });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(QLatin1String("Use that address to: inquire on things you don't "
-                                                     "understand; report any problem; or suggest new features.")));
+    EXPECT_TRUE(
+        boxes.first().contains(QLatin1String("Use that address to: inquire on things you don't "
+                                             "understand; report any problem; or suggest new features.")));
     EXPECT_TRUE(boxes.first().contains(SupportContact::address()));
     EXPECT_FALSE(boxes.first().contains(QLatin1String("LIVE"), Qt::CaseInsensitive));
     EXPECT_EQ(line.labelText, QStringLiteral("Questions? Write to us (click here)"));
@@ -153,6 +157,6 @@ TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessag
     EXPECT_EQ(sv.LabScroller->text(), QStringLiteral("Connecting to the ... (Click for more)"));
     EXPECT_EQ(sv.LabScroller->palette().color(QPalette::WindowText), kOrange);
     QTest::mouseClick(sv.LabScroller, Qt::LeftButton, {}, QPoint(20, 5));
-    EXPECT_EQ(boxes, QStringList {m});
+    EXPECT_EQ(boxes, QStringList { m });
     EXPECT_EQ(sv.LabScroller->text(), QStringLiteral("Enjoy Solvane"));
 }

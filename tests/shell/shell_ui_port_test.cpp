@@ -11,8 +11,7 @@
 
 namespace {
 
-class PortTest : public ::testing::Test
-{
+class PortTest : public ::testing::Test {
 protected:
     void SetUp() override { AppState::instance().TestMode = true; }
 
@@ -31,7 +30,7 @@ TEST_F(PortTest, LowerCodeReachesTheScrollerTheMessageBoxAndTheWakeUpLabels)
     EXPECT_EQ(sv.LabScroller->text(), QStringLiteral("Now playing: rain.mp3"));
     EXPECT_EQ(sv.scroller().currentLevel, QStringLiteral("music"));
     UiPort::instance().showMessage(QStringLiteral("Hello"));
-    EXPECT_EQ(boxes, QStringList {QStringLiteral("Hello")});
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("Hello") });
 
     AppState& s = AppState::instance();
     s.Heures = QStringLiteral("11");
@@ -59,7 +58,10 @@ TEST_F(PortTest, ShowMainWindowShowsItAndUnloadAllRunsTheQuitSequence)
     // Asked before the loop runs, the end still comes once it runs.
     UiPort::instance().unloadAllAndEnd();
     bool ranOn = false;
-    QTimer::singleShot(5000, [&] { ranOn = true; QApplication::exit(7); });
+    QTimer::singleShot(5000, [&] {
+        ranOn = true;
+        QApplication::exit(7);
+    });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(ranOn);
     EXPECT_TRUE(program.alarmClock().quitSequence().underWay());

@@ -184,7 +184,8 @@ protected:
     // A tip box stands where the skin puts it, at least as large as the skin draws it.
     static bool keepsItsPlace(const QWidget* tip, const QRect& wanted)
     {
-        return tip->pos() == wanted.topLeft() && tip->width() >= wanted.width() && tip->height() >= wanted.height();
+        return tip->pos() == wanted.topLeft() && tip->width() >= wanted.width()
+            && tip->height() >= wanted.height();
     }
 
     TempProgramFolder folder;
@@ -253,11 +254,12 @@ TEST_F(SkinButtonsFixture, HoveringOneButtonThenAnotherLeavesOnlyTheSecond)
     if (!label)
         return ::testing::AssertionFailure() << "no label";
     const QRect room = label->contentsRect();
-    const QRect needed = label->fontMetrics().boundingRect(
-        room.x(), room.y(), room.width(), 100000, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+    const QRect needed = label->fontMetrics().boundingRect(room.x(), room.y(), room.width(), 100000,
+        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
     if (!room.contains(needed))
-        return ::testing::AssertionFailure() << label->text().toStdString() << ": needs " << needed.width() << "x"
-                                             << needed.height() << ", has " << room.width() << "x" << room.height();
+        return ::testing::AssertionFailure()
+            << label->text().toStdString() << ": needs " << needed.width() << "x" << needed.height()
+            << ", has " << room.width() << "x" << room.height();
     if (label != tip && !tip->rect().contains(label->geometry()))
         return ::testing::AssertionFailure() << label->text().toStdString() << ": the box cuts its label";
     return ::testing::AssertionSuccess();
@@ -298,7 +300,8 @@ TEST_F(SkinButtonsFixture, TipBoxesHoldTheirWholeTextInTheFontUsed)
         }
         for (auto& [tip, wanted] : tips) {
             if (font) {
-                QLabel* label = qobject_cast<QLabel*>(tip) ? static_cast<QLabel*>(tip) : tip->findChild<QLabel*>();
+                QLabel* label
+                    = qobject_cast<QLabel*>(tip) ? static_cast<QLabel*>(tip) : tip->findChild<QLabel*>();
                 label->setFont(*font);
             }
             EXPECT_TRUE(showsItsWholeText(tip));

@@ -11,7 +11,8 @@ TEST(SkinLayout, At96DpiEveryControlStaysWhereItWasDesigned)
     EXPECT_EQ(p.bannerHomeLeft, 73);
     EXPECT_DOUBLE_EQ(p.OrigMainPMLeft, 193.0);
     for (const SkinLayout::Control& c : SkinLayout::controls()) {
-        const QPointF expected = c.name == QLatin1String("MasqueCloche") ? QPointF(73, 190) : QPointF(c.design);
+        const QPointF expected
+            = c.name == QLatin1String("MasqueCloche") ? QPointF(73, 190) : QPointF(c.design);
         EXPECT_EQ(p.positions.value(c.name), expected) << c.name.toStdString();
     }
 }

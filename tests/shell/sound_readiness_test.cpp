@@ -14,12 +14,12 @@ namespace {
 
 QString reminderAt(const QString& due)
 {
-    return QStringLiteral("#M April #D ") + due + QStringLiteral(" #L ") + ReminderLine::escapeText(QStringLiteral("call"))
+    return QStringLiteral("#M April #D ") + due + QStringLiteral(" #L ")
+        + ReminderLine::escapeText(QStringLiteral("call"))
         + QStringLiteral(" #H 9 #S 00 #S 0 #T regular #O 0 #Y 2026 #X  #F ");
 }
 
-class SoundReadinessTest : public ::testing::Test
-{
+class SoundReadinessTest : public ::testing::Test {
 protected:
     void SetUp() override { AppState::reset(); }
     void TearDown() override { AppState::reset(); }
@@ -49,9 +49,12 @@ TEST_F(SoundReadinessTest, TheSoundIsNeededFromTheMinuteBeforeAnythingIsDue)
         { "snoozed", QTime(6, 0), 2, QString(), -1, {}, true },
         { "countdown ends in 90 s", QTime(6, 0), 0, QString(), 90, {}, true },
         { "countdown ends in 91 s", QTime(6, 0), 0, QString(), 91, {}, false },
-        { "reminder in two minutes", QTime(6, 58), 0, QString(), -1, QStringLiteral("2026-03-12 7:00:00 AM"), false },
-        { "reminder at the next minute", QTime(6, 59), 0, QString(), -1, QStringLiteral("2026-03-12 7:00:00 AM"), true },
-        { "reminder in 90 s", QTime(6, 58, 30), 0, QString(), -1, QStringLiteral("2026-03-12 7:00:00 AM"), true },
+        { "reminder in two minutes", QTime(6, 58), 0, QString(), -1, QStringLiteral("2026-03-12 7:00:00 AM"),
+            false },
+        { "reminder at the next minute", QTime(6, 59), 0, QString(), -1,
+            QStringLiteral("2026-03-12 7:00:00 AM"), true },
+        { "reminder in 90 s", QTime(6, 58, 30), 0, QString(), -1, QStringLiteral("2026-03-12 7:00:00 AM"),
+            true },
         { "reminder passed", QTime(7, 5), 0, QString(), -1, QStringLiteral("2026-03-12 7:00:00 AM"), false },
     };
     for (const Case& c : cases) {

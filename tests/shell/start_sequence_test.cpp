@@ -12,8 +12,7 @@
 namespace {
 
 // Hooks that record the order in which the start-up calls them.
-struct RecordingHooks
-{
+struct RecordingHooks {
     QStringList calls;
     StartupHooks hooks;
 
@@ -31,8 +30,7 @@ struct RecordingHooks
     }
 };
 
-class StartUp : public ::testing::Test
-{
+class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,7 +40,7 @@ protected:
     void writeSettings() { folder.write(QStringLiteral("news.ini"), "#FirstTimer =3\r\n"); }
 
     TempProgramFolder folder;
-    FakeClock clock {QDateTime(QDate(2026, 3, 2), QTime(13, 40, 20), QTimeZone("Europe/Berlin"))};
+    FakeClock clock { QDateTime(QDate(2026, 3, 2), QTime(13, 40, 20), QTimeZone("Europe/Berlin")) };
     MainWindow sv;
     RecordingHooks rec;
 };
@@ -60,10 +58,11 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
 
     Form_Load(sv, rec.hooks, {});
 
-    EXPECT_EQ(rec.calls, (QStringList {QStringLiteral("CreateIcon"), QStringLiteral("ResetTimer"),
-                                       QStringLiteral("LoaderReminders"), QStringLiteral("addDisplayTrayIcon"),
-                                       QStringLiteral("removeTrayIcon"), QStringLiteral("DisplayWUPTime"),
-                                       QStringLiteral("Timer1_Timer"), QStringLiteral("TestSSaver")}));
+    EXPECT_EQ(rec.calls,
+        (QStringList { QStringLiteral("CreateIcon"), QStringLiteral("ResetTimer"),
+            QStringLiteral("LoaderReminders"), QStringLiteral("addDisplayTrayIcon"),
+            QStringLiteral("removeTrayIcon"), QStringLiteral("DisplayWUPTime"),
+            QStringLiteral("Timer1_Timer"), QStringLiteral("TestSSaver") }));
     EXPECT_TRUE(sv.isVisible());
     EXPECT_EQ(sv.windowTitle(), QStringLiteral("Solvane"));
     EXPECT_TRUE(sv.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -99,12 +98,17 @@ TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 {
     // The counter comes from "news.ini", as at every real start: the state holds the
     // new-program value until the settings are loaded.
-    struct Case { int stored; int after; bool offer; };
-    for (const Case c : {Case {0, 1, true}, Case {7, 8, true}, Case {8, 9, false}, Case {50, 51, false},
-                         Case {99, 100, false}, Case {100, 100, false}}) {
+    struct Case {
+        int stored;
+        int after;
+        bool offer;
+    };
+    for (const Case c : { Case { 0, 1, true }, Case { 7, 8, true }, Case { 8, 9, false },
+             Case { 50, 51, false }, Case { 99, 100, false }, Case { 100, 100, false } }) {
         AppState::reset();
         AppState::instance().TestMode = true;
-        folder.write(QStringLiteral("news.ini"), QStringLiteral("#FirstTimer =%1\r\n").arg(c.stored).toLatin1());
+        folder.write(
+            QStringLiteral("news.ini"), QStringLiteral("#FirstTimer =%1\r\n").arg(c.stored).toLatin1());
         MainWindow window;
         Form_Load(window, rec.hooks, {});
         EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.stored;
@@ -137,12 +141,14 @@ TEST_F(StartUp, AFirstRunWithoutTheWizardGoesOnWithTheStart)
 
 TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
 {
-    struct Case { QStringList args; int OnStartup; int icons; };
+    struct Case {
+        QStringList args;
+        int OnStartup;
+        int icons;
+    };
     const Case cases[] = {
-        {{QStringLiteral("-startup")}, 2, 2},
-        {{QStringLiteral("-startup")}, 1, 1},
-        {{}, 2, 1},
-        {{QStringLiteral("-Startup")}, 2, 1}, // the word is matched with its case
+        { { QStringLiteral("-startup") }, 2, 2 }, { { QStringLiteral("-startup") }, 1, 1 }, { {}, 2, 1 },
+        { { QStringLiteral("-Startup") }, 2, 1 }, // the word is matched with its case
     };
     for (const Case& c : cases) {
         AppState::reset();

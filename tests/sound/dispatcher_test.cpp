@@ -11,11 +11,10 @@ namespace {
 const QString kDefaultAlertStart = QStringLiteral(
     "alert: The alarm you specified was corrupt or unavailable so Solvane is playing the default alarm");
 
-class DispatcherTest : public SoundFixture
-{
+class DispatcherTest : public SoundFixture {
 protected:
     void setSlot(int slot, const QString& kind, const QString& preset = {}, const QString& single = {},
-                 const QString& radio = {})
+        const QString& radio = {})
     {
         // Fixed texts as the record holds them: blank padded.
         st().record.soundKind[slot] = kind.leftJustified(80, QLatin1Char(' '));
@@ -31,8 +30,7 @@ TEST_F(DispatcherTest, EachKindPlaysItsSourceOrTheDefaultSound)
     const QString airport = folder.file(QStringLiteral("SND-Smooth - Airport.mp3"));
     const QString tada = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
     const QString gone = folder.file(QStringLiteral("gone.mp3"));
-    struct Case
-    {
+    struct Case {
         const char* what;
         QString kind, preset, single, radio;
         QString played;
@@ -40,21 +38,23 @@ TEST_F(DispatcherTest, EachKindPlaysItsSourceOrTheDefaultSound)
         QString kindAfter;
     };
     const Case cases[] = {
-        {"empty kind", QString(), airport, {}, {}, tada, true, SoundKind::Preset},
-        {"preset present", SoundKind::Preset, airport, {}, {}, airport, false, SoundKind::Preset},
-        {"preset deleted", SoundKind::Preset, gone, {}, {}, tada, true, SoundKind::Preset},
-        {"playlist file row plays its preset", SoundKind::PlaylistFile, airport, {}, {}, airport, false,
-         SoundKind::PlaylistFile},
-        {"unknown kind plays its preset", QStringLiteral("junk"), airport, {}, {}, airport, false,
-         QStringLiteral("junk")},
-        {"single file present", SoundKind::SingleFile, {}, airport, {}, airport, false, SoundKind::SingleFile},
-        {"single file missing", SoundKind::SingleFile, {}, gone, {}, tada, true, SoundKind::Preset},
-        {"radio", SoundKind::Radio, {}, {}, QStringLiteral("http://127.0.0.1:9/stream"),
-         QStringLiteral("http://127.0.0.1:9/stream"), false, SoundKind::Radio},
-        {"radio without address", SoundKind::Radio, {}, {}, QString(), tada, true, SoundKind::Preset},
-        {"music CD without a disc", SoundKind::MusicCD, {}, {}, {}, tada, true, SoundKind::Preset},
-        {"random CD without a disc", SoundKind::RandomCD, {}, {}, {}, tada, true, SoundKind::Preset},
-        {"folder playlist not available", SoundKind::FolderPlaylist, {}, {}, {}, tada, true, SoundKind::Preset},
+        { "empty kind", QString(), airport, {}, {}, tada, true, SoundKind::Preset },
+        { "preset present", SoundKind::Preset, airport, {}, {}, airport, false, SoundKind::Preset },
+        { "preset deleted", SoundKind::Preset, gone, {}, {}, tada, true, SoundKind::Preset },
+        { "playlist file row plays its preset", SoundKind::PlaylistFile, airport, {}, {}, airport, false,
+            SoundKind::PlaylistFile },
+        { "unknown kind plays its preset", QStringLiteral("junk"), airport, {}, {}, airport, false,
+            QStringLiteral("junk") },
+        { "single file present", SoundKind::SingleFile, {}, airport, {}, airport, false,
+            SoundKind::SingleFile },
+        { "single file missing", SoundKind::SingleFile, {}, gone, {}, tada, true, SoundKind::Preset },
+        { "radio", SoundKind::Radio, {}, {}, QStringLiteral("http://127.0.0.1:9/stream"),
+            QStringLiteral("http://127.0.0.1:9/stream"), false, SoundKind::Radio },
+        { "radio without address", SoundKind::Radio, {}, {}, QString(), tada, true, SoundKind::Preset },
+        { "music CD without a disc", SoundKind::MusicCD, {}, {}, {}, tada, true, SoundKind::Preset },
+        { "random CD without a disc", SoundKind::RandomCD, {}, {}, {}, tada, true, SoundKind::Preset },
+        { "folder playlist not available", SoundKind::FolderPlaylist, {}, {}, {}, tada, true,
+            SoundKind::Preset },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,10 +85,10 @@ TEST_F(DispatcherTest, DefaultAlertTextIsExact)
     Jouer();
     ASSERT_FALSE(alerts().isEmpty());
     EXPECT_EQ(alerts().first(),
-              QStringLiteral("alert: The alarm you specified was corrupt or unavailable so Solvane is playing the "
-                             "default alarm to MAKE SURE you wake up.\r\n\r\nWe appologize for that last minute "
-                             "change but that was made to make sure you wake up. You will need to review your "
-                             "sound settings for that alarm."));
+        QStringLiteral("alert: The alarm you specified was corrupt or unavailable so Solvane is playing the "
+                       "default alarm to MAKE SURE you wake up.\r\n\r\nWe appologize for that last minute "
+                       "change but that was made to make sure you wake up. You will need to review your "
+                       "sound settings for that alarm."));
 }
 
 TEST_F(DispatcherTest, MissingDefaultPresetEndsAfterOneAttemptWithTheMidiFallback)
@@ -108,13 +108,13 @@ TEST_F(DispatcherTest, MissingDefaultPresetEndsAfterOneAttemptWithTheMidiFallbac
 
 TEST_F(DispatcherTest, RadioPostsItsMessagesAndTheSpacebarHintWhileNew)
 {
-    for (int firstTimer : {4, 5}) {
+    for (int firstTimer : { 4, 5 }) {
         SCOPED_TRACE(firstTimer);
         ui.scroller.clear();
         st().settings.FirstTimer = firstTimer;
         setSlot(1, SoundKind::Radio, {}, {}, QStringLiteral("  http://127.0.0.1:9/live  "));
         Jouer();
-        QStringList expected {QStringLiteral("music: Playing Radio (allow buffer time)")};
+        QStringList expected { QStringLiteral("music: Playing Radio (allow buffer time)") };
         if (firstTimer < 5)
             expected << QStringLiteral("music: Press Spacebar To Snooze");
         EXPECT_EQ(ui.scroller, expected);
@@ -129,9 +129,9 @@ TEST_F(DispatcherTest, CDKindsUseTheDiscWhenPresent)
 
     setSlot(1, SoundKind::MusicCD);
     Jouer();
-    EXPECT_EQ(cd.log, (QStringList {QStringLiteral("status cdaudio media present"),
-                                    QStringLiteral("status cdaudio number of tracks wait"),
-                                    QStringLiteral("play cdaudio")}));
+    EXPECT_EQ(cd.log,
+        (QStringList { QStringLiteral("status cdaudio media present"),
+            QStringLiteral("status cdaudio number of tracks wait"), QStringLiteral("play cdaudio") }));
     EXPECT_TRUE(st().CDPlaying);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing CD")));
     EXPECT_EQ(st().AlarmState, 1);
@@ -142,7 +142,7 @@ TEST_F(DispatcherTest, CDKindsUseTheDiscWhenPresent)
     setSlot(1, SoundKind::RandomCD);
     Jouer();
     installSoundRandom({});
-    EXPECT_EQ(cd.playsAsked(), (QList<int> {20, 19, 18, 17, 16, 15, 14, 13, 12}));
+    EXPECT_EQ(cd.playsAsked(), (QList<int> { 20, 19, 18, 17, 16, 15, 14, 13, 12 }));
     EXPECT_TRUE(st().CDPlaying);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Currently playing Random CD")));
     EXPECT_TRUE(player.started.isEmpty());
@@ -151,19 +151,18 @@ TEST_F(DispatcherTest, CDKindsUseTheDiscWhenPresent)
 
 TEST_F(DispatcherTest, ACDThatIsThereButDoesNotPlayRingsTheDefaultSoundNotSilence)
 {
-    const struct Case
-    {
+    const struct Case {
         const char* what;
         int tracks;
         QSet<int> unplayable;
         bool statusFails;
     } cases[] = {
-        {"one track only", 1, {}, false},
-        {"audio that cannot be read", 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, false},
-        {"a data disc", 3, {1, 2, 3}, false},
-        {"the drive does not answer", 12, {}, true},
+        { "one track only", 1, {}, false },
+        { "audio that cannot be read", 12, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, false },
+        { "a data disc", 3, { 1, 2, 3 }, false },
+        { "the drive does not answer", 12, {}, true },
     };
-    for (const QString& kind : {SoundKind::MusicCD, SoundKind::RandomCD}) {
+    for (const QString& kind : { SoundKind::MusicCD, SoundKind::RandomCD }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(kind.toStdString() + " / " + c.what);
             cd.present = true;
@@ -177,7 +176,7 @@ TEST_F(DispatcherTest, ACDThatIsThereButDoesNotPlayRingsTheDefaultSoundNotSilenc
 
             Jouer();
 
-            EXPECT_EQ(player.started, QStringList {folder.file(QStringLiteral("SND-Extreme - tada.mp3"))});
+            EXPECT_EQ(player.started, QStringList { folder.file(QStringLiteral("SND-Extreme - tada.mp3")) });
             EXPECT_EQ(ui.scroller.filter(kDefaultAlertStart).size(), 1);
             EXPECT_TRUE(ui.scroller.filter(QStringLiteral("Currently playing")).isEmpty());
             EXPECT_FALSE(st().CDPlaying);

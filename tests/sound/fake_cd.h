@@ -7,14 +7,13 @@
 #include <QStringList>
 
 // A CD device that answers the command strings from a scripted disc and logs every command.
-class FakeCd final : public CdCommands
-{
+class FakeCd final : public CdCommands {
 public:
-    bool present = false;      // a medium in the drive
+    bool present = false; // a medium in the drive
     int tracks = 0;
-    QSet<int> unplayable;      // tracks whose play fails (data tracks, unreadable sectors)
+    QSet<int> unplayable; // tracks whose play fails (data tracks, unreadable sectors)
     QMap<int, QString> lengths; // "mm:ss:ff" replies; "03:00:00" when not given
-    bool statusFails = false;  // the device does not answer at all
+    bool statusFails = false; // the device does not answer at all
     QStringList log;
 
     int send(const QString& command, QString* reply) override

@@ -15,8 +15,7 @@ const QString kInvalidAlert = QStringLiteral(
     "alert: The file you specified for this alarm was not valid or could not be found. Therefore, we are "
     "using a Solvane preset. Please review your sound settings by clicking on 'SET'.");
 
-class FilePlayerTest : public SoundFixture
-{
+class FilePlayerTest : public SoundFixture {
 protected:
     QString write(const QString& name, int bytes = 4000)
     {
@@ -32,8 +31,7 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
     const QString capitals = write(QStringLiteral("LOUD.MP3"));
     const QString text = write(QStringLiteral("notes.txt"));
     const QString dirLike = write(QStringLiteral("m.mp3dir.ogg"));
-    struct Case
-    {
+    struct Case {
         const char* what;
         QString given;
         QString played;
@@ -41,13 +39,14 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
         bool invalid;
     };
     const Case cases[] = {
-        {"a sound file", QStringLiteral("  ") + song + QStringLiteral(" "), song,
-         QStringLiteral("music: Playing \"Wake Up.mp3\""), false},
-        {"extension in capitals", capitals, capitals, QStringLiteral("music: Playing \"LOUD.MP3\""), false},
-        {"not a sound file", text, midi(), QStringLiteral("music: Playing \"notes.txt\""), true},
-        {"sound extension inside the name", dirLike, midi(), QStringLiteral("music: Playing \"m.mp3dir.ogg\""), true},
-        {"missing file", folder.file(QStringLiteral("gone.wav")), midi(), QStringLiteral("music: Playing \"gone.wav\""),
-         true},
+        { "a sound file", QStringLiteral("  ") + song + QStringLiteral(" "), song,
+            QStringLiteral("music: Playing \"Wake Up.mp3\""), false },
+        { "extension in capitals", capitals, capitals, QStringLiteral("music: Playing \"LOUD.MP3\""), false },
+        { "not a sound file", text, midi(), QStringLiteral("music: Playing \"notes.txt\""), true },
+        { "sound extension inside the name", dirLike, midi(),
+            QStringLiteral("music: Playing \"m.mp3dir.ogg\""), true },
+        { "missing file", folder.file(QStringLiteral("gone.wav")), midi(),
+            QStringLiteral("music: Playing \"gone.wav\""), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,7 +55,7 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
         JouerMP3(c.given);
         ASSERT_EQ(player.started.size(), 1);
         EXPECT_EQ(player.started.first(), c.played);
-        QStringList expected {c.message};
+        QStringList expected { c.message };
         if (c.invalid)
             expected << kInvalidAlert;
         EXPECT_EQ(ui.scroller, expected);
@@ -72,7 +71,7 @@ TEST_F(FilePlayerTest, SilenceIsQuietOnceTheUserKnowsTheSpacebar)
 
     st().settings.FirstTimer = 4;
     JouerUnSilence();
-    EXPECT_EQ(ui.scroller, QStringList {QStringLiteral("music: Press Spacebar To Snooze")});
+    EXPECT_EQ(ui.scroller, QStringList { QStringLiteral("music: Press Spacebar To Snooze") });
     JouerMP3(write(QStringLiteral("a.wav")));
     EXPECT_EQ(ui.scroller.last(), QStringLiteral("music: Press Spacebar To Snooze"));
 }
@@ -85,16 +84,16 @@ TEST_F(FilePlayerTest, FillsEmptyPlaybackSettings)
 }
 
 // The user's own player: a real program that writes the arguments it got into a file.
-class OutsidePlayerTest : public FilePlayerTest
-{
+class OutsidePlayerTest : public FilePlayerTest {
 protected:
     OutsidePlayerTest()
     {
         argsFile = folder.file(QStringLiteral("args.txt"));
         program = folder.file(QStringLiteral("player.sh"));
         folder.write(QStringLiteral("player.sh"),
-                     QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
-                         .arg(argsFile).toUtf8());
+            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+                .arg(argsFile)
+                .toUtf8());
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         st().record.externalPlayOn = 1;
         st().record.externalProgram = program + QString(5, QChar(0));
@@ -139,26 +138,26 @@ TEST_F(OutsidePlayerTest, PresetsReplayAfterSevenSecondsAndEdenSwampAfterTwentyF
 
 TEST_F(OutsidePlayerTest, MissingOrEmptyProgramFallsBackToTheBuiltInPlayerForGood)
 {
-    for (const QString& path : {QString(), folder.file(QStringLiteral("no-such-player"))}) {
+    for (const QString& path : { QString(), folder.file(QStringLiteral("no-such-player")) }) {
         SCOPED_TRACE(path.toStdString());
         st().record.externalPlayOn = 1;
         st().record.externalProgram = path;
         player.started.clear();
         const QString song = write(QStringLiteral("a.wav"));
         JouerMP3(song);
-        EXPECT_EQ(player.started, QStringList {song});
+        EXPECT_EQ(player.started, QStringList { song });
         EXPECT_EQ(st().record.externalPlayOn, 0);
     }
 }
 
 TEST_F(OutsidePlayerTest, AnUnknownPlayerChoiceStillRingsInTheBuiltInPlayer)
 {
-    for (qint16 choice : {qint16(-1), qint16(2)}) {
+    for (qint16 choice : { qint16(-1), qint16(2) }) {
         st().record.externalPlayOn = choice;
         player.started.clear();
         const QString song = write(QStringLiteral("a.wav"));
         JouerMP3(song);
-        EXPECT_EQ(player.started, QStringList {song}) << choice;
+        EXPECT_EQ(player.started, QStringList { song }) << choice;
         EXPECT_EQ(st().record.externalPlayOn, choice);
     }
 }
@@ -170,14 +169,13 @@ TEST_F(OutsidePlayerTest, ProgramThatCannotStartIsSaidAndTheBuiltInPlayerPlays)
     st().record.externalProgram = notExecutable;
     const QString song = write(QStringLiteral("a.wav"));
     JouerMP3(song);
-    EXPECT_EQ(player.started, QStringList {song});
+    EXPECT_EQ(player.started, QStringList { song });
     EXPECT_EQ(alerts().filter(QStringLiteral("could not be started")).size(), 1);
 }
 
 TEST_F(FilePlayerTest, EndOfMediaReplaysOnlyWhileTheAlarmRings)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         int alarmState;
         bool stopped, snoozed;
@@ -186,10 +184,10 @@ TEST_F(FilePlayerTest, EndOfMediaReplaysOnlyWhileTheAlarmRings)
         bool naturalMessage;
     };
     const Case cases[] = {
-        {"ringing", 1, false, false, true, 1, false},
-        {"snoozed", 2, false, true, false, 2, false},
-        {"stopped", 1, true, false, false, 0, true},
-        {"idle: the silent sound or a preview ended", 0, false, false, false, 0, false},
+        { "ringing", 1, false, false, true, 1, false },
+        { "snoozed", 2, false, true, false, 2, false },
+        { "stopped", 1, true, false, false, 0, true },
+        { "idle: the silent sound or a preview ended", 0, false, false, false, 0, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +203,8 @@ TEST_F(FilePlayerTest, EndOfMediaReplaysOnlyWhileTheAlarmRings)
         EXPECT_EQ(st().ReplayRequested, c.replay);
         EXPECT_EQ(st().AlarmState, c.stateAfter);
         // Both end events of one file give one message.
-        EXPECT_EQ(ui.scroller.count(QStringLiteral("normal: Last alarm stopped naturally")), c.naturalMessage ? 1 : 0);
+        EXPECT_EQ(ui.scroller.count(QStringLiteral("normal: Last alarm stopped naturally")),
+            c.naturalMessage ? 1 : 0);
     }
 }
 
@@ -232,7 +231,7 @@ TEST_F(FilePlayerTest, CorruptFileInAFolderPlaylistIsNotedAndAnotherIsPicked)
     player.fail();
     deliver();
     EXPECT_EQ(st().PlaylistErrorCount, 1);
-    EXPECT_EQ(st().CorruptFileList, QStringList {bad});
+    EXPECT_EQ(st().CorruptFileList, QStringList { bad });
     // Another file of the folder is picked, never the bad one.
     ASSERT_EQ(player.started.size(), 1);
     EXPECT_NE(player.started.first(), bad);
@@ -276,7 +275,7 @@ TEST_F(FilePlayerTest, DamagedDefaultSoundGoesToTheMidiFallbackAndThenSaysNothin
     player.fail();
     deliver();
     EXPECT_EQ(player.url(), midi());
-    EXPECT_EQ(alerts(), QStringList {kInvalidAlert});
+    EXPECT_EQ(alerts(), QStringList { kInvalidAlert });
 
     player.fail();
     deliver();
@@ -296,12 +295,14 @@ TEST_F(FilePlayerTest, NoPlayerAtAllIsSaidLoudly)
 
 TEST(FilePlayerHelpers, JustNameGetDelayAndBlankNuls)
 {
-    struct Case { QString path, name; };
+    struct Case {
+        QString path, name;
+    };
     const Case names[] = {
-        {QStringLiteral("/home/me/Music/wake.mp3"), QStringLiteral("wake.mp3")},
-        {QStringLiteral("wake.mp3"), QStringLiteral("wake.mp3")},
-        {QStringLiteral("/home/me/Music/"), QStringLiteral("Music/")},
-        {QStringLiteral("C:\\Sounds\\ring.wav"), QStringLiteral("ring.wav")},
+        { QStringLiteral("/home/me/Music/wake.mp3"), QStringLiteral("wake.mp3") },
+        { QStringLiteral("wake.mp3"), QStringLiteral("wake.mp3") },
+        { QStringLiteral("/home/me/Music/"), QStringLiteral("Music/") },
+        { QStringLiteral("C:\\Sounds\\ring.wav"), QStringLiteral("ring.wav") },
     };
     for (const Case& c : names)
         EXPECT_EQ(JustName(c.path), c.name) << c.path.toStdString();
@@ -324,7 +325,7 @@ TEST(FilePlayerHelpers, JustNameGetDelayAndBlankNuls)
 TEST_F(FilePlayerTest, PlayWavHandsTheFileToTheClickPlayer)
 {
     PlayWav(folder.file(QStringLiteral("button.wav")));
-    EXPECT_EQ(wav.played, QStringList {folder.file(QStringLiteral("button.wav"))});
+    EXPECT_EQ(wav.played, QStringList { folder.file(QStringLiteral("button.wav")) });
 }
 
 } // namespace

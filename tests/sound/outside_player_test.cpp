@@ -12,8 +12,7 @@
 namespace {
 
 // A temporary tree standing for "/" and a home folder, with fake install folders.
-class PlayerTree : public ::testing::Test
-{
+class PlayerTree : public ::testing::Test {
 protected:
     QString root() const { return tree.filePath(QStringLiteral("root")); }
     QString home() const { return tree.filePath(QStringLiteral("home")); }
@@ -26,11 +25,15 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write("#!/bin/sh\n");
         f.close();
-        QFile::setPermissions(full, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                               : QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(full,
+            executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                       : QFile::ReadOwner | QFile::WriteOwner);
         return full;
     }
-    QStringList folders(const QString& pathEnv = {}) const { return playerSearchFolders(root(), home(), pathEnv); }
+    QStringList folders(const QString& pathEnv = {}) const
+    {
+        return playerSearchFolders(root(), home(), pathEnv);
+    }
     QTemporaryDir tree;
 };
 
@@ -38,7 +41,8 @@ TEST_F(PlayerTree, SearchFoldersComeInTheirOrderEachOnce)
 {
     QDir().mkpath(root() + QStringLiteral("/opt/zz-player"));
     QDir().mkpath(root() + QStringLiteral("/opt/app-1.0"));
-    const QString pathEnv = root() + QStringLiteral("/usr/bin::relative/bin:") + tree.filePath(QStringLiteral("mine")) + QLatin1Char(':');
+    const QString pathEnv = root() + QStringLiteral("/usr/bin::relative/bin:")
+        + tree.filePath(QStringLiteral("mine")) + QLatin1Char(':');
     const QStringList expected {
         root() + QStringLiteral("/usr/bin"),
         tree.filePath(QStringLiteral("mine")),
@@ -57,35 +61,41 @@ TEST_F(PlayerTree, SearchFoldersComeInTheirOrderEachOnce)
 
 TEST_F(PlayerTree, EachKindFindsTheFirstInstalledPlayer)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
-        QStringList installed;      // relative to the tree
+        QStringList installed; // relative to the tree
         QStringList notExecutable;
         const char* target;
-        QString found;              // relative to the tree; empty: none
+        QString found; // relative to the tree; empty: none
     };
     const Case cases[] = {
-        {"nothing installed", {}, {}, "wm", {}},
-        {"vlc in /usr/bin", {QStringLiteral("root/usr/bin/vlc")}, {}, "wm", QStringLiteral("root/usr/bin/vlc")},
-        {"local bin before usr bin", {QStringLiteral("root/usr/bin/totem"), QStringLiteral("root/usr/local/bin/mpv")}, {},
-         "wm", QStringLiteral("root/usr/local/bin/mpv")},
-        {"names inside one folder in table order", {QStringLiteral("root/usr/bin/mpv"), QStringLiteral("root/usr/bin/totem")},
-         {}, "wm", QStringLiteral("root/usr/bin/totem")},
-        {"flatpak export", {QStringLiteral("root/var/lib/flatpak/exports/bin/org.atheme.audacious")}, {}, "winamp",
-         QStringLiteral("root/var/lib/flatpak/exports/bin/org.atheme.audacious")},
-        {"user's flatpak", {QStringLiteral("home/.local/share/flatpak/exports/bin/org.videolan.VLC")}, {}, "realplayer",
-         QStringLiteral("home/.local/share/flatpak/exports/bin/org.videolan.VLC")},
-        {"snap", {QStringLiteral("root/snap/bin/vlc")}, {}, "realplayer", QStringLiteral("root/snap/bin/vlc")},
-        {"~/.local/bin", {QStringLiteral("home/.local/bin/qmmp")}, {}, "winamp", QStringLiteral("home/.local/bin/qmmp")},
-        {"/opt/<name>/bin", {QStringLiteral("root/opt/strawberry-1.0/bin/strawberry")}, {}, "winamp",
-         QStringLiteral("root/opt/strawberry-1.0/bin/strawberry")},
-        {"/opt/<name>", {QStringLiteral("root/opt/deadbeef/deadbeef")}, {}, "winamp", QStringLiteral("root/opt/deadbeef/deadbeef")},
-        {"not executable is passed over", {QStringLiteral("root/usr/bin/vlc")}, {QStringLiteral("root/usr/local/bin/vlc")},
-         "wm", QStringLiteral("root/usr/bin/vlc")},
-        {"a folder named like a player", {}, {}, "wm", {}},
-        {"a music player is not a media player", {QStringLiteral("root/usr/bin/audacious")}, {}, "wm", {}},
-        {"unknown target", {QStringLiteral("root/usr/bin/vlc")}, {}, "quicktime", {}},
+        { "nothing installed", {}, {}, "wm", {} },
+        { "vlc in /usr/bin", { QStringLiteral("root/usr/bin/vlc") }, {}, "wm",
+            QStringLiteral("root/usr/bin/vlc") },
+        { "local bin before usr bin",
+            { QStringLiteral("root/usr/bin/totem"), QStringLiteral("root/usr/local/bin/mpv") }, {}, "wm",
+            QStringLiteral("root/usr/local/bin/mpv") },
+        { "names inside one folder in table order",
+            { QStringLiteral("root/usr/bin/mpv"), QStringLiteral("root/usr/bin/totem") }, {}, "wm",
+            QStringLiteral("root/usr/bin/totem") },
+        { "flatpak export", { QStringLiteral("root/var/lib/flatpak/exports/bin/org.atheme.audacious") }, {},
+            "winamp", QStringLiteral("root/var/lib/flatpak/exports/bin/org.atheme.audacious") },
+        { "user's flatpak", { QStringLiteral("home/.local/share/flatpak/exports/bin/org.videolan.VLC") }, {},
+            "realplayer", QStringLiteral("home/.local/share/flatpak/exports/bin/org.videolan.VLC") },
+        { "snap", { QStringLiteral("root/snap/bin/vlc") }, {}, "realplayer",
+            QStringLiteral("root/snap/bin/vlc") },
+        { "~/.local/bin", { QStringLiteral("home/.local/bin/qmmp") }, {}, "winamp",
+            QStringLiteral("home/.local/bin/qmmp") },
+        { "/opt/<name>/bin", { QStringLiteral("root/opt/strawberry-1.0/bin/strawberry") }, {}, "winamp",
+            QStringLiteral("root/opt/strawberry-1.0/bin/strawberry") },
+        { "/opt/<name>", { QStringLiteral("root/opt/deadbeef/deadbeef") }, {}, "winamp",
+            QStringLiteral("root/opt/deadbeef/deadbeef") },
+        { "not executable is passed over", { QStringLiteral("root/usr/bin/vlc") },
+            { QStringLiteral("root/usr/local/bin/vlc") }, "wm", QStringLiteral("root/usr/bin/vlc") },
+        { "a folder named like a player", {}, {}, "wm", {} },
+        { "a music player is not a media player", { QStringLiteral("root/usr/bin/audacious") }, {}, "wm",
+            {} },
+        { "unknown target", { QStringLiteral("root/usr/bin/vlc") }, {}, "quicktime", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,13 +117,14 @@ TEST_F(PlayerTree, UnreadableAndMissingFoldersDoNotEndTheSearch)
     QDir().mkpath(root() + QStringLiteral("/usr/bin"));
     QFile::setPermissions(root() + QStringLiteral("/usr/bin"), QFile::Permissions());
     // snap/bin and the flatpak exports do not exist at all.
-    EXPECT_EQ(DetectPlayer(QStringLiteral("realplayer"), folders()), home() + QStringLiteral("/.local/bin/vlc"));
-    QFile::setPermissions(root() + QStringLiteral("/usr/bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(
+        DetectPlayer(QStringLiteral("realplayer"), folders()), home() + QStringLiteral("/.local/bin/vlc"));
+    QFile::setPermissions(
+        root() + QStringLiteral("/usr/bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The user's player program as a real second process that plays until the test lets it end.
-class OutsideReplayTest : public SoundFixture
-{
+class OutsideReplayTest : public SoundFixture {
 protected:
     OutsideReplayTest()
     {
@@ -121,8 +132,10 @@ protected:
         release = folder.file(QStringLiteral("release"));
         program = folder.file(QStringLiteral("player.sh"));
         folder.write(QStringLiteral("player.sh"),
-                     QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n")
-                         .arg(starts, release).toUtf8());
+            QStringLiteral(
+                "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n")
+                .arg(starts, release)
+                .toUtf8());
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         st().record.externalPlayOn = 1;
         st().record.externalProgram = program;

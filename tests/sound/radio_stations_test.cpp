@@ -15,9 +15,9 @@ TEST(RadioListTest, LinesBecomeStationsNumberedByListPosition)
     const QStringList lines {
         QStringLiteral("#W http://a.example/live #T Alpha #C Rock"),
         QStringLiteral("#T No address here #C skipped"),
-        QStringLiteral("#w https://b.example/s.mp3#t Beta#c Jazz"),          // tags in small letters
-        QStringLiteral("#T Gamma #C News #W http://c.example:8000/x"),        // address last
-        QStringLiteral("#W http://d.example/\u00b6 #T Delta\u00b6 #C Talk"),  // pilcrow ends values
+        QStringLiteral("#w https://b.example/s.mp3#t Beta#c Jazz"), // tags in small letters
+        QStringLiteral("#T Gamma #C News #W http://c.example:8000/x"), // address last
+        QStringLiteral("#W http://d.example/\u00b6 #T Delta\u00b6 #C Talk"), // pilcrow ends values
         QStringLiteral("#W file:///etc/passwd #T Local #C refused"),
         QStringLiteral("#W javascript:alert(1) #T Script"),
         QStringLiteral("#W mms://old.example/wmp #T Old"),
@@ -27,12 +27,15 @@ TEST(RadioListTest, LinesBecomeStationsNumberedByListPosition)
         QStringLiteral("garbage without tags"),
     };
     const StationList list = RadioList::parse(lines);
-    const struct { const char* text; const char* address; } expected[] = {
-        {"Alpha (Rock)", "http://a.example/live"},
-        {"Beta (Jazz)", "https://b.example/s.mp3"},
-        {"Gamma (News)", "http://c.example:8000/x"},
-        {"Delta (Talk)", "http://d.example/"},
-        {"Epsilon (Folk)", "http://e.example/tab"},
+    const struct {
+        const char* text;
+        const char* address;
+    } expected[] = {
+        { "Alpha (Rock)", "http://a.example/live" },
+        { "Beta (Jazz)", "https://b.example/s.mp3" },
+        { "Gamma (News)", "http://c.example:8000/x" },
+        { "Delta (Talk)", "http://d.example/" },
+        { "Epsilon (Folk)", "http://e.example/tab" },
     };
     ASSERT_EQ(list.stations.size(), int(std::size(expected)));
     for (int i = 0; i < list.stations.size(); ++i) {
@@ -40,7 +43,7 @@ TEST(RadioListTest, LinesBecomeStationsNumberedByListPosition)
         EXPECT_EQ(list.stations[i].listText(), QString::fromUtf8(expected[i].text));
         EXPECT_EQ(list.stations[i].address, QString::fromUtf8(expected[i].address));
     }
-    EXPECT_EQ(list.notes, QStringList {RadioList::kRefused.arg(4)});
+    EXPECT_EQ(list.notes, QStringList { RadioList::kRefused.arg(4) });
 }
 
 TEST(RadioListTest, HostileFilesOpenWithAClearNote)
@@ -48,20 +51,21 @@ TEST(RadioListTest, HostileFilesOpenWithAClearNote)
     TempProgramFolder folder;
     QByteArray many;
     for (int i = 1; i <= 10000; ++i)
-        many += "#W http://s" + QByteArray::number(i) + ".example/ #T Station " + QByteArray::number(i) + "\r\n";
-    const struct Case
-    {
+        many += "#W http://s" + QByteArray::number(i) + ".example/ #T Station " + QByteArray::number(i)
+            + "\r\n";
+    const struct Case {
         const char* what;
         QByteArray bytes;
         bool write;
         int stations;
         QStringList notes;
     } cases[] = {
-        {"missing", {}, false, 0, {RadioList::kMissing}},
-        {"empty", {}, true, 0, {RadioList::kMissing}},
-        {"10 000 stations", many, true, RadioList::kMaxStations, {RadioList::kTooMany}},
-        {"one huge line", "#W http://x.example/ #T " + QByteArray(3 * 1024 * 1024, 'n'), true, 0, {RadioList::kMissing}},
-        {"binary", QByteArray("\x00\xff#W\x00http://z/\x01", 15), true, 1, {}},
+        { "missing", {}, false, 0, { RadioList::kMissing } },
+        { "empty", {}, true, 0, { RadioList::kMissing } },
+        { "10 000 stations", many, true, RadioList::kMaxStations, { RadioList::kTooMany } },
+        { "one huge line", "#W http://x.example/ #T " + QByteArray(3 * 1024 * 1024, 'n'), true, 0,
+            { RadioList::kMissing } },
+        { "binary", QByteArray("\x00\xff#W\x00http://z/\x01", 15), true, 1, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,25 +95,27 @@ TEST(RadioListTest, TheSuppliedListIsWellFormed)
 
 TEST(BlankControlCharsTest, ControlCharactersBecomeBlanksAndTheEndsAreTrimmed)
 {
-    const struct { QString in, out; } cases[] = {
-        {QStringLiteral("http://x\t\r\n"), QStringLiteral("http://x")},
-        {QStringLiteral("\t http://a b\x01"), QStringLiteral("http://a b")},
-        {QString(QChar(0)) + QStringLiteral("x"), QStringLiteral("x")},
-        {QStringLiteral("caf\u00e9/\u65e5"), QStringLiteral("caf\u00e9/\u65e5")}, // not bytes: letters stay
-        {QStringLiteral(" \t "), QString()},
+    const struct {
+        QString in, out;
+    } cases[] = {
+        { QStringLiteral("http://x\t\r\n"), QStringLiteral("http://x") },
+        { QStringLiteral("\t http://a b\x01"), QStringLiteral("http://a b") },
+        { QString(QChar(0)) + QStringLiteral("x"), QStringLiteral("x") },
+        { QStringLiteral("caf\u00e9/\u65e5"), QStringLiteral("caf\u00e9/\u65e5") }, // not bytes: letters stay
+        { QStringLiteral(" \t "), QString() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlankControlChars(c.in), c.out) << c.in.toStdString();
 }
 
-class RadioSelectorTest : public ::testing::Test
-{
+class RadioSelectorTest : public ::testing::Test {
 protected:
     RadioSelectorTest()
     {
-        folder.write(RadioList::kFileName, "#W http://a.example/live #T Alpha #C Rock\r\n"
-                                           "#T skipped\r\n"
-                                           "#W http://b.example/live #T Beta #C Jazz\r\n");
+        folder.write(RadioList::kFileName,
+            "#W http://a.example/live #T Alpha #C Rock\r\n"
+            "#T skipped\r\n"
+            "#W http://b.example/live #T Beta #C Jazz\r\n");
         for (int i = 0; i < 7; ++i) {
             st().record.soundKind[i] = SoundKind::Preset;
             st().record.radioAddress[i].clear();
@@ -120,12 +126,13 @@ protected:
     TempProgramFolder folder;
     QList<int> started;
     int stops = 0;
-    RadioSelector selector {[this](int slot) { started.append(slot); }, [this] { ++stops; }};
+    RadioSelector selector { [this](int slot) { started.append(slot); }, [this] { ++stops; } };
 };
 
 TEST_F(RadioSelectorTest, DoubleClickFillsTheBoxesOfThatStation)
 {
-    EXPECT_EQ(selector.items(), (QStringList {QStringLiteral("Alpha (Rock)"), QStringLiteral("Beta (Jazz)")}));
+    EXPECT_EQ(
+        selector.items(), (QStringList { QStringLiteral("Alpha (Rock)"), QStringLiteral("Beta (Jazz)") }));
     QString name, address;
     ASSERT_TRUE(selector.choose(1, &name, &address));
     EXPECT_EQ(name, QStringLiteral("Beta"));
@@ -137,7 +144,7 @@ TEST_F(RadioSelectorTest, DoubleClickFillsTheBoxesOfThatStation)
 TEST_F(RadioSelectorTest, TheTestRingsSlotZeroOnlyAndLeavesThePanelSlotAlone)
 {
     EXPECT_TRUE(selector.test(QStringLiteral("http://b.example/live\t\r\n")).isEmpty());
-    EXPECT_EQ(started, QList<int> {0});
+    EXPECT_EQ(started, QList<int> { 0 });
     EXPECT_EQ(st().record.radioAddress[0], QStringLiteral("http://b.example/live"));
     EXPECT_EQ(st().record.soundKind[0], SoundKind::Radio);
     EXPECT_EQ(st().record.soundKind[1], SoundKind::Preset);
@@ -148,18 +155,17 @@ TEST_F(RadioSelectorTest, TheTestRingsSlotZeroOnlyAndLeavesThePanelSlotAlone)
 
 TEST_F(RadioSelectorTest, OkStoresTheCleanedAddressOrSaysWhyNot)
 {
-    const struct Case
-    {
+    const struct Case {
         QString typed;
         QString message;
         QString stored;
     } cases[] = {
-        {QString(), RadioSelector::kEmptyAddress, {}},
-        {QStringLiteral(" \t\r\n"), RadioSelector::kEmptyAddress, {}},
-        {QStringLiteral("file:///etc/passwd"), RadioSelector::kNotAStream, {}},
-        {QStringLiteral("mms://old.example/wmp"), RadioSelector::kNotAStream, {}},
-        {QStringLiteral("not an address"), RadioSelector::kNotAStream, {}},
-        {QStringLiteral(" https://a.example/live\n"), {}, QStringLiteral("https://a.example/live")},
+        { QString(), RadioSelector::kEmptyAddress, {} },
+        { QStringLiteral(" \t\r\n"), RadioSelector::kEmptyAddress, {} },
+        { QStringLiteral("file:///etc/passwd"), RadioSelector::kNotAStream, {} },
+        { QStringLiteral("mms://old.example/wmp"), RadioSelector::kNotAStream, {} },
+        { QStringLiteral("not an address"), RadioSelector::kNotAStream, {} },
+        { QStringLiteral(" https://a.example/live\n"), {}, QStringLiteral("https://a.example/live") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -13,13 +13,12 @@
 
 // A fresh program folder holding the supplied sound names (dummy bytes), a recording main
 // window and a player that plays nothing.
-class SoundFixture : public ::testing::Test
-{
+class SoundFixture : public ::testing::Test {
 protected:
     SoundFixture()
     {
-        for (const char* name : {"SND-Extreme - tada.mp3", "SND-Extreme - tada.mid", "silence.mp3",
-                                 "SND-Smooth - Airport.mp3", "button.wav"})
+        for (const char* name : { "SND-Extreme - tada.mp3", "SND-Extreme - tada.mid", "silence.mp3",
+                 "SND-Smooth - Airport.mp3", "button.wav" })
             folder.write(QString::fromLatin1(name), QByteArray(4000, 'x'));
         installSoundPlayer(&player);
         installWavPlayer(&wav);

@@ -4,8 +4,7 @@
 
 namespace {
 
-class VolumeTest : public SoundFixture
-{
+class VolumeTest : public SoundFixture {
 protected:
     FakeSoundCard card;
 };
@@ -14,11 +13,16 @@ TEST_F(VolumeTest, AjusterVolumeWritesFourLinesInOrderWithinTheirBounds)
 {
     card.lines[MixerLine::CompactDisc].minimum = 100;
     card.lines[MixerLine::Synthesizer].maximum = 40000;
-    struct Case { qint64 asked; QStringList writes; };
+    struct Case {
+        qint64 asked;
+        QStringList writes;
+    };
     const Case cases[] = {
-        {70000, {"speakers volume 65535", "cd volume 65535", "synth volume 40000", "waveout volume 65535"}},
-        {30000, {"speakers volume 30000", "cd volume 30000", "synth volume 30000", "waveout volume 30000"}},
-        {-5, {"speakers volume 0", "cd volume 100", "synth volume 0", "waveout volume 0"}},
+        { 70000,
+            { "speakers volume 65535", "cd volume 65535", "synth volume 40000", "waveout volume 65535" } },
+        { 30000,
+            { "speakers volume 30000", "cd volume 30000", "synth volume 30000", "waveout volume 30000" } },
+        { -5, { "speakers volume 0", "cd volume 100", "synth volume 0", "waveout volume 0" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -36,7 +40,8 @@ TEST_F(VolumeTest, MissingLinesChangeNothingAndReadZero)
     card.lines.remove(MixerLine::CompactDisc);
     card.lines[MixerLine::Synthesizer].hasMute = false;
     AjusterVolume(30000);
-    EXPECT_EQ(card.writes, (QStringList {"speakers volume 30000", "synth volume 30000", "waveout volume 30000"}));
+    EXPECT_EQ(
+        card.writes, (QStringList { "speakers volume 30000", "synth volume 30000", "waveout volume 30000" }));
 
     clsVolume v;
     EXPECT_EQ(v.CD_Volume(), 0);
@@ -58,7 +63,7 @@ TEST_F(VolumeTest, LineInFallsBackToTheAuxiliaryLine)
     EXPECT_EQ(v.MaxLineInVolume(), 32000);
     EXPECT_EQ(v.LineInVolume(), 1234);
     v.setLineInMute(1);
-    EXPECT_EQ(card.writes, QStringList {"aux mute 1"});
+    EXPECT_EQ(card.writes, QStringList { "aux mute 1" });
 }
 
 TEST_F(VolumeTest, MuteIsOnlyFoundOnALineWithAVolume)
@@ -68,14 +73,14 @@ TEST_F(VolumeTest, MuteIsOnlyFoundOnALineWithAVolume)
     st().record.autoUnmuteOn[1] = 1;
     st().CurrentSlot = 1;
     UnMute();
-    EXPECT_EQ(card.writes, (QStringList {"speakers mute 0", "synth mute 0", "cd mute 0"}));
+    EXPECT_EQ(card.writes, (QStringList { "speakers mute 0", "synth mute 0", "cd mute 0" }));
     EXPECT_EQ(card.lines[MixerLine::WaveOut].mute, 1);
 }
 
 TEST_F(VolumeTest, UnMuteFollowsTheSlotsOption)
 {
-    for (auto l : {MixerLine::Speakers, MixerLine::WaveOut, MixerLine::Synthesizer, MixerLine::CompactDisc,
-                   MixerLine::Microphone})
+    for (auto l : { MixerLine::Speakers, MixerLine::WaveOut, MixerLine::Synthesizer, MixerLine::CompactDisc,
+             MixerLine::Microphone })
         card.lines[l].mute = 1;
     st().CurrentSlot = 3;
     st().record.autoUnmuteOn[3] = 0;
@@ -85,7 +90,8 @@ TEST_F(VolumeTest, UnMuteFollowsTheSlotsOption)
 
     st().record.autoUnmuteOn[3] = -1;
     UnMute();
-    EXPECT_EQ(card.writes, (QStringList {"speakers mute 0", "waveout mute 0", "synth mute 0", "cd mute 0"}));
+    EXPECT_EQ(
+        card.writes, (QStringList { "speakers mute 0", "waveout mute 0", "synth mute 0", "cd mute 0" }));
     EXPECT_EQ(card.lines[MixerLine::Microphone].mute, 1);
 }
 
@@ -95,7 +101,7 @@ TEST_F(VolumeTest, NoMixerIsToldOnceAndChangesNothing)
     for (int i = 0; i < 5; ++i)
         AjusterVolume(30000);
     UnMute();
-    EXPECT_EQ(ui.messages, QStringList {QStringLiteral("No mixer found!")});
+    EXPECT_EQ(ui.messages, QStringList { QStringLiteral("No mixer found!") });
     EXPECT_EQ(card.opens, 6);
     EXPECT_TRUE(card.writes.isEmpty());
     clsVolume v;

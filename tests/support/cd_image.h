@@ -16,9 +16,8 @@ namespace cd_test {
 
 constexpr int kSectorBytes = 2352;
 
-struct Track
-{
-    QByteArray pcm;    // the track's samples (padded to whole sectors), or data bytes
+struct Track {
+    QByteArray pcm; // the track's samples (padded to whole sectors), or data bytes
     bool data = false;
 };
 
@@ -45,7 +44,8 @@ inline QString msf(qint64 sector)
 }
 
 // Writes <name>.bin and <name>.cue into dir; the cue sheet's path.
-inline QString writeImage(const QString& dir, const QList<Track>& tracks, const QString& name = QStringLiteral("disc"))
+inline QString writeImage(
+    const QString& dir, const QList<Track>& tracks, const QString& name = QStringLiteral("disc"))
 {
     QByteArray bin;
     QByteArray cue = "FILE \"" + name.toUtf8() + ".bin\" BINARY\r\n";

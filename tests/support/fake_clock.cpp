@@ -1,7 +1,8 @@
 #include "support/fake_clock.h"
 
 FakeClock::FakeClock(const QDateTime& start, const QTimeZone& zone)
-    : m_now(start.toTimeZone(zone)), m_zone(zone)
+    : m_now(start.toTimeZone(zone))
+    , m_zone(zone)
 {
     Clock::install(this);
 }

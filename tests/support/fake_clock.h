@@ -3,8 +3,7 @@
 #include "platform/clock.h"
 
 // A clock the test sets and moves. Installed for its lifetime.
-class FakeClock final : public Clock
-{
+class FakeClock final : public Clock {
 public:
     explicit FakeClock(const QDateTime& start, const QTimeZone& zone = QTimeZone("Europe/Berlin"));
     ~FakeClock() override;

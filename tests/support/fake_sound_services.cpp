@@ -65,13 +65,20 @@ bool FakeMixer::setMute(MixerLine l, qint32 v)
 QString FakeMixer::name(MixerLine l)
 {
     switch (l) {
-    case MixerLine::Speakers: return QStringLiteral("speakers");
-    case MixerLine::Microphone: return QStringLiteral("microphone");
-    case MixerLine::WaveOut: return QStringLiteral("waveout");
-    case MixerLine::LineIn: return QStringLiteral("line");
-    case MixerLine::Auxiliary: return QStringLiteral("aux");
-    case MixerLine::CompactDisc: return QStringLiteral("cd");
-    case MixerLine::Synthesizer: return QStringLiteral("synth");
+    case MixerLine::Speakers:
+        return QStringLiteral("speakers");
+    case MixerLine::Microphone:
+        return QStringLiteral("microphone");
+    case MixerLine::WaveOut:
+        return QStringLiteral("waveout");
+    case MixerLine::LineIn:
+        return QStringLiteral("line");
+    case MixerLine::Auxiliary:
+        return QStringLiteral("aux");
+    case MixerLine::CompactDisc:
+        return QStringLiteral("cd");
+    case MixerLine::Synthesizer:
+        return QStringLiteral("synth");
     }
     return {};
 }
@@ -79,10 +86,10 @@ QString FakeMixer::name(MixerLine l)
 namespace {
 
 // A mixer over the card's lines that writes them back when it is released.
-class CardMixer final : public Mixer
-{
+class CardMixer final : public Mixer {
 public:
-    explicit CardMixer(FakeSoundCard* card) : m_card(card)
+    explicit CardMixer(FakeSoundCard* card)
+        : m_card(card)
     {
         m_mixer.lines = card->lines;
         m_mixer.writes = &card->writes;
@@ -106,8 +113,8 @@ private:
 
 FakeSoundCard::FakeSoundCard()
 {
-    for (MixerLine l : {MixerLine::Speakers, MixerLine::Microphone, MixerLine::WaveOut, MixerLine::LineIn,
-                        MixerLine::Auxiliary, MixerLine::CompactDisc, MixerLine::Synthesizer})
+    for (MixerLine l : { MixerLine::Speakers, MixerLine::Microphone, MixerLine::WaveOut, MixerLine::LineIn,
+             MixerLine::Auxiliary, MixerLine::CompactDisc, MixerLine::Synthesizer })
         lines[l] = FakeMixer::Line {};
     installMixerOpener([this](QString* error) -> std::unique_ptr<Mixer> {
         ++opens;

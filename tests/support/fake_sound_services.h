@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/ui_port.h"
-#include "support/quiet_ui_port.h"
 #include "platform/alsa_mixer.h"
 #include "platform/media_player.h"
+#include "support/quiet_ui_port.h"
 
 #include <QMap>
 #include <QStringList>
 
 // A media player that plays nothing: it records what it was given, and the test makes it
 // end or fail.
-class FakeMediaPlayer final : public MediaPlayer
-{
+class FakeMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
     bool isAvailable() const override { return available; }
@@ -25,7 +24,7 @@ public:
     void fail(const QString& text = QStringLiteral("could not decode"));
 
     bool available = true;
-    QStringList started;  // every address given to setUrl
+    QStringList started; // every address given to setUrl
     int closes = 0;
 
 private:
@@ -33,19 +32,16 @@ private:
     int m_state = 0;
 };
 
-class FakeWavPlayer final : public WavPlayer
-{
+class FakeWavPlayer final : public WavPlayer {
 public:
     void playAsync(const QString& path) override { played.append(path); }
     QStringList played;
 };
 
 // A mixer with the lines a test gives it; every write is logged as "<line> volume|mute <value>".
-class FakeMixer final : public Mixer
-{
+class FakeMixer final : public Mixer {
 public:
-    struct Line
-    {
+    struct Line {
         bool hasVolume = true;
         bool hasMute = true;
         qint32 minimum = 0;
@@ -69,11 +65,10 @@ public:
 };
 
 // The state of a fake sound card that outlives each opened mixer, as the real card does.
-class FakeSoundCard
-{
+class FakeSoundCard {
 public:
-    FakeSoundCard();   // installs itself behind openMixer; every line present
-    ~FakeSoundCard();  // puts the system's mixer back
+    FakeSoundCard(); // installs itself behind openMixer; every line present
+    ~FakeSoundCard(); // puts the system's mixer back
     QMap<MixerLine, FakeMixer::Line> lines;
     QStringList writes;
     bool present = true;
@@ -81,12 +76,14 @@ public:
 };
 
 // A UiPort that records the scroller, the message boxes and the beeps.
-class SoundUiPort final : public QuietTestUiPort
-{
+class SoundUiPort final : public QuietTestUiPort {
 public:
     SoundUiPort() { UiPort::install(this); }
     ~SoundUiPort() override { UiPort::install(nullptr); }
-    void addLabMess(const QString& text, const QString& level) override { scroller.append(level + QStringLiteral(": ") + text); }
+    void addLabMess(const QString& text, const QString& level) override
+    {
+        scroller.append(level + QStringLiteral(": ") + text);
+    }
     void showMessage(const QString& text) override { messages.append(text); }
     void beep() override { ++beeps; }
 

@@ -9,8 +9,7 @@
 
 // Takes the place of the desktop's opener for its lifetime: records every address instead of
 // opening it, and answers `result`.
-class RecordingOpener final : public ShellOpen::Opener
-{
+class RecordingOpener final : public ShellOpen::Opener {
 public:
     RecordingOpener() { ShellOpen::install(this); }
     ~RecordingOpener() override { ShellOpen::install(nullptr); }

@@ -7,8 +7,7 @@
 #include <QStringList>
 
 // A UiPort that records what the logic asked of the main window. Installed for its lifetime.
-class RecordingUiPort final : public QuietTestUiPort
-{
+class RecordingUiPort final : public QuietTestUiPort {
 public:
     RecordingUiPort();
     ~RecordingUiPort() override;
@@ -23,8 +22,8 @@ public:
     void unloadAllAndEnd() override { ++unloadAllCalls; }
     void endAtOnce(int exitCode) override { endAtOnceCodes.append(exitCode); }
 
-    QStringList scroller;   // "<level>: <text>"
-    QStringList messages;   // message boxes
+    QStringList scroller; // "<level>: <text>"
+    QStringList messages; // message boxes
     int eventRuns = 0;
     int wakeUpRedraws = 0;
     int mainWindowShows = 0;

@@ -6,13 +6,12 @@
 
 // A fresh, empty program folder for one test: points XDG_DATA_HOME (and XDG_CONFIG_HOME) into a
 // temporary folder and resets the application state. Restores the environment afterwards.
-class TempProgramFolder
-{
+class TempProgramFolder {
 public:
     TempProgramFolder();
     ~TempProgramFolder();
 
-    QString path() const;                 // the program folder itself
+    QString path() const; // the program folder itself
     QString file(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;

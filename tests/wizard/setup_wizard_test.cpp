@@ -22,7 +22,7 @@ namespace {
 class RecordingWizardHost final : public WizardHost {
 public:
     void playDefaultSound() override { ++sounds; }
-    void revive() override {}
+    void revive() override { }
     void showNotice(const QString& text, std::function<void()> afterOk) override
     {
         notices << text;
@@ -38,7 +38,10 @@ public:
     void quitProgram() override { ++quits; }
     void openProgramPage(const QString& fileName) override { pages << fileName; }
     void openNetworkSettings() override { ++networkSettings; }
-    QStringList dialers() override { return {QStringLiteral("MSN dialer @ /opt/msn/msn6"), WizardSteps::DefaultDialUp}; }
+    QStringList dialers() override
+    {
+        return { QStringLiteral("MSN dialer @ /opt/msn/msn6"), WizardSteps::DefaultDialUp };
+    }
     QString supportContact() override { return QStringLiteral("help@example.org"); }
 
     bool allowSuspend = true;
@@ -65,7 +68,7 @@ protected:
 
     TempProgramFolder folder;
     RecordingWizardHost host;
-    SetupWizard wizard {host};
+    SetupWizard wizard { host };
 };
 
 TEST_F(WizardWindow, RunsBlockedAndFinishUnblocksBeforeSaving)
@@ -107,7 +110,7 @@ TEST_F(WizardWindow, AQuitAnswerSavesNothing)
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->isHidden());
     emit link->linkActivated(QStringLiteral("#"));
-    EXPECT_EQ(host.pages, QStringList {QStringLiteral("slvhelp-standby-ts.htm")});
+    EXPECT_EQ(host.pages, QStringList { QStringLiteral("slvhelp-standby-ts.htm") });
     next(1);
     EXPECT_EQ(host.quits, 1);
     EXPECT_EQ(host.starts, 0);
@@ -160,11 +163,12 @@ TEST(DialerSearch, FindsProgramsOfTheKnownProvidersInTheSearchRoots)
     const QString msn = program(QStringLiteral("bin/msn6"));
     const QString aol = program(QStringLiteral("opt/AOL Desktop/AOLdial"));
     program(QStringLiteral("opt/aol-notes/readme")); // a provider folder without its dialer
-    const QStringList found = findDialers({dir.filePath(QStringLiteral("bin")), dir.filePath(QStringLiteral("opt")),
-        dir.filePath(QStringLiteral("missing"))});
-    EXPECT_EQ(found, (QStringList {QStringLiteral("MSN dialer @ ") + msn, QStringLiteral("AOL dialer @ ") + aol,
-                         WizardSteps::DefaultDialUp}));
-    EXPECT_EQ(findDialers({}), QStringList {WizardSteps::DefaultDialUp});
+    const QStringList found = findDialers({ dir.filePath(QStringLiteral("bin")),
+        dir.filePath(QStringLiteral("opt")), dir.filePath(QStringLiteral("missing")) });
+    EXPECT_EQ(found,
+        (QStringList { QStringLiteral("MSN dialer @ ") + msn, QStringLiteral("AOL dialer @ ") + aol,
+            WizardSteps::DefaultDialUp }));
+    EXPECT_EQ(findDialers({}), QStringList { WizardSteps::DefaultDialUp });
 }
 
 }

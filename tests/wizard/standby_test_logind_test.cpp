@@ -26,15 +26,15 @@ public:
         due = dueUtc;
         return true;
     }
-    void disarm() override {}
+    void disarm() override { }
     QDateTime due;
 };
 
 class Host final : public StandbyTestHost {
 public:
-    void playDefaultSound() override {}
+    void playDefaultSound() override { }
     void revive() override { ++revives; }
-    void showWizard() override {}
+    void showWizard() override { }
     void showNotice(const QString&, std::function<void()> afterOk) override
     {
         if (afterOk)
@@ -66,7 +66,8 @@ TEST(StandbyTestOnLogind, ASuspendThreeMinutesLongIsASuccess)
     TimerSetTimer_Timer(); // the main window's countdown tick asks for the suspend
     test.TimerSetup_Timer();
     QDeadlineTimer deadline(10000);
-    while (!logind.calls().join(QLatin1Char('|')).contains(QLatin1String("Suspend")) && !deadline.hasExpired())
+    while (
+        !logind.calls().join(QLatin1Char('|')).contains(QLatin1String("Suspend")) && !deadline.hasExpired())
         QTest::qWait(20);
     EXPECT_TRUE(logind.calls().join(QLatin1Char('|')).contains(QLatin1String("Suspend")))
         << logind.calls().join(QLatin1Char('|')).toStdString();
@@ -80,7 +81,7 @@ TEST(StandbyTestOnLogind, ASuspendThreeMinutesLongIsASuccess)
     logind.emitPrepareForSleep(false);
     ASSERT_TRUE(resumed.wait(10000));
     test.TimerSetup_Timer();
-    EXPECT_EQ(host.steps, QStringList {WizardSteps::YesPowerMan});
+    EXPECT_EQ(host.steps, QStringList { WizardSteps::YesPowerMan });
     EXPECT_EQ(host.revives, 1);
     installStandbyServices(nullptr);
 }

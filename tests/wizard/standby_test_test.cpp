@@ -30,7 +30,7 @@ public:
         arms.append(dueUtc);
         return true;
     }
-    void disarm() override {}
+    void disarm() override { }
     bool works = true;
     QList<QDateTime> arms;
 };
@@ -43,9 +43,9 @@ public:
         ++suspends;
         return true;
     }
-    void declareSystemInUse() override {}
-    void setKeepAwake(bool) override {}
-    void holdAwakeForAlarm(bool) override {}
+    void declareSystemInUse() override { }
+    void setKeepAwake(bool) override { }
+    void holdAwakeForAlarm(bool) override { }
     int suspends = 0;
 };
 
@@ -87,12 +87,12 @@ protected:
     }
 
     TempProgramFolder folder;
-    FakeClock clock {QDateTime(QDate(2026, 3, 10), QTime(22, 15, 0), QTimeZone("Europe/Berlin"))};
+    FakeClock clock { QDateTime(QDate(2026, 3, 10), QTime(22, 15, 0), QTimeZone("Europe/Berlin")) };
     FakeResumeTimer timer;
     FakePower power;
     StandbyServices services;
     RecordingHost host;
-    StandbyTest test {host};
+    StandbyTest test { host };
 };
 
 TEST_F(StandbyTestRun, ArmsThreeMinutesAheadAndAsksForTheSuspendOnTheNextCountdownTick)
@@ -115,13 +115,13 @@ TEST_F(StandbyTestRun, TheGapOfTheSleepGivesTheVerdict)
         int revives;
     };
     const Case cases[] = {
-        {183, WizardSteps::YesPowerMan, 1},
-        {131, WizardSteps::YesPowerMan, 1},
-        {234, WizardSteps::YesPowerMan, 1},
-        {235, WizardSteps::InstructionsStandby, 0},
-        {240, WizardSteps::InstructionsStandby, 0},
-        {130, WizardSteps::TooEarly, 0},
-        {120, WizardSteps::TooEarly, 0},
+        { 183, WizardSteps::YesPowerMan, 1 },
+        { 131, WizardSteps::YesPowerMan, 1 },
+        { 234, WizardSteps::YesPowerMan, 1 },
+        { 235, WizardSteps::InstructionsStandby, 0 },
+        { 240, WizardSteps::InstructionsStandby, 0 },
+        { 130, WizardSteps::TooEarly, 0 },
+        { 120, WizardSteps::TooEarly, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sleptSeconds);
@@ -132,7 +132,7 @@ TEST_F(StandbyTestRun, TheGapOfTheSleepGivesTheVerdict)
         t.TimerSetup_Timer();
         clock.advance(c.sleptSeconds);
         t.TimerSetup_Timer();
-        EXPECT_EQ(h.steps, QStringList {c.step});
+        EXPECT_EQ(h.steps, QStringList { c.step });
         EXPECT_EQ(h.revives, c.revives);
         EXPECT_EQ(h.shown, 1);
         EXPECT_FALSE(t.running());
@@ -147,7 +147,7 @@ TEST_F(StandbyTestRun, NoSleepForTenTicksIsTheRefusal)
         test.TimerSetup_Timer();
     }
     EXPECT_FALSE(test.running());
-    EXPECT_EQ(host.steps, QStringList {WizardSteps::S1});
+    EXPECT_EQ(host.steps, QStringList { WizardSteps::S1 });
     EXPECT_TRUE(host.notices.contains(StandbyTest::RefusedNotice));
     EXPECT_EQ(AppState::instance().SuspendCountdown, 0) << "a refused test asks for no later suspend";
 }
@@ -158,7 +158,7 @@ TEST_F(StandbyTestRun, ASleepAcrossMidnightIsMeasuredOnTheWallClock)
     startAndSuspend();
     clock.advance(184);
     test.TimerSetup_Timer();
-    EXPECT_EQ(host.steps, QStringList {WizardSteps::YesPowerMan});
+    EXPECT_EQ(host.steps, QStringList { WizardSteps::YesPowerMan });
 }
 
 TEST_F(StandbyTestRun, ASleepAcrossTheDaylightSavingChangeCountsRealSeconds)
@@ -168,7 +168,7 @@ TEST_F(StandbyTestRun, ASleepAcrossTheDaylightSavingChangeCountsRealSeconds)
     startAndSuspend();
     clock.advance(185);
     test.TimerSetup_Timer();
-    EXPECT_EQ(host.steps, QStringList {WizardSteps::YesPowerMan});
+    EXPECT_EQ(host.steps, QStringList { WizardSteps::YesPowerMan });
 }
 
 TEST_F(StandbyTestRun, AResumeThatCannotBeArmedNeverSuspends)
@@ -180,7 +180,7 @@ TEST_F(StandbyTestRun, AResumeThatCannotBeArmedNeverSuspends)
         TimerSetTimer_Timer();
     }
     EXPECT_EQ(power.suspends, 0);
-    EXPECT_EQ(host.steps, QStringList {WizardSteps::InstructionsStandby});
+    EXPECT_EQ(host.steps, QStringList { WizardSteps::InstructionsStandby });
     EXPECT_FALSE(test.running());
 }
 

@@ -56,19 +56,22 @@ TEST_F(WizardPaths, EachAnswerLeadsWhereItSays)
 {
     const QString dialer = QStringLiteral("MSN dialer @ /opt/msn/msn6");
     const Path paths[] = {
-        {"alarm only, stays on", {{true, {}}, {false, {}}, {true, {}}}, {PreStandby, NoPowerMan}, 0, 0, {}, {}, true, false},
-        {"permanent connection", {{false, {}}, {false, {}}, {false, {}}}, {DunOrLan, PreStandby, NoPowerMan}, 1, 1, {}, {}, false, false},
-        {"dial-up without saved password",
-            {{false, {}}, {true, {}}, {false, {}}, {true, {}}},
-            {DunOrLan, IsAutoPassword, NoPassword, PreStandby}, 1, 0, {}, {}, false, false},
-        {"provider left at the prompt is the default dial-up",
-            {{false, {}}, {true, {}}, {true, {}}, {true, ProviderPrompt}, {true, {}}},
-            {DunOrLan, IsAutoPassword, WhichDun, DunWarning, PreStandby}, 1, 0, QStringLiteral("default"), {}, false, false},
-        {"a dialer program",
-            {{false, {}}, {true, {}}, {true, {}}, {true, dialer}},
-            {DunOrLan, IsAutoPassword, WhichDun, PreStandby}, 1, 2, {}, QStringLiteral("/opt/msn/msn6"), false, false},
-        {"Next at the standby step skips the test",
-            {{true, {}}, {true, {}}, {true, {}}, {true, {}}}, {PreStandby, Standby, NoPowerMan}, 0, 0, {}, {}, true, false},
+        { "alarm only, stays on", { { true, {} }, { false, {} }, { true, {} } }, { PreStandby, NoPowerMan },
+            0, 0, {}, {}, true, false },
+        { "permanent connection", { { false, {} }, { false, {} }, { false, {} } },
+            { DunOrLan, PreStandby, NoPowerMan }, 1, 1, {}, {}, false, false },
+        { "dial-up without saved password", { { false, {} }, { true, {} }, { false, {} }, { true, {} } },
+            { DunOrLan, IsAutoPassword, NoPassword, PreStandby }, 1, 0, {}, {}, false, false },
+        { "provider left at the prompt is the default dial-up",
+            { { false, {} }, { true, {} }, { true, {} }, { true, ProviderPrompt }, { true, {} } },
+            { DunOrLan, IsAutoPassword, WhichDun, DunWarning, PreStandby }, 1, 0, QStringLiteral("default"),
+            {}, false, false },
+        { "a dialer program", { { false, {} }, { true, {} }, { true, {} }, { true, dialer } },
+            { DunOrLan, IsAutoPassword, WhichDun, PreStandby }, 1, 2, {}, QStringLiteral("/opt/msn/msn6"),
+            false, false },
+        { "Next at the standby step skips the test",
+            { { true, {} }, { true, {} }, { true, {} }, { true, {} } }, { PreStandby, Standby, NoPowerMan },
+            0, 0, {}, {}, true, false },
     };
     for (const Path& p : paths)
         walk(p);
@@ -77,7 +80,8 @@ TEST_F(WizardPaths, EachAnswerLeadsWhereItSays)
 TEST_F(WizardPaths, WithoutSuspendTheStandbyStepIsTheInstructions)
 {
     suspendAllowed = false;
-    walk({"no suspend", {{true, {}}, {true, {}}, {false, {}}}, {PreStandby, InstructionsStandby}, 0, 0, {}, {}, false, true});
+    walk({ "no suspend", { { true, {} }, { true, {} }, { false, {} } }, { PreStandby, InstructionsStandby },
+        0, 0, {}, {}, false, true });
 }
 
 TEST(WizardOutcomes, TheTestsOutcomesLeadOnOrQuit)
@@ -89,12 +93,12 @@ TEST(WizardOutcomes, TheTestsOutcomesLeadOnOrQuit)
         bool quits;
     };
     const Case cases[] = {
-        {TooEarly, true, S1, false},
-        {TooEarly, false, Standby, false},
-        {InstructionsStandby, true, NoPowerMan, false},
-        {InstructionsStandby, false, {}, true},
-        {S1, true, NoPowerMan, false},
-        {S1, false, {}, true},
+        { TooEarly, true, S1, false },
+        { TooEarly, false, Standby, false },
+        { InstructionsStandby, true, NoPowerMan, false },
+        { InstructionsStandby, false, {}, true },
+        { S1, true, NoPowerMan, false },
+        { S1, false, {}, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step.toStdString());
@@ -125,7 +129,8 @@ TEST(WizardViews, EndPanelsHideTheQuestionAndS1NamesTheSupportContact)
 
 TEST(DialerItems, TheProgramIsTheTextBehindTheFirstAt)
 {
-    EXPECT_EQ(dialerProgramOf(QStringLiteral("AOL dialer @  /opt/aol/AOL@home ")), QStringLiteral("/opt/aol/AOL@home"));
+    EXPECT_EQ(dialerProgramOf(QStringLiteral("AOL dialer @  /opt/aol/AOL@home ")),
+        QStringLiteral("/opt/aol/AOL@home"));
     EXPECT_EQ(dialerProgramOf(DefaultDialUp), QString());
     EXPECT_EQ(dialerProgramOf(QStringLiteral("me@example.org")), QString());
 }
