@@ -1,6 +1,7 @@
 // A start that finds a damaged settings file tells the user with a notice; the built program
 // must ring at the wake-up minute while that notice waits for its OK, and a logout's SIGTERM
-// during it must still quit and save.
+// during it must still quit and save. A start that cannot read some of its files says so and
+// rings with what it could read.
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
@@ -9,7 +10,9 @@
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,19 @@ protected:
         return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // A new user's settings in the program folder, with the alarm at the next whole minute that
+    // leaves the start a few seconds; returns that minute.
+    QDateTime newUserWakingNextMinute()
+    {
+        folder.installSupplied();
+        CreateUser();
+        const QDateTime now = QDateTime::currentDateTime();
+        QDateTime wake = now.addSecs(now.time().second() < 45 ? 60 : 120);
+        wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
+        AppState::instance().record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
+        return wake;
+    }
+
     bool said(const QString& text, int timeoutMs)
     {
         return Monitor::waitFor(
@@ -72,13 +88,8 @@ protected:
 
 TEST_F(StartNotice, TheAlarmRingsWhileTheResetNoticeWaitsAndSigtermStillQuits)
 {
-    folder.installSupplied();
-    ASSERT_TRUE(CreateUser());
+    const QDateTime wake = newUserWakingNextMinute();
     AppState& s = AppState::instance();
-    const QDateTime now = QDateTime::currentDateTime();
-    QDateTime wake = now.addSecs(now.time().second() < 45 ? 60 : 120);
-    wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
-    s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
     s.settings.FirstTimer = 20;
     s.settings.vDontShow = true;
     SaveChanges();
@@ -110,4 +121,36 @@ TEST_F(StartNotice, TheAlarmRingsWhileTheResetNoticeWaitsAndSigtermStillQuits)
     EXPECT_NE(folder.read(QStringLiteral("news.ini")), before) << "the quit did not save";
     log += QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_FALSE(log.contains(QStringLiteral("is not connected"))) << log.toStdString();
+}
+
+// Folders where the settings line and the newspaper catalogue belong: no wizard for a new user,
+// the face line says what is wrong, and the alarm rings at the wake-up minute the record holds.
+TEST_F(StartNotice, TheAlarmRingsWithWhatCouldBeReadWhenFoldersHaveTheSettingsNames)
+{
+    const QDateTime wake = newUserWakingNextMinute();
+    SaveChanges();
+    for (const QString& name : { QStringLiteral("news.ini"), QStringLiteral("data-cat.txt") }) {
+        ASSERT_TRUE(QFile::remove(folder.file(name)));
+        ASSERT_TRUE(QDir().mkpath(folder.file(name)));
+    }
+
+    program.setProcessEnvironment(builtProgramEnvironment(display));
+    program.start(kBinary, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(Monitor::waitFor([&] { return !windows().isEmpty(); }, 15000))
+        << "no window; the program said: " << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(said(QStringLiteral("alert Solvane cannot read or save news.ini, data-cat.txt"), 15000))
+        << log.toStdString();
+
+    const qint64 untilWake = QDateTime::currentDateTime().msecsTo(wake);
+    ASSERT_GT(untilWake, 0) << "the start took too long";
+    EXPECT_TRUE(said(QStringLiteral("music "), int(untilWake) + 8000))
+        << "the alarm did not start; the program said: " << log.toStdString();
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(15000)) << "SIGTERM did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("news.ini"))).isDir());
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("data-cat.txt"))).isDir());
 }
