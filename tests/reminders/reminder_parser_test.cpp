@@ -21,16 +21,41 @@ QString when(const ReminderLine::Fields& f)
         + (f.pm ? u(" PM") : u(" AM"));
 }
 
-// Now is Wednesday 12 March 2025, 3:47 PM.
+struct Sentence {
+    const char* typed;
+    const char* understood; // after "Alert me with the "
+    const char* when;
+    const char* priority;
+    const char* repeat;
+};
+
+// Reads each sentence at Wednesday 12 March 2025, 3:47 PM: what was understood, the fields, and
+// that OK stores a reminder that rings at its time (an empty sentence leaves today at midnight).
+template <size_t N> void expectUnderstood(const Sentence (&cases)[N])
+{
+    const Vocabulary vocab = suppliedVocabulary();
+    const QDateTime now(QDate(2025, 3, 12), QTime(15, 47, 20), QTimeZone("Europe/Berlin"));
+    for (const Sentence& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ParsedReminder p = Analang(u(c.typed), vocab, now);
+        EXPECT_EQ(p.sentence, u("Alert me with the ") + u(c.understood) + u(" "));
+        EXPECT_EQ(when(p.fields), u(c.when));
+        EXPECT_EQ(p.fields.priority, u(c.priority));
+        EXPECT_EQ(p.fields.repeat, u(c.repeat));
+        EXPECT_EQ(p.fields.reoccurring, !p.fields.repeat.isEmpty());
+        EXPECT_EQ(p.fields.message, u(" ") + u(c.typed) + u(" "));
+        const ReminderEntry e = checkReminderFields(p.fields, vocab, now);
+        ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+        const qint64 m = EstimerRem(e.line, now);
+        if (*c.typed) {
+            EXPECT_TRUE(m >= 0 && m != kNoDueTime) << m;
+        }
+    }
+}
+
 TEST(Analang, SentencesGiveTheReminderAPersonExpects)
 {
-    struct Case {
-        const char* typed;
-        const char* understood; // after "Alert me with the "
-        const char* when;
-        const char* priority;
-        const char* repeat;
-    } cases[] = {
+    const Sentence cases[] = {
         { "Remind me on April 28 at 9pm for Mark's brithday party",
             "regular alarm on the 28th of April at 9pm", "2025 April 28 9:00 PM", "regular", "" },
         { "at 9pm on the 28th", "regular alarm on the 28th at 9pm", "2025 March 28 9:00 PM", "regular", "" },
@@ -109,25 +134,37 @@ TEST(Analang, SentencesGiveTheReminderAPersonExpects)
         { "\"Tomorrow\" is a song at 5pm", "regular alarm at 5pm", "2025 March 12 5:00 PM", "regular", "" },
         { "", "regular alarm", "2025 March 12 12:00 AM", "regular", "" },
     };
-    const Vocabulary vocab = suppliedVocabulary();
-    const QDateTime now(QDate(2025, 3, 12), QTime(15, 47, 20), QTimeZone("Europe/Berlin"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const ParsedReminder p = Analang(u(c.typed), vocab, now);
-        EXPECT_EQ(p.sentence, u("Alert me with the ") + u(c.understood) + u(" "));
-        EXPECT_EQ(when(p.fields), u(c.when));
-        EXPECT_EQ(p.fields.priority, u(c.priority));
-        EXPECT_EQ(p.fields.repeat, u(c.repeat));
-        EXPECT_EQ(p.fields.reoccurring, !p.fields.repeat.isEmpty());
-        EXPECT_EQ(p.fields.message, u(" ") + u(c.typed) + u(" "));
-        // What it understood can be stored, and rings (an empty sentence leaves today at midnight).
-        const ReminderEntry e = checkReminderFields(p.fields, vocab, now);
-        ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
-        const qint64 m = EstimerRem(e.line, now);
-        if (*c.typed) {
-            EXPECT_TRUE(m >= 0 && m != kNoDueTime) << m;
-        }
-    }
+    expectUnderstood(cases);
+}
+
+// The minutes after a colon get a "0" before a single digit, a colon with none after it reads as
+// the full hour, and counts may have a fraction.
+TEST(Analang, TypedTimesAreKept)
+{
+    const Sentence cases[] = {
+        { "at 9:5", "regular alarm at 9:5", "2025 March 13 9:05 AM", "regular", "" },
+        { "Call mom at 9:5, then the bank", "regular alarm at 9:5", "2025 March 13 9:05 AM", "regular", "" },
+        { "at 9:5pm", "regular alarm at 9:5pm", "2025 March 12 9:05 PM", "regular", "" },
+        { "at 9:5 pm", "regular alarm at 9:5 pm", "2025 March 12 9:05 PM", "regular", "" },
+        { "at 12:5am", "regular alarm at 12:5am", "2025 March 13 12:05 AM", "regular", "" },
+        { "at 18:7", "regular alarm at 18:7", "2025 March 12 6:07 PM", "regular", "" },
+        { "at 9:", "regular alarm at 9", "2025 March 13 9:00 AM", "regular", "" },
+        { "at 9:pm", "regular alarm at 9:pm", "2025 March 12 9:00 PM", "regular", "" },
+        { "tomorrow at 7:am", "regular alarm tomorrow at 7:am", "2025 March 13 7:00 AM", "regular", "" },
+        { "at 10:30pm", "regular alarm at 10:30pm", "2025 March 12 10:30 PM", "regular", "" },
+        { "at 10:30 pm", "regular alarm at 10:30 pm", "2025 March 12 10:30 PM", "regular", "" },
+        { "Each monday at 8:5am", "regular alarm each monday at 8:5am", "- - - 8:05 AM", "regular",
+            "each monday" },
+        { "in 1.5 hours", "regular alarm in 1.5 hours", "2025 March 12 5:17 PM", "regular", "" },
+        { "in 1.25 hours", "regular alarm in 1.25 hours", "2025 March 12 5:02 PM", "regular", "" },
+        { "in 2.5 minutes", "regular alarm in 2.5 minutes", "2025 March 12 3:50 PM", "regular", "" },
+        { "in 2.5 days", "regular alarm in 2.5 days", "2025 March 15 3:47 AM", "regular", "" },
+        { "in 1.5 weeks", "regular alarm in 1.5 weeks", "2025 March 23 3:47 AM", "regular", "" },
+        { "in 1.5 months", "regular alarm in 1.5 months", "2025 April 27 3:47 PM", "regular", "" },
+        { "in 1.5 years", "regular alarm in 1.5 years", "2026 September 12 3:47 PM", "regular", "" },
+        { "in 2.5 days at 9am", "regular alarm in 2.5 days at 9am", "2025 March 15 9:00 AM", "regular", "" },
+    };
+    expectUnderstood(cases);
 }
 
 TEST(Analang, TodayKeepsAPassedTimeOnToday)
