@@ -479,6 +479,14 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         f.minute = FixedDigits(2, QString::number(time->minute));
         piece(QStringLiteral("at ") + time->text);
     }
+    // Without a clock time, a count of units or a repeat (which take the time of now) the
+    // sentence gives no time: the time boxes are left empty, so that OK asks for one instead of
+    // storing midnight, already hours overdue.
+    if (!time && !relativeGiven && repeatWord.isEmpty()) {
+        f.hour.clear();
+        f.minute.clear();
+        piece(QStringLiteral("(no time understood)"));
+    }
 
     // A one-time reminder for a moment already past means the next such moment: tomorrow for a
     // time alone, next week for a weekday, next month for a day, next year for a day and month.
