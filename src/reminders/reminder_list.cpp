@@ -345,6 +345,7 @@ ReminderLoad LoaderReminders()
     AppState& state = AppState::instance();
     state.AlSetRem.clear();
     state.AlSetSort.clear();
+    state.remindersKept.clear();
     g_mayBeSaved = true;
     QStringList lines;
     try {
@@ -361,9 +362,23 @@ ReminderLoad LoaderReminders()
         if (line.contains(QLatin1Char('#'))) {
             state.AlSetRem.append(line);
             ++load.lines;
-        } else {
-            ++load.dropped;
+            continue;
         }
+        // Not a reminder: kept for the saves to write back where it was. Empty lines are harmless.
+        state.remindersKept.push_back({ state.AlSetRem.size(), line });
+        if (!NumberText::trimBlanks(line).isEmpty())
+            ++load.kept;
+    }
+    // Told on the face line, as the other notices about stored files are.
+    const auto tell
+        = [](const QString& text) { UiPort::instance().addLabMess(text, QStringLiteral("alert")); };
+    if (load.kept == 1) {
+        tell(QStringLiteral("A line of \"reminders.txt\" holds no reminder Solvane can read: it stays in the "
+                            "file as it is."));
+    } else if (load.kept > 1) {
+        tell(QStringLiteral("%1 lines of \"reminders.txt\" hold no reminder Solvane can read: they stay in "
+                            "the file as they are.")
+                 .arg(load.kept));
     }
     if (load.truncated) {
         g_mayBeSaved = false;

@@ -76,10 +76,11 @@ void ClasserRems(AppState& state, const QDateTime& now);
 void ClasserRems();
 
 // Loads "reminders.txt" of the program folder into AlSetRem (lines holding "#", as they stand)
-// and sorts. A missing file leaves the lists empty.
+// and sorts. A missing file leaves the lists empty. The other lines are kept in
+// AppState::remindersKept, so that saves write them back, and told on the face line.
 struct ReminderLoad {
-    int lines = 0; // lines kept
-    int dropped = 0; // lines without "#"
+    int lines = 0; // reminder lines loaded
+    int kept = 0; // lines that are not reminders (without "#"; empty ones not counted)
     bool truncated = false;
     bool unreadable = false;
 };
