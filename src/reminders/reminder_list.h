@@ -77,11 +77,13 @@ void ClasserRems();
 
 // Loads "reminders.txt" of the program folder into AlSetRem (lines holding "#", as they stand)
 // and sorts. A missing file leaves the lists empty. The other lines are kept in
-// AppState::remindersKept, so that saves write them back, and told on the face line.
+// AppState::remindersKept, so that saves write them back; a file far larger than any list is
+// not read at all. Either is told on the face line, and a file not read whole is never saved over.
 struct ReminderLoad {
     int lines = 0; // reminder lines loaded
     int kept = 0; // lines that are not reminders (without "#"; empty ones not counted)
-    bool truncated = false;
+    bool refused = false; // far too large: not read
+    bool truncated = false; // grew while read: read in part
     bool unreadable = false;
 };
 ReminderLoad LoaderReminders();

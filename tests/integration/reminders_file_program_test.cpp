@@ -1,6 +1,6 @@
 // The built program's start and quit with a "reminders.txt" it cannot take as a list of
-// reminders: lines that are not reminders. The start says so on the face line, and a logout's
-// SIGTERM, whose quit saves, leaves the file as it was.
+// reminders: lines that are not reminders, or a file far larger than any list. The start says so
+// on the face line, and a logout's SIGTERM, whose quit saves, leaves the file as it was.
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "support/temp_program_folder.h"
@@ -91,6 +91,29 @@ TEST_F(RemindersFileProgram, LinesThatAreNotRemindersAreToldAndTheQuitKeepsThem)
         << log.toStdString();
     quitWithSigterm();
     EXPECT_EQ(folder.read(QStringLiteral("reminders.txt")), file);
+}
+
+TEST_F(RemindersFileProgram, AFileFarLargerThanAnyListIsRefusedAndTheQuitLeavesItAlone)
+{
+    // 20 MB of reminder lines, written by another tool with LF endings: the program's own save
+    // would write them with CR LF.
+    const QByteArray line("#M December #D 2026-12-24 7:00:00 AM #L Gifts #H 7 #S 00 #S 1 #T regular #O 0 "
+                          "#Y 2026 #X  #F \n");
+    QByteArray file;
+    file.reserve(20 * 1024 * 1024 + line.size());
+    while (file.size() < 20 * 1024 * 1024)
+        file += line;
+    folder.write(QStringLiteral("reminders.txt"), file);
+    start();
+    EXPECT_TRUE(
+        said(QStringLiteral("solvane.scroller: alert \"reminders.txt\" is 20 MB, far more than any list "
+                            "of reminders: Solvane did not read it and keeps it as it is, so its "
+                            "reminders do not ring and new ones are not saved.")))
+        << log.left(4000).toStdString();
+    quitWithSigterm();
+    EXPECT_TRUE(folder.read(QStringLiteral("reminders.txt")) == file)
+        << "reminders.txt was written over: " << folder.read(QStringLiteral("reminders.txt")).size()
+        << " bytes";
 }
 
 }

@@ -310,6 +310,31 @@ TEST_F(ReminderLists, LinesThatAreNotRemindersAreToldAndStayInTheirPlaceThroughE
     EXPECT_EQ(folder.read(u("reminders.txt")), QByteArray("just text\r\n"));
 }
 
+TEST_F(ReminderLists, AFileFarBeyondAnyListIsRefusedUnreadAndNeverSavedOver)
+{
+    // 64 MB, of which only the first line was ever a reminder (the rest reads as zero bytes).
+    folder.write(u("reminders.txt"), reminder(u("2025-03-12 6:00:00 PM"), u("a")).toLatin1() + "\r\n");
+    QFile file(folder.file(u("reminders.txt")));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024));
+    const QByteArray before = folder.read(u("reminders.txt"));
+    const ReminderLoad load = LoaderReminders();
+    EXPECT_TRUE(load.refused);
+    EXPECT_EQ(load.lines, 0);
+    EXPECT_TRUE(state().AlSetRem.isEmpty());
+    EXPECT_EQ(ui.scroller,
+        QStringList { u("alert: \"reminders.txt\" is 64 MB, far more than any list of reminders: Solvane did "
+                        "not read it and keeps it as it is, so its reminders do not ring and new ones are "
+                        "not saved.") });
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_FALSE(remindersMayBeSaved());
+    EXPECT_FALSE(state().remindersLoaded);
+
+    // Saves, a new reminder's too, leave it as it is.
+    state().AlSetRem.append(reminder(u("2025-03-13 6:00:00 PM"), u("new")));
+    SaveChanges();
+    EXPECT_EQ(folder.read(u("reminders.txt")), before);
+}
+
 TEST_F(ReminderLists, AnUnreadableFileIsSaidAndNeverSavedOver)
 {
     // A folder where the file should be cannot be read, whoever runs the test.
@@ -319,8 +344,10 @@ TEST_F(ReminderLists, AnUnreadableFileIsSaidAndNeverSavedOver)
     keep.close();
     const ReminderLoad load = LoaderReminders();
     EXPECT_TRUE(load.unreadable);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().contains(u("reminders.txt")));
+    ASSERT_EQ(ui.scroller.size(), 1);
+    EXPECT_TRUE(ui.scroller.first().startsWith(u("alert: ")));
+    EXPECT_TRUE(ui.scroller.first().contains(u("reminders.txt")));
+    EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_FALSE(remindersMayBeSaved());
     EXPECT_TRUE(state().AlSetRem.isEmpty());
 
@@ -339,6 +366,7 @@ TEST_F(ReminderLists, LoadsAHundredThousandLines)
     folder.write(u("reminders.txt"), file);
     const ReminderLoad load = LoaderReminders();
     EXPECT_EQ(load.lines, 100000);
+    EXPECT_FALSE(load.refused);
     ASSERT_EQ(state().AlSetSort.size(), 100000);
     EXPECT_EQ(sortKey(state().AlSetSort.first()), -11 * 1440 + 13);
     EXPECT_TRUE(remindersMayBeSaved());
