@@ -57,7 +57,9 @@ TEST_F(OutsidePlayerProgram, TheAlarmsOwnFileReachesThePlayerProgramAtTheWakeUpM
     starts = run.folder.file(QStringLiteral("player-starts.txt"));
     const QString standIn = run.folder.file(QStringLiteral("stand-in-player"));
     run.folder.write(QStringLiteral("stand-in-player"),
-        QStringLiteral("#!/bin/sh\necho \"$$ $(date +%s%3N) $1\" >> '%1'\nexec sleep 90\n").arg(starts).toUtf8());
+        QStringLiteral("#!/bin/sh\necho \"$$ $(date +%s%3N) $1\" >> '%1'\nexec sleep 90\n")
+            .arg(starts)
+            .toUtf8());
     QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QString alarmFile;
     run.saveSettings([&](AppState& s) {

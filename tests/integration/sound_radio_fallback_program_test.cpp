@@ -37,7 +37,10 @@ public:
         });
     }
     bool listening() const { return m_server.isListening(); }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/wake.mp3").arg(m_server.serverPort()); }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/wake.mp3").arg(m_server.serverPort());
+    }
     int requests = 0;
 
 private:

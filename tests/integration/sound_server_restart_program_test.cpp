@@ -41,7 +41,8 @@ TEST(SoundServerRestartProgram, TheAlarmBeepsWhileTheServerIsGoneAndIsHeardAgain
     EXPECT_TRUE(Monitor::waitFor([&] { return display.bells() >= bellsBefore + 3; }, 10000))
         << display.bells() - bellsBefore << " bells while the server is gone: " << run.report();
     EXPECT_TRUE(Monitor::waitFor(
-        [&] { return run.saidSince(mark).contains(QStringLiteral("No sound can come out of Solvane")); }, 5000))
+        [&] { return run.saidSince(mark).contains(QStringLiteral("No sound can come out of Solvane")); },
+        5000))
         << "the face did not say it: " << run.report();
     EXPECT_EQ(run.program.state(), QProcess::Running);
 
