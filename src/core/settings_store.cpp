@@ -161,7 +161,7 @@ void writeSettingsFiles(bool withLists)
         ListFiles::writeWeekly(path, st);
     if (st.remindersLoaded) {
         if (const QString path = list(kRemindersFile); !path.isEmpty())
-            ListFiles::writeReminders(path, st.AlSetRem);
+            ListFiles::writeReminders(path, st);
     }
 }
 
