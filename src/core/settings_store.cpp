@@ -40,9 +40,10 @@ const QString kProgramsFile = QStringLiteral("selprog.txt");
 const QString kWeeklyFile = QStringLiteral("weekly.ini");
 const QString kRemindersFile = QStringLiteral("reminders.txt");
 const QString kCatalogueFile = QStringLiteral("data-cat.txt");
-// The files the settings store reads or writes, in the order the notices name them.
-const QStringList kStoredFiles
-    = { kRecordFile, kNewsFile, kPapersFile, kProgramsFile, kWeeklyFile, kRemindersFile, kCatalogueFile };
+// The files the settings load reads, in the order its notice names them ("reminders.txt" is read,
+// and what is wrong with it told, by the reminders loader).
+const QStringList kLoadedFiles
+    = { kRecordFile, kNewsFile, kPapersFile, kProgramsFile, kWeeklyFile, kCatalogueFile };
 
 constexpr int kVerifyAttempts = 4;
 constexpr int kRepairs = 5;
@@ -536,7 +537,7 @@ void LoaderVar()
                     + removed.join(QStringLiteral(", ")));
             // Names folders have taken: nothing is read there, and saves leave them alone.
             QStringList taken;
-            for (const QString& name : kStoredFiles) {
+            for (const QString& name : kLoadedFiles) {
                 const QString path = ProgramFolder::file(name);
                 if (TextFile::takenByNonFile(path)) {
                     taken.append(name);

@@ -43,8 +43,8 @@ void logStartNotice(const QString& text)
     }
 }
 
-// Posts what waited for the window. The scroller shows one alert at a time: one the load put up
-// stays in it.
+// Posts what waited for the window, once the stored files are loaded. The scroller shows one
+// alert at a time: one that the loads put up stays in it.
 void postStartNotices(MainWindow& sv)
 {
     StartNotices& n = startNotices();
@@ -190,9 +190,9 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             if (s.settings.FirstTimer < 8 && sv.scroller().currentLevel != QLatin1String("alert"))
                 sv.AddLabMess(
                     QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
-            postStartNotices(sv);
             line = 20;
             callHook(hooks.LoaderReminders);
+            postStartNotices(sv);
             line = 21;
             sv.update();
             line = 22;

@@ -43,7 +43,8 @@ void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks);
 
 // What the start finds that the user must hear of before the main window can show it (a lock it
 // cannot take, a service that does not answer). Each is logged; once the start has loaded the
-// settings they are posted on the scroller together as one alert, with any alert the load posted.
+// settings and the reminders they are posted on the scroller together as one alert, with any
+// alert those loads posted.
 // A notice added after that is posted at once.
 void addStartNotice(const QString& text);
 // The same for what only the log needs ("log.txt" is begun afresh by the start).

@@ -458,17 +458,13 @@ TEST(StoredData, AWakeUpTimeThatIsNoTimeIsReplacedToldAndLogged)
 }
 
 // A record that is not one the program wrote: empty, random bytes, a long line of text, a few
-// junk bytes, junk in the sound names, cut short before the wake-up time. The alarm takes the
-// time the clock showed when the settings were saved, the user is told once on the face line,
-// the file is kept beside it before anything saves over it, and the log says so.
+// junk bytes, junk in the sound names, cut short before the wake-up time, or a whole record
+// with junk after it (the record is read). The alarm takes the time the clock showed when the
+// settings were saved, the user is told once on the face line, the file is kept beside it before
+// anything saves over it, and the log says so.
 TEST(StoredData, ADamagedRecordIsKeptToldOnceAndTheShownTimeStays)
 {
-    QByteArray random(7300, '\0');
-    quint32 seed = 20260501;
-    for (char& c : random) {
-        seed = seed * 1664525u + 1013904223u;
-        c = char(seed >> 24);
-    }
+    const QByteArray random = noiseBytes(7300, 20260501);
     RecordBytes junkNames;
     junkNames.date(506, OleDate::fromTime(QTime(9, 40)));
     junkNames.text(822, "SND-\x01\x02\x1b[2J", 200);
@@ -590,8 +586,9 @@ TEST(StoredData, TheShownTimeKeepsTheAfternoonOfARecordThatHoldsIt)
 
 TEST(StoredData, AFolderWhereAStoredFileBelongsIsToldAndLeftAloneAndTheRestIsUsed)
 {
-    const char* const names[] = { "sv.ini", "news.ini", "selpap.txt", "selprog.txt", "weekly.ini",
-        "reminders.txt", "data-cat.txt" };
+    // ("reminders.txt" is read, and told of, by the reminders loader.)
+    const char* const names[]
+        = { "sv.ini", "news.ini", "selpap.txt", "selprog.txt", "weekly.ini", "data-cat.txt" };
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString file = QString::fromLatin1(name);
