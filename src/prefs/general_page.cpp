@@ -125,16 +125,21 @@ GeneralPage::GeneralPage(PrefsHost& host, SettingsPage* connectionPage, QWidget*
     // The state is looked up at each change: tests start a fresh one.
     const auto rec = []() -> SettingsRecord& { return AppState::instance().record; };
     connect(m_mp, &QCheckBox::toggled, this, [rec](bool on) { rec().externalPlayOn = on ? 1 : 0; });
-    connect(m_mpPath, &QLineEdit::textEdited, this,
+    // textChanged and toggled: a screen reader sets a text or toggles a box without the
+    // keystrokes and clicks of a user.
+    connect(m_mpPath, &QLineEdit::textChanged, this,
         [rec](const QString& t) { rec().externalProgram = PrefsFields::fixedText(t, kExternalPathWidth); });
-    connect(m_yesNo, &QCheckBox::clicked, this, [this, rec](bool on) {
+    connect(m_yesNo, &QCheckBox::toggled, this, [this, rec](bool on) {
         rec().autoSnoozeOn = on ? 1 : 0;
         if (on && NumberText::leadingNumber(m_delay->text()) < 10)
             m_delay->setText(QStringLiteral("20"));
     });
     connect(m_delay, &QLineEdit::textChanged, this,
         [rec](const QString& t) { rec().autoSnoozeSeconds = PrefsFields::toInt16(t); });
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { ASStartup_Click(id, m_userInit); });
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            ASStartup_Click(id, m_userInit);
+    });
 }
 
 bool GeneralPage::eventFilter(QObject* watched, QEvent* event)

@@ -110,6 +110,13 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     setTabOrder(m_autoUnmute, m_slider);
 
     connect(m_presets, &QListWidget::currentRowChanged, this, &SoundPanel::Presets_Click);
+    // A screen reader selects a row without making it the current one: the selection makes it
+    // current, which chooses it as a click does.
+    connect(m_presets, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_presets->selectedItems();
+        if (!chosen.isEmpty() && m_presets->row(chosen.first()) != m_presets->currentRow())
+            m_presets->setCurrentRow(m_presets->row(chosen.first()));
+    });
     // A click on the row already selected plays it again; it changes no row.
     m_presets->viewport()->installEventFilter(this);
     connect(m_presets, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
