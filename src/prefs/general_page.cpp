@@ -4,7 +4,9 @@
 #include "core/app_state.h"
 #include "core/number_text.h"
 #include "core/startup_option.h"
+#include "core/support_contact.h"
 #include "core/text_helpers.h"
+#include "platform/registry.h"
 #include "prefs/prefs_fields.h"
 #include "prefs/prefs_host.h"
 #include "prefs/prefs_values.h"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -43,6 +46,10 @@ QLineEdit* numberField(int maxLength, Qt::Alignment align, const QString& name, 
 }
 
 constexpr int kExternalPathWidth = 200;
+const QString kRunValueName = QStringLiteral("Solvane");
+const QString kStartupChangeFailed = QStringLiteral(
+    "We were unable to make the change you requested. Please contact %1 for support and describe what change "
+    "you were trying to make.");
 
 }
 
@@ -196,6 +203,25 @@ void GeneralPage::Load(AppState& state)
     m_clickSound->setChecked(settingTrue(set.ClickSound));
 }
 
+// The start-at-login entry as the stored choice says, whatever happened to it since: one that
+// is missing is written again, one the choice no longer wants is removed. A choice the entry
+// cannot follow is told, and a start that cannot be set up is stored as none.
+void GeneralPage::followStartupChoice(int startup)
+{
+    const QString wanted = startup == 0 ? QString() : startupCommandLine();
+    const QString present = ReadRegValue(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName).toString();
+    if (QProcess::splitCommand(present) == QProcess::splitCommand(wanted))
+        return;
+    const bool done = wanted.isEmpty()
+        ? DeleteRegValue(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName)
+        : WriteRegString(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName, wanted);
+    if (done)
+        return;
+    m_host.showMessage(window(), kStartupChangeFailed.arg(SupportContact::contact()));
+    if (!wanted.isEmpty())
+        AppState::instance().settings.OnStartup = 0;
+}
+
 void GeneralPage::Save(AppState& state)
 {
     if (m_connection)
@@ -208,6 +234,7 @@ void GeneralPage::Save(AppState& state)
             startup = i;
     if (!(set.OnStartup.isValid() && settingNumber(set.OnStartup) == startup))
         set.OnStartup = startup;
+    followStartupChoice(startup);
     set.ClickSound = keptFlag(set.ClickSound, m_clickSound->isChecked());
     qint16& visible = state.record.AMakeVisible;
     visible = m_makeVisible->isChecked() ? (visible != 0 ? visible : qint16(1)) : qint16(0);
