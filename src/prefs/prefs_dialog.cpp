@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -260,41 +261,54 @@ void PrefsDialog::WrapASetup()
 {
     if (m_unloaded)
         return;
-    m_unloaded = true;
+    // A second commit while the question below waits (the quit): the switch as it stands.
+    if (m_askingActivate) {
+        finishCommit();
+        return;
+    }
     AppState& state = AppState::instance();
     state.PreferencesOpen = false;
     m_host.stopPreview();
 
-    // A daily time out of range keeps the stored one; every other setting is still taken over.
-    if (!m_wakeUp->dailyTimeInRange())
-        m_host.showMessage(parentWidget(), kHoursExceed);
+    // A time out of range keeps the stored one, and the user is told which; every other
+    // setting is still taken over.
+    const QStringList notTaken = m_wakeUp->timesNotTaken(state);
+    if (!notTaken.isEmpty())
+        m_host.showMessage(
+            parentWidget(), kHoursExceed + QStringLiteral("\n\n") + notTaken.join(QLatin1Char('\n')));
     m_host.showMainWindow();
 
+    // Asked before anything is taken over, so that what is saved is the answer.
+    if (!m_wakeUp->alarmSwitchOn() && m_wakeUp->ChangesMade()) {
+        m_askingActivate = true;
+        m_host.askYesNo(this, kActivateQuestion, QStringLiteral("Activate Alarm?"),
+            [dialog = QPointer<PrefsDialog>(this)](bool yes) {
+                if (!dialog || !dialog->m_askingActivate)
+                    return;
+                if (yes)
+                    dialog->m_wakeUp->setAlarmSwitchOn(true);
+                dialog->finishCommit();
+            });
+        return;
+    }
+    finishCommit();
+}
+
+void PrefsDialog::finishCommit()
+{
+    m_askingActivate = false;
+    m_unloaded = true;
+    AppState& state = AppState::instance();
     SettingsRecord& rec = state.record;
     if (!m_wakeUp->alarmSwitchOn())
         rec.AlarmOn = 0;
     else if (rec.AlarmOn == 0)
         rec.AlarmOn = 1;
-    const bool askActivate = rec.AlarmOn == 0 && m_wakeUp->ChangesMade();
 
     state.PreferencesTab = m_curOng;
     RecChanges();
     hide();
     m_host.rearmResumeTimer();
     SaveLog(QStringLiteral("Passed in Asetupunload"));
-
-    if (askActivate) {
-        PrefsHost& host = m_host;
-        host.askYesNo(
-            parentWidget(), kActivateQuestion, QStringLiteral("Activate Alarm?"), [&host](bool yes) {
-                if (!yes)
-                    return;
-                AppState::instance().record.AlarmOn = 1;
-                SaveChanges();
-                DisplayWUPTime();
-                host.wakeUpDisplayChanged();
-                host.rearmResumeTimer();
-            });
-    }
     emit unloaded();
 }

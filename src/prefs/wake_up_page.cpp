@@ -440,11 +440,27 @@ void WakeUpPage::setCurrentTime(const QString& text)
     m_timeDate->setText(text);
 }
 
-bool WakeUpPage::dailyTimeInRange() const
+QStringList WakeUpPage::timesNotTaken(const AppState& state) const
 {
-    const double h = NumberText::leadingNumber(m_heures->text());
-    const double m = NumberText::leadingNumber(m_minutes->text());
-    return h >= 1 && h <= 12 && m >= 0 && m <= 59;
+    const auto stays = [](double stored) -> QString {
+        const ShownTime t = shownTime(stored);
+        return t.hour + QLatin1Char(':') + t.minute + (t.pm ? QStringLiteral(" PM") : QStringLiteral(" AM"));
+    };
+    const auto typed = [](const QLineEdit* h, const QLineEdit* m) -> QString {
+        return h->text() + QLatin1Char(':') + m->text();
+    };
+    QStringList lines;
+    if (!timeOf(m_heures->text(), m_minutes->text(), m_pm->isChecked()))
+        lines << QStringLiteral("Wake up time %1 was not taken: it stays %2.")
+                     .arg(typed(m_heures, m_minutes), stays(state.record.dailyWakeTime));
+    for (int i = 0; i < 7; ++i) {
+        const Day& d = m_days[i];
+        if (!timeOf(d.hour->text(), d.minute->text(), d.pm->isChecked()))
+            lines << QStringLiteral("%1 %2 was not taken: it stays %3.")
+                         .arg(QString::fromLatin1(kDayNames[i]), typed(d.hour, d.minute),
+                             stays(state.record.weeklyTimes[i + 1]));
+    }
+    return lines;
 }
 
 void WakeUpPage::Load(AppState& state)

@@ -2,6 +2,8 @@
 
 #include "prefs/settings_page.h"
 
+#include <QStringList>
+
 #include <array>
 
 class PrefsHost;
@@ -23,8 +25,9 @@ public:
 
     void Load(AppState& state) override;
 
-    // The commit's check of the daily time: the hour's number 1..12 and the minutes' 0..59.
-    bool dailyTimeInRange() const;
+    // The times the commit cannot take (an hour outside 1..12, minutes outside 0..59), one line
+    // each: what the field holds and the stored time that stays. Empty when every time is good.
+    QStringList timesNotTaken(const AppState& state) const;
     // The alarm switch as confirmed: turning it off counts once its question is answered Yes.
     bool alarmSwitchOn() const;
     void setAlarmSwitchOn(bool on);

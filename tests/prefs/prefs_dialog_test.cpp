@@ -512,7 +512,8 @@ TEST_F(PrefsDialogTest, DailyTimeOutOfRangeKeepsTheStoredTimeAndTheOtherEdits)
         d->wakeUpPage()->MinutesTx()->setText(QString::fromLatin1(m));
         type(d->generalPage()->txSnoozeDelay(), QStringLiteral("12"));
         pressOK(d);
-        EXPECT_EQ(host.messages, QStringList { QStringLiteral("Hours or minutes exceed normal values") });
+        ASSERT_EQ(host.messages.size(), 1);
+        EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Hours or minutes exceed normal values")));
         EXPECT_EQ(timeOf(s.record.dailyWakeTime), timeOf(stored));
         EXPECT_EQ(s.settings.SnoozeDelay, 12) << "the other edits are not lost";
         EXPECT_FALSE(s.PreferencesOpen);
