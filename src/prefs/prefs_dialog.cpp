@@ -90,8 +90,11 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
         " border: 1px solid #8090A8; border-bottom: none; border-top-left-radius: 5px;"
         " border-top-right-radius: 5px; font-size: 8pt; color: #202838; }"
         "QTabBar::tab:selected { background: #F8F8F8; color: #000060; }"));
+    // The Playlists tab exists in test mode only: a hidden tab would still be announced.
+    const bool testMode = AppState::instance().TestMode;
     for (int i = 0; i < TabCount; ++i) {
-        m_tabs->addTab(QString::fromLatin1(kCaptions[i]));
+        if (i != PlaylistsTab || testMode)
+            m_tabs->addTab(QString::fromLatin1(kCaptions[i]));
         auto* container = new QWidget;
         auto* v = new QVBoxLayout(container);
         v->setContentsMargins(0, 0, 0, 4);
@@ -139,7 +142,6 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
     m_clock->setInterval(500);
     connect(m_clock, &QTimer::timeout, this, &PrefsDialog::updateClock);
 
-    m_tabs->setTabVisible(PlaylistsTab, AppState::instance().TestMode);
     m_panel->FillLists(AppState::instance());
 
     // Centred on the screen.

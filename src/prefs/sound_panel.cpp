@@ -239,12 +239,13 @@ void SoundPanel::showSelectButton(const QString& kind)
     else if (kind == SoundKind::Radio)
         m_select->setText(QStringLiteral("Select Radio"));
     m_select->setAccessibleName(m_select->text());
-    m_select->setVisible(
-        kind == SoundKind::SingleFile || kind == SoundKind::FolderPlaylist || kind == SoundKind::Radio);
-    const bool labels
-        = kind != SoundKind::MusicCD && kind != SoundKind::RandomCD && kind != SoundKind::PlaylistFile;
-    m_selLab->setVisible(labels);
-    m_fileVis->setVisible(labels);
+    // What is selected shows with the button that selects it: a preset, a CD or a playlist
+    // file has nothing to select, and "Click button to select one" would name no button.
+    const bool chooser
+        = kind == SoundKind::SingleFile || kind == SoundKind::FolderPlaylist || kind == SoundKind::Radio;
+    m_select->setVisible(chooser);
+    m_selLab->setVisible(chooser);
+    m_fileVis->setVisible(chooser);
 }
 
 void SoundPanel::Presets_Click(int row)

@@ -123,10 +123,9 @@ TEST_F(PrefsDialogTest, FrameIsAFixedModelessWindowWithTheTabs)
     const QStringList captions
         = { QStringLiteral("Wake Up Alarm"), QStringLiteral("Newspapers"), QStringLiteral("Reminders"),
               QStringLiteral("Preferences"), QStringLiteral("Sleep To Music"), QStringLiteral("Playlists") };
-    ASSERT_EQ(d->tabBar()->count(), 6);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(d->tabBar()->count(), 5) << "the Playlists tab is for test mode only";
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(d->tabBar()->tabText(i), captions[i]);
-    EXPECT_FALSE(d->tabBar()->isTabVisible(5)) << "the Playlists tab is for test mode only";
     EXPECT_TRUE(AppState::instance().PreferencesOpen);
 }
 
