@@ -123,10 +123,10 @@ GeneralPage::GeneralPage(PrefsHost& host, SettingsPage* connectionPage, QWidget*
         page->addWidget(r);
     page->addStretch(1);
 
-    QWidget* order[] = { m_makeVisible, m_clickSound, m_xferme, m_mp, m_mpPath, m_snooze, m_yesNo, m_delay,
-        m_startup[0], m_startup[1], m_startup[2] };
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // Down the page: the connection options above, then the general ones.
+    chainTabStops(this,
+        { m_connection, m_makeVisible, m_clickSound, m_xferme, m_mp, m_mpPath, m_snooze, m_yesNo, m_delay,
+            m_startup[0], m_startup[1], m_startup[2] });
 
     m_snooze->installEventFilter(this);
     // The state is looked up at each change: tests start a fresh one.

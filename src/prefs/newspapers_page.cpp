@@ -96,6 +96,9 @@ NewspapersPage::NewspapersPage(PrefsHost& host, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_connect);
     layout->addLayout(grid);
+    // Column by column: the catalogue, the buttons between, the final list.
+    chainTabStops(
+        this, { m_connect, m_categories, m_journal, m_add, m_remove, m_preview, m_adresses, m_ownUrl });
 
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         m_tab.Categorie2_Click(index);

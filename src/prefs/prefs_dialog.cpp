@@ -5,6 +5,7 @@
 #include "core/logging.h"
 #include "core/settings_store.h"
 #include "platform/clock.h"
+#include "prefs/focus_ring.h"
 #include "prefs/general_page.h"
 #include "prefs/prefs_fields.h"
 #include "prefs/prefs_host.h"
@@ -143,6 +144,7 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
     connect(m_clock, &QTimer::timeout, this, &PrefsDialog::updateClock);
 
     m_panel->FillLists(AppState::instance());
+    new FocusRing(this);
 
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -198,6 +200,10 @@ void PrefsDialog::DisplayOnglets()
         m_panel->hide();
     }
     m_panel->loadSlot(state, place.slot, QString::fromLatin1(place.title));
+    // Tab goes down the dialog: the tabs, the page and its sound panel as they stand, then OK.
+    QWidget* const page = m_pages[m_curOng];
+    QWidget* const panel = m_panel;
+    chainTabStops(m_tabs, { place.above ? panel : page, place.above ? page : panel, m_ok });
     state.PreferencesTab = m_curOng;
 }
 
