@@ -4,6 +4,7 @@
 #include "core/program_folder.h"
 #include "core/trap.h"
 #include "prefs/focus_ring.h"
+#include "prefs/settings_page.h"
 #include "shell/main_window_actions.h"
 
 #include <QEvent>
@@ -264,14 +265,12 @@ void SkinButtons::addStop(QWidget* control, int rank, std::function<void()> pres
     m_stops.push_back(KeyStop { control, rank, std::move(press) });
     std::stable_sort(
         m_stops.begin(), m_stops.end(), [](const KeyStop& a, const KeyStop& b) { return a.rank < b.rank; });
-    QWidget* previous = nullptr;
-    for (const KeyStop& stop : m_stops) {
-        if (!stop.control)
-            continue;
-        if (previous && previous->window() == stop.control->window())
-            QWidget::setTabOrder(previous, stop.control);
-        previous = stop.control;
-    }
+    // The first stop comes first after the window itself, where the focus goes when it opens.
+    QList<QWidget*> order;
+    for (const KeyStop& stop : m_stops)
+        if (stop.control && stop.control->window() == control->window())
+            order << stop.control;
+    chainTabStops(control->window(), order);
     if (!m_ring)
         m_ring = new FocusRing(control->window());
 }
