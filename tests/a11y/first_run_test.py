@@ -130,18 +130,9 @@ def test_the_links_are_taken_from_the_keyboard_and_by_their_press(build_dir):
         assert harness.wait_until(lambda: len(opened_pages()) == 1, 10), opened_pages()
         assert opened_pages()[0].endswith("slvhelp-standby-ts.htm"), opened_pages()
 
-        def focused():
-            nodes = harness.focused_controls(program)
-            return nodes[0].name if nodes else None
-
         def tab_to(name):
-            for _ in range(12):
-                if focused() == name:
-                    return
-                before = focused()
-                harness.press_keys(program, wizard, "Tab")
-                harness.wait_until(lambda: focused() != before, 3)
-            raise AssertionError("Tab never reached %r" % name)
+            if not any(n.name == name for n in harness.focused_controls(program)):
+                harness.tab_walk(program, wizard, lambda names: names[-1:] == [name])
         tab_to(SOLUTIONS)
         harness.press_keys(program, wizard, "Return")
         assert harness.wait_until(lambda: len(opened_pages()) == 2, 10), "Enter did not take the link"

@@ -213,20 +213,14 @@ def showing(node):
 def focused_controls(program):
     """The controls that have the keyboard focus (rows and tabs carry a focused state of their own,
     so they are left out)."""
-    found = []
     skip = (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)
-
-    def walk(node, depth=0):
-        if node is None or depth > 40:
-            return
+    found = []
+    for node in descendants(program.app):
         try:
             if node.getRole() not in skip and node.getState().contains(pyatspi.STATE_FOCUSED):
                 found.append(node)
-            for i in range(node.childCount):
-                walk(node.getChildAtIndex(i), depth + 1)
         except Exception:
-            return
-    walk(program.app)
+            continue
     return found
 
 
@@ -339,8 +333,11 @@ def box_saying(program, fragment, timeout=10.0):
     def look():
         app = program.app
         for window in [app.getChildAtIndex(i) for i in range(app.childCount)]:
-            if window is not None and showing(window) and any(fragment in t for t in shown_texts(window)):
-                return window
+            try:
+                if window is not None and showing(window) and any(fragment in t for t in shown_texts(window)):
+                    return window
+            except Exception:
+                continue  # a window that went meanwhile
         return None
     window = wait_until(look, timeout, 0.2)
     if window is None:
@@ -365,3 +362,25 @@ def control(program, role, name):
     if node is None:
         raise AssertionError("no showing %s named %r" % (role, name))
     return node
+
+
+def tab_walk(program, window, done, name_of=lambda node: node.name, presses=20):
+    """Types Tab into window until done(names) holds; returns the names of the controls the focus
+    went to, one a move. A key the shared display drops moves nothing and is typed again."""
+    def focused():
+        nodes = focused_controls(program)
+        return name_of(nodes[0]) if nodes else None
+    names = []
+    for _ in range(presses):
+        before = focused()
+
+        def moved():
+            now = focused()
+            return now if now not in (None, before) else None
+        press_keys(program, window, "Tab")
+        now = wait_until(moved, 5)
+        if now:
+            names.append(now)
+        if done(names):
+            return names
+    raise AssertionError("Tab went only to %s" % names)

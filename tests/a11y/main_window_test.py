@@ -65,24 +65,19 @@ def main_window(program):
     return program.find(pyatspi.ROLE_FILLER, "Solvane")
 
 
-def focused_name(program):
-    nodes = harness.focused_controls(program)
-    if not nodes:
-        return None
-    return "message line" if nodes[0].getRole() == pyatspi.ROLE_LINK else nodes[0].name
+def name_of(node):
+    return "message line" if node.getRole() == pyatspi.ROLE_LINK else node.name
 
 
-def tab_to(program, window, name, presses=14):
-    """Tabs until the named control has the focus; returns the names passed on the way."""
-    passed = []
-    for _ in range(presses):
-        before = focused_name(program)
-        harness.press_keys(program, window, "Tab")
-        harness.wait_until(lambda: focused_name(program) not in (None, before), 3)
-        passed.append(focused_name(program))
-        if passed[-1] == name:
-            return passed
-    raise AssertionError("Tab never reached %r: %s" % (name, passed))
+def tab_to(program, window, name, moves=1):
+    """Tabs until the named control has the focus after at least `moves` moves; returns the
+    controls the focus went to."""
+    return harness.tab_walk(program, window, lambda names: len(names) >= moves and names[-1] == name, name_of)
+
+
+def follows_the_face(passed):
+    """Each control Tab went to comes right after the one before in the face's order."""
+    return all(FACE_ORDER[(FACE_ORDER.index(a) + 1) % len(FACE_ORDER)] == b for a, b in zip(passed, passed[1:]))
 
 
 def test_tab_walks_the_face_with_a_ring_and_enter_presses(build_dir):
@@ -93,12 +88,8 @@ def test_tab_walks_the_face_with_a_ring_and_enter_presses(build_dir):
         stop = program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
         x, y, w, h = harness.extents(stop)
         before = harness.screen_pixels(x - 4, y - 4, w + 8, 3)[2]
-        passed = tab_to(program, window, "Stop")
-        if "Help" in passed:
-            walked = passed[passed.index("Help"):]
-            assert walked == FACE_ORDER[:len(walked)], walked
-        else:
-            assert passed == FACE_ORDER[FACE_ORDER.index(passed[0]):FACE_ORDER.index("Stop") + 1], passed
+        passed = tab_to(program, window, "Stop", moves=3)
+        assert len(passed) >= 3 and follows_the_face(passed), passed
         ring = harness.wait_until(
             lambda: sum(a != b for a, b in zip(before, harness.screen_pixels(x - 4, y - 4, w + 8, 3)[2])) > w // 2, 5)
         assert ring, "no ring around the focused Stop button"
@@ -122,9 +113,7 @@ def test_the_message_line_is_a_link_its_press_and_enter_open(build_dir):
         assert line.name == "Questions? Write to us (click here)", line.name
         program.press(line)
         harness.answer(program, offer, "OK")
-        harness.wait_until(lambda: not any(harness.showing(w) and any(offer in t for t in harness.shown_texts(w))
-                                           for w in [program.app.getChildAtIndex(i)
-                                                     for i in range(program.app.childCount)]), 5)
+        harness.wait_until(lambda: not _box_open(program, offer), 5)
         window = main_window(program)
         tab_to(program, window, "message line")
         harness.press_keys(program, window, "Return")  # the first Enter may only show where the focus is

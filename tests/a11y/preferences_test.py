@@ -297,14 +297,7 @@ def test_tab_goes_down_each_tab_and_the_focus_shows(build_dir):
         tab(program, "Newspapers")
         harness.control(program, pyatspi.ROLE_PAGE_TAB_LIST, "Newspapers").queryComponent().grabFocus()
 
-        def focused():
-            nodes = harness.focused_controls(program)
-            return nodes[0] if nodes else None
-        reached = []
-        for _ in range(9):
-            harness.press_keys(program, dialog, "Tab")
-            harness.wait_until(lambda: focused() is not None and (not reached or focused().name != reached[-1]), 3)
-            reached.append(focused().name)
+        reached = harness.tab_walk(program, dialog, lambda names: len(names) == 9)
         assert reached == ["Each time the wake up alarm fires, load these newspapers", "United States",
                            "2. Select a newspaper link", "Add", "Remove", "Preview", "3. Your final list is...",
                            "Enter a web site address manually", "OK"], reached
@@ -322,7 +315,6 @@ def test_tab_goes_down_each_tab_and_the_focus_shows(build_dir):
             lambda: sum(a != b for a, b in zip(before[2], harness.screen_pixels(x - 4, y - 4, w + 8, 3)[2])) > w // 2,
             5)
         assert changed, "no mark around the focused sound list"
-        assert dialog is not None
     finally:
         program.close()
 
