@@ -13,7 +13,26 @@ import tempfile
 import time
 import traceback
 
-import gi
+
+def _private_session():
+    """The test display and the private accessibility bus. This process and the program it starts
+    use them and nothing of the caller's desktop: pyatspi would otherwise follow the caller's
+    $DISPLAY to the bus named on its root window. The address is set before pyatspi connects."""
+    display = os.environ.get("SOLVANE_TEST_DISPLAY")
+    bus = os.environ.get("SOLVANE_TEST_A11Y_BUS")
+    if not display or not bus:
+        print("FAIL: SOLVANE_TEST_DISPLAY or SOLVANE_TEST_A11Y_BUS is not set: run through scripts/test.sh",
+              flush=True)
+        sys.exit(1)
+    os.environ["DISPLAY"] = display
+    os.environ["AT_SPI_BUS_ADDRESS"] = bus
+    os.environ.pop("WAYLAND_DISPLAY", None)
+    return display, bus
+
+
+TEST_DISPLAY, TEST_A11Y_BUS = _private_session()
+
+import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
@@ -40,16 +59,13 @@ class Program:
     """The built program on the test display, with a program folder of its own."""
 
     def __init__(self, build_dir, data_home=None, extra_env=None):
-        display = os.environ.get("SOLVANE_TEST_DISPLAY")
-        if not display:
-            raise SkipTest("SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh")
         self.binary = os.path.join(build_dir, "app", "solvane")
         self.own_home = data_home is None
         self.data_home = data_home or tempfile.mkdtemp(prefix="solvane-a11y-")
         self.folder = os.path.join(self.data_home, "solvane")
         env = dict(os.environ)
         env.update({
-            "DISPLAY": display,
+            "DISPLAY": TEST_DISPLAY,
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
@@ -57,6 +73,9 @@ class Program:
             "QT_LOGGING_RULES": "solvane.*.info=true",
         })
         env.pop("SOLVANE_DATA_DIR", None)
+        # Qt 6.4 takes a set AT_SPI_BUS_ADDRESS but never registers on that bus; the program finds
+        # the same bus on the test display's root window and on the private session bus.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
         env.update(extra_env or {})
         self.log_path = os.path.join(self.data_home, "program.log")
         self.log = open(self.log_path, "wb")
