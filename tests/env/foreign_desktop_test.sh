@@ -65,7 +65,7 @@ env DISPLAY="$display" \
     xprop -root AT_SPI_BUS | grep -qF "\"$SOLVANE_TEST_A11Y_BUS\"" ||
       fail "the test display names another accessibility bus: $(xprop -root AT_SPI_BUS)"
     # The command CTest runs for this test.
-    /usr/bin/python3 -u tests/a11y/main_window_test.py "$2"
+    /usr/bin/python3 -u -B tests/a11y/main_window_test.py "$2"
   ' foreign-desktop "$source_dir" "$build_dir" ||
   fail "the tests follow the desktop session they are started from"
 
