@@ -131,10 +131,17 @@ class Program:
             try:
                 if node.getRole() == role and (name is None or node.name == name):
                     found.append(node)
-                for i in range(node.childCount):
-                    walk(node.getChildAtIndex(i), depth + 1)
+                count = node.childCount
             except Exception:
                 return
+            # A child that goes away while the tree is read (a window laid out again) leaves
+            # its siblings to be read.
+            for i in range(count):
+                try:
+                    child = node.getChildAtIndex(i)
+                except Exception:
+                    continue
+                walk(child, depth + 1)
         walk(self.app)
         return found
 

@@ -132,7 +132,9 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
         def asked():
             return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "Notice"))
         assert harness.wait_until(lambda: "At what time?" in asked()), "OK did not ask: %r" % asked()
-        assert program.find_all(pyatspi.ROLE_TEXT, "Type reminder in natural language here:"), \
+        # The window is laid out again around its notice: it is read once that settled.
+        assert harness.wait_until(lambda: program.find_all(
+            pyatspi.ROLE_TEXT, "Type reminder in natural language here:"), 10.0), \
             "the Set-a-reminder window closed"
         assert "Call mom" not in reminders_file(program), reminders_file(program)
 
