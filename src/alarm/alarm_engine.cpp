@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_sound.h"
 #include "alarm/key_latch.h"
+#include "alarm/refire_guard.h"
 #include "alarm/standby.h"
 #include "alarm/tick_demand.h"
 #include "alarm/wake_time.h"
@@ -89,6 +90,8 @@ void AlarmEngine::resetSchedulerForStart()
     s.LastTickTime = now;
     s.LastMinuteHandled = -1;
     s.RefireGuard = 0;
+    s.RefireGuardFor = QDateTime();
+    s.RefireGuardCounted = QDateTime();
     s.SleepFadeEnd = -1;
     s.CountdownSeconds = -1;
 }
@@ -181,13 +184,16 @@ void AlarmEngine::handleMinute()
         line = 6;
         callHook(m_services.DisplayCurTime);
         line = 7;
-        if (s.RefireGuard >= -9)
-            --s.RefireGuard;
+        RefireGuard::countDown(s, Clock::instance().now());
 
         line = 8;
-        // A fired item leaves the list and the one behind it moves into its position, which is
-        // looked at again: several reminders due in one minute all ring in it.
-        for (int pos = 0; pos <= 2; ++pos) {
+        // Every item is looked at, not only the first three: the list is sorted when it changes,
+        // not when a due time moves (a repeating reminder answered after its minute sorts last
+        // and comes round again behind others), and one due at the minute of a sort goes behind
+        // those due later that day. A fired item leaves the list and the one behind it moves
+        // into its position, which is looked at again: several reminders due in one minute all
+        // ring in it.
+        for (int pos = 0; pos <= 2 || pos < s.AlSetSort.size(); ++pos) {
             const QString item = pos < s.AlSetSort.size() ? s.AlSetSort.at(pos) : QString();
             const qint64 m = m_services.EstimerRem ? m_services.EstimerRem(item) : 99999;
             if (m > 0)
@@ -252,9 +258,12 @@ void AlarmEngine::handleMinute()
         }
 
         line = 12;
+        // The wake-up due now is the one of this minute.
+        const QDateTime& wakeUp = now;
+        const bool held = delay == 0 && RefireGuard::holds(s, wakeUp);
         bool decided = false;
         if (delay == 0) {
-            if (s.RefireGuard < 1) {
+            if (!held) {
                 SaveLog(QStringLiteral("   Decision made by NEW system"));
                 TSlog(QStringLiteral("Decided by NEW system"));
                 decided = true;
@@ -275,14 +284,15 @@ void AlarmEngine::handleMinute()
                 FireAlarm();
             }
         } else if (decided) {
-            s.RefireGuard = 65;
+            RefireGuard::aimAt(s, wakeUp);
+            RefireGuard::raise(s, 65);
             ui().addLabMess(QStringLiteral("The alarm would have rung but it didn't since the 'alarm off' "
                                            "option was activated. To make "
                                            "sure the alarm rings in the future, check the 'alarm on' box in "
                                            "the SET window or the 'On' "
                                            "checkbox for each day if you use a weekly wake up schedule."),
                 QStringLiteral("alert"));
-        } else if (delay == 0 && s.RefireGuard > 0 && s.AlarmArmed) {
+        } else if (held && s.AlarmArmed) {
             ui().addLabMess(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds "
                                            "since the stop button was pressed."),
                 QStringLiteral("alert"));
@@ -335,6 +345,8 @@ void AlarmEngine::Revive()
 
 void AlarmEngine::FireAlarm()
 {
+    // The guard about to go up holds back this minute's wake-up, also while the sequence runs.
+    RefireGuard::aimAt(state(), Clock::instance().now());
     trapped(QStringLiteral("FireAlarm"), [this](int& line) {
         AppState& s = state();
         if (m_awakeHold == AwakeHold::WaitingForAlarm)
@@ -356,11 +368,11 @@ void AlarmEngine::FireAlarm()
         line = 7;
         if (s.AlarmStopped) {
             s.AlarmStopped = false;
-            s.RefireGuard = 60;
+            RefireGuard::raise(s, 60);
             // That stop armed the resume before the guard was up, for this very minute.
             callHook(m_services.SetTimer4NextAlarm);
         } else {
-            s.RefireGuard = 65;
+            RefireGuard::raise(s, 65);
         }
     });
 }

@@ -499,3 +499,47 @@ TEST_F(ProgramRemindersTest, ADailyReminderRingsOnceOnTheDaysTheClockChanges)
         program.reset();
     }
 }
+
+// The sorted list is sorted when it changes, not when a due time moves: every due reminder must
+// still ring in its minute, wherever the last sort put it.
+TEST_F(ProgramRemindersTest, ARepeatingReminderAnsweredLateRingsOnItsNextDaysBehindThreeOthers)
+{
+    // Wednesday 11 March: "each weekday" at 9:00, and three one-time reminders in April.
+    startAt(clock.local(2026, 3, 11, 8, 58, 30),
+        { line(wall(2026, 3, 2, 9, 0), QStringLiteral("stand-up"), QStringLiteral("regular"),
+              QStringLiteral("each weekday"), QStringLiteral("x")),
+            line(wall(2026, 4, 1, 9, 0), QStringLiteral("rent")),
+            line(wall(2026, 4, 2, 9, 0), QStringLiteral("dentist")),
+            line(wall(2026, 4, 3, 9, 0), QStringLiteral("tax")) });
+    nextMinute();
+    nextMinute(); // 9:00
+    ASSERT_EQ(shownMessage(), QStringLiteral("stand-up"));
+    // Answered five minutes late: the sort then puts it after the three, its time today gone.
+    for (int i = 0; i < 5; ++i)
+        nextMinute();
+    press(QStringLiteral("Done"));
+    ASSERT_FALSE(shown());
+    ASSERT_EQ(AppState::instance().AlSetSort.size(), 4);
+    ASSERT_TRUE(AppState::instance().AlSetSort.last().contains(QStringLiteral("stand-up")));
+    for (const int day : { 12, 13 }) {
+        SCOPED_TRACE(day);
+        jumpTo(clock.local(2026, 3, day, 8, 58, 30));
+        nextMinute();
+        EXPECT_FALSE(shown()) << "rang a minute early";
+        nextMinute();
+        ASSERT_EQ(shownMessage(), QStringLiteral("stand-up")) << "did not ring at 9:00";
+        press(QStringLiteral("Done"));
+    }
+}
+
+TEST_F(ProgramRemindersTest, AReminderDueAtTheMinuteOfTheSortRingsThenNotWhenThoseAheadOfItDo)
+{
+    // Started inside its minute: the sort of the start gives a reminder due now the key of a day
+    // ahead, after the three due later that day.
+    startAt(clock.local(2026, 3, 10, 9, 0, 20),
+        { line(wall(2026, 3, 10, 9, 0), QStringLiteral("now")),
+            line(wall(2026, 3, 10, 10, 0), QStringLiteral("ten")),
+            line(wall(2026, 3, 10, 11, 0), QStringLiteral("eleven")),
+            line(wall(2026, 3, 10, 12, 0), QStringLiteral("noon")) });
+    EXPECT_EQ(shownMessage(), QStringLiteral("now"));
+}
