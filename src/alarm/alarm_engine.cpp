@@ -107,6 +107,7 @@ void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
     // The resume timer is due two minutes before the wake-up; a wake well before it was the
     // user's, and one long after it is no longer for this alarm.
     constexpr qint64 kTimedResumeWindowSeconds = 600;
+    constexpr qint64 kResumeLeadSeconds = 120;
     const QDateTime armed = armedResumeUtc();
     if (!state().AlarmArmed || !armed.isValid())
         return;
@@ -114,8 +115,10 @@ void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
     if (since < 0 || since > kTimedResumeWindowSeconds)
         return;
     SaveLog(QStringLiteral("Woken by the resume timer: staying awake until the alarm is stopped"));
-    if (m_awakeHold == AwakeHold::None)
+    if (m_awakeHold == AwakeHold::None) {
         m_awakeHold = AwakeHold::WaitingForAlarm;
+        m_awakeFor = armed.addSecs(kResumeLeadSeconds);
+    }
     // Asked again after each such resume: a suspend in between let the platform's hold go.
     callHook(m_services.holdAwakeForAlarm, true);
 }
@@ -298,9 +301,20 @@ void AlarmEngine::handleMinute()
                 QStringLiteral("alert"));
         }
 
+        // A computer woken by the resume timer for an alarm that did not ring in its minute (the
+        // alarm switched off meanwhile, another weekday, a held-back alarm) is not kept awake
+        // for it any longer.
+        const QDateTime nowAfter = Clock::instance().now();
+        if (m_awakeHold == AwakeHold::WaitingForAlarm && m_awakeFor.isValid()
+            && minuteBoundaries(m_awakeFor, nowAfter) >= 0) {
+            m_awakeHold = AwakeHold::None;
+            SaveLog(QStringLiteral(
+                "The alarm the resume timer woke us for did not ring: no longer staying awake"));
+            callHook(m_services.holdAwakeForAlarm, false);
+        }
+
         // A weekly time that has gone by gives way to the next one, so the next weekday rings
         // even when nothing stopped an alarm (a day switched off, a missed minute).
-        const QDateTime nowAfter = Clock::instance().now();
         if (settingNumber(s.settings.vRingMode) != 0 && s.ShownWakeDate.isValid()
             && minuteBoundaries(s.ShownWakeDate, nowAfter) >= 1)
             DisplayWUPTime();

@@ -91,6 +91,8 @@ private:
     // timer, a jump of the clock) is still reached by the next tick.
     QDateTime m_lastRingingTick;
     AwakeHold m_awakeHold = AwakeHold::None;
+    // The wake-up the hold waits for.
+    QDateTime m_awakeFor;
 };
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.
