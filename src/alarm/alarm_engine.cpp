@@ -666,7 +666,17 @@ void AlarmEngine::SnoozerAlarme()
 
 void AlarmEngine::StopperAlarme()
 {
-    trapped(QStringLiteral("StopperAlarme"), [this](int& line) {
+    stop(false);
+}
+
+void AlarmEngine::stopGivingWayToWakeUp()
+{
+    stop(true);
+}
+
+void AlarmEngine::stop(bool wakeUpCarriesOn)
+{
+    trapped(QStringLiteral("StopperAlarme"), [this, wakeUpCarriesOn](int& line) {
         AppState& s = state();
         line = 1;
         s.TSLS = 0;
@@ -691,7 +701,7 @@ void AlarmEngine::StopperAlarme()
         // under whatever rings next, then stop that and ask for a standby.
         const bool sleepFadeBegun = s.SleepMusicActive && s.SleepFadeState == QLatin1String("fadingout");
         s.SleepMusicActive = false;
-        if (m_awakeHold == AwakeHold::AlarmRang) {
+        if (m_awakeHold == AwakeHold::AlarmRang && !wakeUpCarriesOn) {
             m_awakeHold = AwakeHold::None;
             callHook(m_services.holdAwakeForAlarm, false);
         }
@@ -718,7 +728,9 @@ void AlarmEngine::StopperAlarme()
         line = 6;
         SaveLog(QStringLiteral("Passed in StopperAlarme"));
         line = 7;
-        ui().addLabMess(QStringLiteral("The alarm has been stopped"), QStringLiteral("regular"));
+        // The face says what is true now: not "stopped" while the wake-up alarm goes on.
+        if (!wakeUpCarriesOn)
+            ui().addLabMess(QStringLiteral("The alarm has been stopped"), QStringLiteral("regular"));
         line = 8;
         callHook(m_services.SetTimer4NextAlarm);
         line = 9;

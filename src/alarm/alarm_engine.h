@@ -58,6 +58,11 @@ public:
     // Snooze, stop, play button, sleep music.
     void SnoozerAlarme();
     void StopperAlarme();
+    // The stop of a reminder's sound that gives way to the wake-up alarm, which rings again or
+    // stays snoozed. A stop in every other way, but what belongs to the wake-up alarm stays: the
+    // face is not told the alarm has been stopped, its security beep stays armed, and the hold
+    // that keeps a computer woken for it awake stays.
+    void stopGivingWayToWakeUp();
     void DoPlayButton();
     void TimerStayingAlive_Timer();
     void TestSSaver();
@@ -73,6 +78,7 @@ public:
 
 private:
     void handleMinute();
+    void stop(bool wakeUpCarriesOn);
     bool slotIsCd(int slot) const;
     // Samples the space bar while something rings, and only then.
     void followRinging();

@@ -227,9 +227,13 @@ void ProgramReminders::stopReminderSound()
     const bool stillReminder = m_reminderRinging && isReminderSlot(s.CurrentSlot);
     m_reminderRinging = false;
     if (stillReminder) {
-        // The stop of a reminder's sound leaves the countdown running.
+        // The stop of a reminder's sound leaves the countdown running; one the wake-up alarm
+        // carries on after does not say the alarm has been stopped.
         m_keepCountdown = true;
-        m_engine.StopperAlarme();
+        if (m_snoozeSaved || m_ringingSaved)
+            m_engine.stopGivingWayToWakeUp();
+        else
+            m_engine.StopperAlarme();
         m_keepCountdown = false;
     }
     if (m_snoozeSaved) {

@@ -543,3 +543,78 @@ TEST_F(ProgramRemindersTest, AReminderDueAtTheMinuteOfTheSortRingsThenNotWhenTho
             line(wall(2026, 3, 10, 12, 0), QStringLiteral("noon")) });
     EXPECT_EQ(shownMessage(), QStringLiteral("now"));
 }
+
+namespace {
+
+// Passes every call on to the running program's port, and keeps the scroller's messages.
+class ScrollerRecorder final : public UiPort {
+public:
+    explicit ScrollerRecorder(UiPort& inner)
+        : m_inner(inner)
+    {
+    }
+    void addLabMess(const QString& text, const QString& level) override
+    {
+        posted.append(text);
+        m_inner.addLabMess(text, level);
+    }
+    void showMessage(const QString& text) override { m_inner.showMessage(text); }
+    void showOptOutMessage(const QString& text, std::function<void(int)> answered) override
+    {
+        m_inner.showOptOutMessage(text, std::move(answered));
+    }
+    bool askOkCancel(const QString& text) override { return m_inner.askOkCancel(text); }
+    void processEvents() override { m_inner.processEvents(); }
+    void wakeUpDisplayChanged() override { m_inner.wakeUpDisplayChanged(); }
+    void showMainWindow() override { m_inner.showMainWindow(); }
+    QPoint windowPositionTwips() const override { return m_inner.windowPositionTwips(); }
+    void moveWindowTwips(QPoint topLeft) override { m_inner.moveWindowTwips(topLeft); }
+    void unloadAllAndEnd() override { m_inner.unloadAllAndEnd(); }
+    void endAtOnce(int exitCode) override { m_inner.endAtOnce(exitCode); }
+    void beep() override { m_inner.beep(); }
+    void removeButs() override { m_inner.removeButs(); }
+
+    QStringList posted;
+
+private:
+    UiPort& m_inner;
+};
+
+}
+
+TEST_F(ProgramRemindersTest, TheFaceSaysTheAlarmStoppedOnlyWhenNothingRingsOn)
+{
+    struct Case {
+        const char* name;
+        int wakeUp; // the wake-up alarm when the reminder comes: 0 idle, 1 ringing, 2 snoozed
+        bool saysStopped;
+    };
+    const Case cases[] = {
+        { "nothing else rang", 0, true },
+        { "the wake-up alarm rang and rings on", 1, false },
+        { "the wake-up alarm was snoozed and stays snoozed", 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState::reset();
+        AppState::instance().TestMode = true;
+        startAt(clock.local(2026, 3, 10, 8, 59, 30),
+            { line(wall(2026, 3, 10, 9, 0), QStringLiteral("meeting")) });
+        AlarmEngine& engine = program->alarmClock().engine();
+        if (c.wakeUp > 0)
+            engine.StarterAlarme(1);
+        if (c.wakeUp == 2)
+            engine.SnoozerAlarme();
+        nextMinute();
+        ASSERT_TRUE(shown());
+        UiPort& programPort = UiPort::instance();
+        ScrollerRecorder recorder(programPort);
+        UiPort::install(&recorder);
+        press(QStringLiteral("Done"));
+        UiPort::install(&programPort);
+        EXPECT_EQ(recorder.posted.contains(QStringLiteral("The alarm has been stopped")), c.saysStopped)
+            << recorder.posted.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(AppState::instance().AlarmState, c.wakeUp);
+        program.reset();
+    }
+}
