@@ -361,7 +361,12 @@ void AlarmEngine::FireAlarm()
 {
     // The guard about to go up holds back this minute's wake-up, also while the sequence runs.
     RefireGuard::aimAt(state(), Clock::instance().now());
-    trapped(QStringLiteral("FireAlarm"), [this](int& line) {
+    // A stop during the sequence is told by the count of stops: the housekeeping tick may clear
+    // AlarmStopped before the sequence ends.
+    const quint64 stopsBefore = m_stops;
+    m_firingStops = stopsBefore;
+    m_firing = true;
+    trapped(QStringLiteral("FireAlarm"), [this, stopsBefore](int& line) {
         AppState& s = state();
         if (m_awakeHold == AwakeHold::WaitingForAlarm)
             m_awakeHold = AwakeHold::AlarmRang;
@@ -380,7 +385,8 @@ void AlarmEngine::FireAlarm()
         if (settingNumber(s.settings.DoCon) == 1)
             callHook(m_services.AutoConnection);
         line = 7;
-        if (s.AlarmStopped) {
+        m_firing = false;
+        if (s.AlarmStopped || m_stops != stopsBefore) {
             s.AlarmStopped = false;
             RefireGuard::raise(s, 60);
             // That stop armed the resume before the guard was up, for this very minute.
@@ -389,6 +395,7 @@ void AlarmEngine::FireAlarm()
             RefireGuard::raise(s, 65);
         }
     });
+    m_firing = false;
 }
 
 void AlarmEngine::JouerAlarme()
@@ -401,8 +408,10 @@ void AlarmEngine::JouerAlarme()
         if (s.record.AMakeVisible == 1)
             ui().showMainWindow();
         line = 4;
-        if (s.AlarmStopped) {
+        // Within the morning sequence a stop counts even once the housekeeping tick cleared it.
+        if (s.AlarmStopped || (m_firing && m_stops != m_firingStops)) {
             s.AlarmStopped = false;
+            m_firingStops = m_stops;
             return;
         }
         line = 5;
@@ -697,6 +706,11 @@ void AlarmEngine::stop(bool wakeUpCarriesOn)
         }
         line = 3;
         s.AlarmStopped = true;
+        if (!wakeUpCarriesOn) {
+            ++m_stops;
+            // The security beep backs up an alarm that rings on unanswered; this one was stopped.
+            s.SecurityBeepArmed = false;
+        }
         // A stop ends sleep music with it: left running, its fade would go on lowering the mixer
         // under whatever rings next, then stop that and ask for a standby.
         const bool sleepFadeBegun = s.SleepMusicActive && s.SleepFadeState == QLatin1String("fadingout");
@@ -721,6 +735,11 @@ void AlarmEngine::stop(bool wakeUpCarriesOn)
             ui().processEvents();
         }
         line = 5;
+        // A replay still pending (a sound handed to an outside player, the silence just handed
+        // to it included) ends with the stop: AlarmStopped alone holds it back only until the
+        // housekeeping tick clears it, within the minute.
+        s.ReplayRequested = false;
+        s.ReplayCountdown = -10;
         s.AlarmState = 0;
         if (sleepFadeBegun)
             m_sound.AjusterVolume(s.record.volume[4]); // as the end of the fade leaves it

@@ -99,6 +99,10 @@ private:
     AwakeHold m_awakeHold = AwakeHold::None;
     // The wake-up the hold waits for.
     QDateTime m_awakeFor;
+    // Stops that went through, counted; the firing sequence compares them before and after.
+    quint64 m_stops = 0;
+    quint64 m_firingStops = 0;
+    bool m_firing = false;
 };
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.

@@ -75,6 +75,27 @@ TEST_F(Scheduler, StopDuringTheConnectionLeavesGuardSixty)
     EXPECT_EQ(AppState::instance().AlarmState, 0);
 }
 
+TEST_F(Scheduler, AStopDuringTheSequenceCountsAfterTheHousekeepingClearedTheFlag)
+{
+    int playsAfterStop = -1;
+    duringConnection = [this, &playsAfterStop] {
+        engine->StopperAlarme();
+        playsAfterStop = sound.plays;
+        // The 60-second tick comes while the connection runs on, which then starts the alarm
+        // again (as it does when the dialer program is missing).
+        engine->Timer2Minutes_Timer();
+        engine->JouerAlarme();
+    };
+    clock.set(at(2026, 1, 12, 6, 59, 50));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 0, 1));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(sound.plays, playsAfterStop) << "rang again after the stop";
+    EXPECT_EQ(AppState::instance().AlarmState, 0);
+    EXPECT_EQ(AppState::instance().RefireGuard, 60);
+    EXPECT_EQ(resumeArms, 2) << "the resume was not armed again once the guard was up";
+}
+
 TEST_F(Scheduler, AlarmOffPostsOneAlertAndNoMissedNotice)
 {
     AppState::instance().record.AlarmOn = 0;
