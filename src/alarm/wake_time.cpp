@@ -118,6 +118,17 @@ QDateTime computeLocalAt(const QDate& date, const QTime& time, const QTimeZone& 
     return t;
 }
 
+// The second moment at which the clock shows t's date and time, when a change back (autumn)
+// repeats it; invalid otherwise.
+QDateTime repeatedLater(const QDateTime& t)
+{
+    const int shift = t.offsetFromUtc() - t.addSecs(7200).offsetFromUtc();
+    if (shift <= 0)
+        return {};
+    const QDateTime later = t.addSecs(shift);
+    return later.date() == t.date() && later.time() == t.time() ? later : QDateTime();
+}
+
 } // namespace
 
 QDateTime localAt(const QDate& date, const QTime& time)
@@ -332,6 +343,13 @@ qint64 GetDelay4MainAlarm()
             return;
         QDate date = Clock::instance().today();
         QDateTime target = localAt(date, *meant);
+        // A time of day that the autumn change repeats comes round again an hour later: after a
+        // start inside the repeated hour it rings then, unless it rang at its first coming.
+        const QDateTime again = repeatedLater(target);
+        const QDateTime now = Clock::instance().now();
+        if (again.isValid() && minuteBoundaries(now, target) < 0 && minuteBoundaries(now, again) >= 0
+            && !RefireGuard::holds(s, target))
+            target = again;
         line = 3;
         for (int round = 0; round < 2; ++round) {
             UiPort::instance().processEvents();

@@ -266,6 +266,27 @@ TEST_F(Scheduler, StartInsideTheWakeUpMinuteRingsAtOnce)
     EXPECT_EQ(firings().at(0), at(2026, 1, 12, 7, 0, 20));
 }
 
+TEST_F(Scheduler, StartInsideTheRepeatedAutumnHourRingsAWakeUpTimeInIt)
+{
+    // 2:10 for the second time (winter time), the wake-up time 2:30: its first coming went by
+    // an hour ago, before the start.
+    setDailyTime(2, 30);
+    clock.set(QDateTime(QDate(2026, 10, 25), QTime(1, 10), Qt::UTC));
+    ASSERT_EQ(clock.now().time(), QTime(2, 10));
+    ASSERT_EQ(clock.now().offsetFromUtc(), 3600);
+    startProgram();
+    const auto stopWhenRinging = [this] {
+        if (AppState::instance().AlarmState == 1)
+            engine->StopperAlarme();
+    };
+    for (int i = 0; i < 3 * 60; ++i) {
+        runSeconds(60);
+        stopWhenRinging();
+    }
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC));
+}
+
 struct DstCase {
     const char* name;
     QDate day;
