@@ -118,7 +118,7 @@ void writeSettingsFiles(bool withLists)
     ListFiles::writeEntryList(ProgramFolder::file(kProgramsFile), st.proglist);
     ListFiles::writeWeekly(ProgramFolder::file(kWeeklyFile), st);
     if (st.remindersLoaded)
-        ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st.AlSetRem);
+        ListFiles::writeReminders(ProgramFolder::file(kRemindersFile), st);
 }
 
 // Tells the user once that saving fails; the settings in memory stay in use.

@@ -1,6 +1,7 @@
 """A reminder set by its sentence in the running program: Alt+N opens the Set-a-reminder window,
-the sentence typed and OK store it in "reminders.txt", and at its minute the reminder window shows
-and its sound is heard on the private sound server's sink."""
+a sentence without a time makes OK ask for one, the sentence typed and OK store it in
+"reminders.txt", and at its minute the reminder window shows and its sound is heard on the private
+sound server's sink."""
 import array
 import math
 import os
@@ -110,10 +111,24 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
             if box is not None:
                 break
         assert box is not None, "Alt+N opened no Set-a-reminder window"
-        box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
         # The caption and the text told back share the name; the text told back is the description.
         def told_back():
             return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "I understand:"))
+
+        # A sentence that gives no time is told back so, and OK asks for the time in the window:
+        # nothing is stored, and the window stays with what was typed.
+        box.queryEditableText().setTextContents("Call mom")
+        said = harness.wait_until(lambda: "(no time understood)" in told_back() and told_back(), 5.0)
+        assert said, "the window told back %r" % told_back()
+        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        def asked():
+            return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "Notice"))
+        assert harness.wait_until(lambda: "At what time?" in asked(), 5.0), "OK did not ask: %r" % asked()
+        assert program.find_all(pyatspi.ROLE_TEXT, "Type reminder in natural language here:"), \
+            "the Set-a-reminder window closed"
+        assert "Call mom" not in reminders_file(program), reminders_file(program)
+
+        box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
         said = harness.wait_until(lambda: "1 minute" in told_back() and told_back(), 5.0)
         assert said and "regular alarm" in said, "the window told back %r" % told_back()
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))

@@ -1,17 +1,15 @@
 #pragma once
 
-// The environment the integration tests start the built program in: the test display, the
-// program folder of the test's own XDG_DATA_HOME, and the scroller's lines logged on stderr.
+// The environment the integration tests that start the built program themselves give it: the
+// starter's, which names the private display, buses and sound server itself (the display
+// argument is left over from before). New tests start the program with ProgramUnderTest.
+
+#include "support/program_under_test.h"
 
 #include <QProcessEnvironment>
 #include <QString>
 
-inline QProcessEnvironment builtProgramEnvironment(const QString& display)
+inline QProcessEnvironment builtProgramEnvironment(const QString&)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
-    env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
-    return env;
+    return ProgramUnderTest::environment();
 }
