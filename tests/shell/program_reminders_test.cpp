@@ -532,7 +532,7 @@ TEST_F(ProgramRemindersTest, ARepeatingReminderAnsweredLateRingsOnItsNextDaysBeh
     }
 }
 
-TEST_F(ProgramRemindersTest, AReminderDueAtTheMinuteOfTheSortRingsThenNotWhenThoseAheadOfItDo)
+TEST_F(ProgramRemindersTest, AReminderDueInTheMinuteOfTheStartRingsAtOnceNotAfterThoseSortedAheadOfIt)
 {
     // Started inside its minute: the sort of the start gives a reminder due now the key of a day
     // ahead, after the three due later that day.
