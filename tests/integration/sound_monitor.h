@@ -1,7 +1,8 @@
 #pragma once
 
-// What the private sound server plays, heard on its null sink's monitor. Used by the sound
-// integration tests only; they refuse to run against any other server.
+// What a private sound server plays, heard on its null sink's monitor: the test environment's
+// (PULSE_SERVER) or a test's own. Used by the sound integration tests only; they refuse to run
+// against any other server.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -38,20 +39,22 @@ inline bool privateSoundServer(QString* why)
     return true;
 }
 
-// Runs pactl against the private daemon and returns its output.
-inline QString pactl(const QStringList& args)
+// Runs pactl against the private daemon (or the server at `server`) and returns its output.
+inline QString pactl(const QStringList& args, const QString& server = {})
 {
     QProcess p;
-    p.start(QStringLiteral("pactl"), args);
+    p.start(QStringLiteral("pactl"),
+        server.isEmpty() ? args : QStringList { QStringLiteral("-s"), server } + args);
     if (!p.waitForFinished(10000))
         return QStringLiteral("<pactl timed out>");
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// The streams a process has open on the private daemon (sink inputs of its clients, on any sink).
-inline int streamsOf(qint64 pid)
+// The streams a process has open on the private daemon, or on the server at `server` (sink
+// inputs of its clients, on any sink).
+inline int streamsOf(qint64 pid, const QString& server = {})
 {
-    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") })
+    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }, server)
         .count(QStringLiteral("application.process.id = \"%1\"").arg(pid));
 }
 
@@ -88,15 +91,19 @@ class Monitor {
 public:
     static constexpr int kRate = 8000;
 
-    explicit Monitor(const QString& sink)
+    // Listens on `sink` of the private daemon, or of the server at `server`.
+    explicit Monitor(const QString& sink, const QString& server = {})
     {
         m_parec.setProcessChannelMode(QProcess::SeparateChannels);
-        m_parec.start(QStringLiteral("parec"),
-            { QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
-                QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20") });
+        QStringList args { QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+            QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20") };
+        if (!server.isEmpty())
+            args << QStringLiteral("-s") << server;
+        m_parec.start(QStringLiteral("parec"), args);
         m_started = m_parec.waitForStarted(5000);
     }
+
     ~Monitor()
     {
         m_parec.kill();
