@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -81,9 +83,31 @@ public:
     }
     QString name() const { return m_name; }
 
+    // Makes the sink ALSA's "default" device of this process, so that the mixer opened there
+    // sets this sink's volume, not the shared default sink's. Call before the mixer is opened.
+    // The system's ALSA settings make the server's default sink "default" after any ~/.asoundrc
+    // has been read, so this process reads a configuration of its own only.
+    bool routeAlsaDefault()
+    {
+        if (!loaded() || !m_alsaDir.isValid())
+            return false;
+        const QString path = m_alsaDir.filePath(QStringLiteral("asound.conf"));
+        QFile rc(path);
+        if (!rc.open(QIODevice::WriteOnly))
+            return false;
+        rc.write(
+            QStringLiteral("pcm.!default { type pulse device %1 }\nctl.!default { type pulse device %1 }\n")
+                .arg(m_name)
+                .toUtf8());
+        rc.close();
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(path));
+        return true;
+    }
+
 private:
     QString m_name;
     QString m_module;
+    QTemporaryDir m_alsaDir { qEnvironmentVariable("SOLVANE_TEST_RUNTIME") + QStringLiteral("/alsa-XXXXXX") };
 };
 
 // Keeps recording the monitor of a sink as 16-bit mono at 8 kHz.
