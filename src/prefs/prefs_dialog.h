@@ -69,12 +69,14 @@ protected:
 
 private:
     void DisplayOnglets();
+    void finishCommit();
     void ShowFull_Click();
     void updateClock();
 
     PrefsHost& m_host;
     int m_curOng = 0;
     bool m_unloaded = false;
+    bool m_askingActivate = false; // the commit waits for the "Activate Alarm?" answer
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     SoundPanel* m_panel;

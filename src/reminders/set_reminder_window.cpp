@@ -135,6 +135,8 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     top->addLayout(buttons);
 
     connect(m_naText, &QLineEdit::textChanged, this, &SetReminderWindow::Analang);
+    // Enter after the sentence saves it, as OK does.
+    connect(m_naText, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(m_remRepeat, &QComboBox::activated, this, [this] { DispatchRemType(); });
     connect(occurrence, &QButtonGroup::idClicked, this, &SetReminderWindow::occurrenceClicked);
     connect(ok, &QPushButton::clicked, this, &SetReminderWindow::OK_Click);

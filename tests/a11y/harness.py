@@ -2,7 +2,8 @@
 
 scripts/test.sh starts the test display, a private session bus and the accessibility bus on it;
 a test starts the program with a program folder of its own, finds controls by role and accessible
-name, presses them by their action and types into them.
+name, presses them by their action and types into them. Every step is printed as it happens, so a
+test that is killed still shows where it was.
 """
 import os
 import shutil
@@ -13,11 +14,45 @@ import tempfile
 import time
 import traceback
 
-import gi
+# A generous deadline for anything the program does in answer to a step: under load a window can
+# take many seconds to show. Waits end as soon as their condition holds, so this costs nothing
+# when all is well.
+DEADLINE = 90.0
+
+_started = time.monotonic()
+
+
+def say(text):
+    """Prints one progress line at once, with the seconds since the test started."""
+    print("%7.1f s  %s" % (time.monotonic() - _started, text), flush=True)
+
+
+def _private_session():
+    """The test display and the private accessibility bus. This process and the program it starts
+    use them and nothing of the caller's desktop: pyatspi would otherwise follow the caller's
+    $DISPLAY to the bus named on its root window. The address is set before pyatspi connects."""
+    display = os.environ.get("SOLVANE_TEST_DISPLAY")
+    bus = os.environ.get("SOLVANE_TEST_A11Y_BUS")
+    if not display or not bus:
+        say("FAIL: SOLVANE_TEST_DISPLAY or SOLVANE_TEST_A11Y_BUS is not set: run through scripts/test.sh")
+        sys.exit(1)
+    os.environ["DISPLAY"] = display
+    os.environ["AT_SPI_BUS_ADDRESS"] = bus
+    os.environ.pop("WAYLAND_DISPLAY", None)
+    return display, bus
+
+
+TEST_DISPLAY, TEST_A11Y_BUS = _private_session()
+
+import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
+# A loaded machine answers late, not never: a call that timed out after libatspi's default 0.8 s
+# may still have been carried out (a press), so a call waits as long as a step may take.
+Atspi.set_timeout(int(DEADLINE * 1000 / 3), int(DEADLINE * 1000))
 
 WIZARD_TITLE = "Solvane quick setup wizard"
 
@@ -26,7 +61,7 @@ class SkipTest(Exception):
     pass
 
 
-def wait_until(predicate, timeout=10.0, step=0.05):
+def wait_until(predicate, timeout=DEADLINE, step=0.05):
     """Polls predicate until it returns a true value or the time is up; returns the last value."""
     end = time.monotonic() + timeout
     while True:
@@ -40,16 +75,13 @@ class Program:
     """The built program on the test display, with a program folder of its own."""
 
     def __init__(self, build_dir, data_home=None, extra_env=None):
-        display = os.environ.get("SOLVANE_TEST_DISPLAY")
-        if not display:
-            raise SkipTest("SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh")
         self.binary = os.path.join(build_dir, "app", "solvane")
         self.own_home = data_home is None
         self.data_home = data_home or tempfile.mkdtemp(prefix="solvane-a11y-")
         self.folder = os.path.join(self.data_home, "solvane")
         env = dict(os.environ)
         env.update({
-            "DISPLAY": display,
+            "DISPLAY": TEST_DISPLAY,
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
@@ -57,17 +89,21 @@ class Program:
             "QT_LOGGING_RULES": "solvane.*.info=true",
         })
         env.pop("SOLVANE_DATA_DIR", None)
+        # Qt 6.4 takes a set AT_SPI_BUS_ADDRESS but never registers on that bus; the program finds
+        # the same bus on the test display's root window and on the private session bus.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
         env.update(extra_env or {})
         self.log_path = os.path.join(self.data_home, "program.log")
         self.log = open(self.log_path, "wb")
         self.process = subprocess.Popen([self.binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.app = None
+        say("started the program (pid %d) in %s" % (self.process.pid, self.data_home))
 
     def said(self):
         with open(self.log_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
-    def find_app(self, timeout=20.0):
+    def find_app(self, timeout=DEADLINE):
         def lookup():
             if self.process.poll() is not None:
                 raise AssertionError("the program ended early (%s): %s" % (self.process.returncode, self.said()))
@@ -83,6 +119,7 @@ class Program:
         self.app = wait_until(lookup, timeout, 0.2)
         if not self.app:
             raise AssertionError("the program never appeared on the accessibility bus: " + self.said())
+        say("the program is on the accessibility bus")
         return self.app
 
     def find_all(self, role, name=None):
@@ -101,10 +138,11 @@ class Program:
         walk(self.app)
         return found
 
-    def find(self, role, name, timeout=10.0):
+    def find(self, role, name, timeout=DEADLINE):
         node = wait_until(lambda: (self.find_all(role, name) or [None])[0], timeout, 0.2)
         if node is None:
             raise AssertionError("no %s named %r" % (role, name))
+        say("found %s %r" % (role, name))
         return node
 
     @staticmethod
@@ -112,32 +150,36 @@ class Program:
         action = node.queryAction()
         for i in range(action.nActions):
             if action.getName(i).lower() in ("press", "click"):
+                say("pressing %r" % node.name)
                 action.doAction(i)
                 return
         raise AssertionError("%r has no press action" % node.name)
 
-    def choose(self, answer, timeout=10.0):
+    def choose(self, answer, timeout=DEADLINE):
         """Selects a radio button by its accessible name."""
-        self.find(pyatspi.ROLE_RADIO_BUTTON, answer, timeout).queryAction().doAction(0)
+        button = self.find(pyatspi.ROLE_RADIO_BUTTON, answer, timeout)
+        say("choosing %r" % answer)
+        button.queryAction().doAction(0)
 
     def finish_first_run(self):
         """Answers the setup wizard of a first start the shortest way (the alarm only, the computer
         stays on) and waits for the main window, as a new user's first minute leaves the program."""
-        self.find_app(timeout=30)
-        self.find(pyatspi.ROLE_DIALOG, WIZARD_TITLE, timeout=20)
+        self.find_app()
+        self.find(pyatspi.ROLE_DIALOG, WIZARD_TITLE)
         self.choose("No, I just want the alarm")
         self.press(self.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
         self.choose("No, I leave my computer fully 'ON' at night anyway")
         self.press(self.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
         self.press(self.find(pyatspi.ROLE_PUSH_BUTTON, "Finish"))
-        self.find(pyatspi.ROLE_PUSH_BUTTON, "Stop", timeout=15)
+        self.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
 
-    def wait_said(self, text, timeout=10.0):
+    def wait_said(self, text, timeout=DEADLINE):
         return wait_until(lambda: text in self.said(), timeout, 0.1)
 
-    def stop(self, timeout=15.0):
+    def stop(self, timeout=DEADLINE):
         """Asks the program to quit as a logout does; returns its exit code."""
         if self.process.poll() is None:
+            say("asking the program to quit (SIGTERM)")
             self.process.send_signal(signal.SIGTERM)
             try:
                 self.process.wait(timeout)
@@ -161,16 +203,228 @@ def run(tests):
     build_dir = sys.argv[1]
     passed = failed = 0
     for test in tests:
+        say("START " + test.__name__)
         try:
             test(build_dir)
-            print("PASS", test.__name__)
+            say("PASS " + test.__name__)
             passed += 1
         except SkipTest as e:
-            print("SKIP", test.__name__, e)
+            say("SKIP %s %s" % (test.__name__, e))
             failed += 1  # the test script starts every service: a skip here is a fault of the set-up
         except Exception as e:  # noqa: BLE001 — report every failure the same way
-            print("FAIL", test.__name__, repr(e))
-            traceback.print_exc()
+            say("FAIL %s %r" % (test.__name__, e))
+            traceback.print_exc(file=sys.stdout)
+            sys.stdout.flush()
             failed += 1
-    print("%d passed, %d failed" % (passed, failed))
+    say("%d passed, %d failed" % (passed, failed))
     sys.exit(1 if failed else 0)
+
+
+# Helpers that drive controls as a screen reader does, beside the press of Program.press.
+
+def do_action(node, name):
+    """Runs the accessible action of that name (case ignored) on node."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == name.lower():
+            action.doAction(i)
+            return
+    raise AssertionError("%r has no %s action" % (node.name, name))
+
+
+def toggle(node):
+    """Toggles a check box, an option or a list row by its Toggle action: no click is sent."""
+    do_action(node, "toggle")
+
+
+def set_text(node, text):
+    """Sets a text field's whole text through the EditableText interface, without keystrokes."""
+    node.queryEditableText().setTextContents(text)
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def focused_controls(program):
+    """The controls that have the keyboard focus (rows and tabs carry a focused state of their own,
+    so they are left out)."""
+    skip = (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)
+    found = []
+    for node in descendants(program.app):
+        try:
+            if node.getRole() not in skip and node.getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(node)
+        except Exception:
+            continue
+    return found
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def press_keys(program, window, keys):
+    """Types keys (xdotool names, e.g. "Tab", "Return", "alt+n") into one window of the program on
+    the test display: the window whose place is that of the accessible `window` (a dialog, a
+    frame). Tests that type take turns on the display (RESOURCE_LOCK)."""
+    display = os.environ["SOLVANE_TEST_DISPLAY"]
+    env = dict(os.environ, DISPLAY=display)
+    wanted = extents(window)
+
+    def search():
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid), "--name", "."],
+                             env=env, capture_output=True, text=True).stdout.split()
+        for wid in ids:
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True,
+                                   text=True).stdout
+            g = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+            if tuple(int(g.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT")) == wanted:
+                return wid
+        return None
+    wid = wait_until(search, 15.0, 0.2)
+    if not wid:
+        raise AssertionError("no window of the program stands where %r is (%s)" % (window.name, wanted))
+    # On top, as the window a user types into: another window may lie over it on a display with no
+    # window manager.
+    subprocess.run(["xdotool", "windowraise", wid], env=env, check=True, timeout=15)
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env, check=True, timeout=15)
+    for key in keys.split():
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=env, check=True, timeout=15)
+
+
+def screen_pixels(x, y, width, height):
+    """The colours (0xRRGGBB) of a rectangle of the test display, row by row."""
+    import ctypes
+    import ctypes.util
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetPixel.restype = ctypes.c_ulong
+    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(os.environ["SOLVANE_TEST_DISPLAY"].encode())
+    if not display:
+        raise AssertionError("the test display cannot be opened")
+    try:
+        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, 0xFFFFFFFF, 2)
+        if not image:
+            raise AssertionError("no image of %s" % ((x, y, width, height),))
+        return [[x11.XGetPixel(image, i, j) & 0xFFFFFF for i in range(width)] for j in range(height)]
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def descendants(node, depth=0):
+    """node and every node under it, depth first."""
+    if node is None or depth > 40:
+        return
+    yield node
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
+        yield from descendants(child, depth + 1)
+
+
+def label_text(node):
+    """What a label or text shows (a label named otherwise than its text reads its text)."""
+    try:
+        return text_of(node)
+    except NotImplementedError:
+        return node.name or ""
+
+
+def find_in(node, role, name=None):
+    """The first showing control of that role (and name) under node."""
+    for n in descendants(node):
+        try:
+            if n.getRole() == role and (name is None or n.name == name) and showing(n):
+                return n
+        except Exception:
+            continue
+    return None
+
+
+def shown_texts(window):
+    texts = []
+    for n in descendants(window):
+        try:
+            if n.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT) and showing(n):
+                texts.append(label_text(n))
+        except Exception:
+            continue
+    return texts
+
+
+def box_saying(program, fragment, timeout=10.0):
+    """The showing window of the program (a message box, a question) that says fragment."""
+    def look():
+        app = program.app
+        for window in [app.getChildAtIndex(i) for i in range(app.childCount)]:
+            try:
+                if window is not None and showing(window) and any(fragment in t for t in shown_texts(window)):
+                    return window
+            except Exception:
+                continue  # a window that went meanwhile
+        return None
+    window = wait_until(look, timeout, 0.2)
+    if window is None:
+        raise AssertionError("no box says %r" % fragment)
+    return window
+
+
+def answer(program, fragment, button):
+    """Presses a button of the box that says fragment; returns all the box says."""
+    window = box_saying(program, fragment)
+    said = "\n".join(shown_texts(window))
+    node = find_in(window, pyatspi.ROLE_PUSH_BUTTON, button)
+    if node is None:
+        raise AssertionError("the box saying %r has no %s button" % (fragment, button))
+    Program.press(node)
+    return said
+
+
+def control(program, role, name):
+    """The showing control of that role and name: a screen reader reads what the window shows."""
+    node = wait_until(lambda: next((n for n in program.find_all(role, name) if showing(n)), None), 10.0, 0.1)
+    if node is None:
+        raise AssertionError("no showing %s named %r" % (role, name))
+    return node
+
+
+def tab_walk(program, window, done, name_of=lambda node: node.name, presses=20):
+    """Types Tab into window until done(names) holds; returns the names of the controls the focus
+    went to, one a move. A key the shared display drops moves nothing and is typed again."""
+    def focused():
+        nodes = focused_controls(program)
+        return name_of(nodes[0]) if nodes else None
+    names = []
+    for _ in range(presses):
+        before = focused()
+
+        def moved():
+            now = focused()
+            return now if now not in (None, before) else None
+        press_keys(program, window, "Tab")
+        now = wait_until(moved, 5)
+        if now:
+            names.append(now)
+        if done(names):
+            return names
+    raise AssertionError("Tab went only to %s" % names)

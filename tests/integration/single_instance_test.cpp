@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -148,7 +149,10 @@ TEST_F(TwoStarts, AForeignLockFileDoesNotStopTheStart)
     }
 }
 
-TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
+// A lock file that cannot be used (a folder has its name) does not stop the alarm clock: the start
+// locks the program folder instead and shows its window, and a second start still finds it,
+// hands over and ends.
+TEST_F(TwoStarts, ALockFileThatIsAFolderStillGivesOneProgram)
 {
     for (const bool withRuntime : { true, false }) {
         SCOPED_TRACE(withRuntime ? "runtime folder" : "program folder");
@@ -157,11 +161,17 @@ TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
         ASSERT_TRUE(QDir().mkpath(lock)); // a folder where the lock file belongs
 
         ASSERT_TRUE(first.start(options(withRuntime))) << first.error().toStdString();
-        ASSERT_TRUE(first.waitForEnd()) << "the start did not end";
-        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-        EXPECT_NE(first.exitCode(), 0);
+        EXPECT_EQ(windowsOnceShown(first), 1) << first.output().toStdString();
+        ASSERT_TRUE(other.start(options(withRuntime))) << other.error().toStdString();
+        ASSERT_TRUE(other.waitForEnd()) << "the second start did not end";
+        EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(other.exitCode(), 0) << other.output().toStdString();
+        EXPECT_TRUE(handOffTaken()) << "the running program did not take the hand-off";
+        EXPECT_TRUE(first.running());
         EXPECT_TRUE(first.output().contains(lock)) << first.output().toStdString();
-        EXPECT_FALSE(folder.exists(QStringLiteral("show.txt")));
+        if (!first.quit(15000))
+            first.kill();
+        EXPECT_TRUE(QFileInfo(lock).isDir()) << "the folder was touched";
         QDir(lock).removeRecursively();
     }
 }
