@@ -81,8 +81,8 @@ inline ::testing::AssertionResult stillBefore(ProgramUnderTest& program, const Q
     if (left > marginMs)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-        << "the start took so long that the program's clock is " << -left << " ms past "
-        << t.toString(Qt::ISODate).toStdString() << " minus " << marginMs << " ms";
+        << "the start took so long that the program's clock is " << left << " ms before "
+        << t.toString(Qt::ISODate).toStdString() << " (more than " << marginMs << " ms wanted)";
 }
 
 // Waits, the output read meanwhile, until the program's clock reaches `t`; false when the

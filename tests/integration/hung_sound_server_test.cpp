@@ -34,11 +34,10 @@ TEST(HungSoundServerAlarm, RingsByBeepsAtTheMinuteAndStillQuitsAndSaves)
     const QString told = QStringLiteral("does not answer, so your alarm rings with beeps");
     EXPECT_TRUE(program.waitForOutput(told, 15000))
         << "not said at the start; " << alarm_test::report(program);
-    EXPECT_TRUE(alarm_test::stillBefore(program, wake, 0)) << "said only at the wake-up minute";
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 0)) << "said only at the wake-up minute";
     const qsizetype toldAtStart = program.output().size();
 
     // The wake-up minute comes: the player gets no answer and the alarm beeps instead.
-    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 0));
     EXPECT_TRUE(program.waitUntil(
         [&] {
             return program.log().contains(QStringLiteral("Sound system does not answer: beeping instead of"));

@@ -85,7 +85,7 @@ TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsAfterTheOneBeforeWhil
     ASSERT_TRUE(alarm_test::startBefore(program, wake));
     Monitor monitor(program.soundServer()->sink(), program.soundServer()->address());
     ASSERT_TRUE(monitor.started()) << "parec did not start";
-    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 0));
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 500));
     ASSERT_TRUE(alarm_test::waitUntilProgramTime(program, wake.addMSecs(-500)))
         << alarm_test::report(program);
     EXPECT_TRUE(browserStarts().isEmpty()) << "a newspaper opened before the alarm";

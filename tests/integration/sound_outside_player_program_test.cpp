@@ -62,7 +62,7 @@ TEST_F(OutsidePlayerProgram, TheAlarmsOwnFileReachesThePlayerProgramAtTheWakeUpM
     }));
     ASSERT_TRUE(QFile::exists(alarmFile)) << alarmFile.toStdString();
     ASSERT_TRUE(alarm_test::startBefore(program, wake));
-    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 2000));
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 5000));
 
     // The stand-in gets the alarm's file within a few seconds of the wake-up minute.
     ASSERT_TRUE(alarm_test::waitUntilProgramTime(program, wake)) << alarm_test::report(program);
