@@ -1,5 +1,5 @@
-// What rings after a stop, end to end: the built program on the test display with the private
-// sound server, its clock set by the test. A suspend is the process frozen while its wall clock
+// What rings after a stop, end to end: the built program on a display and a sound server of its
+// own, its clock set by the test. A suspend is the process frozen while its wall clock
 // moves on and its steady clock does not. Each ring must be heard on the sink's monitor at its
 // minute by the program's clock.
 #include "core/app_state.h"
@@ -34,12 +34,8 @@ class RingAfterStop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
         const QString missing = ProgramUnderTest::missingServices();
         ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
-        monitor = std::make_unique<Monitor>(QStringLiteral("solvane_test"));
-        ASSERT_TRUE(monitor->started()) << "parec did not start";
     }
 
     // A user whose daily wake-up time is 7:00 and who answered the missed-alarm notice with
@@ -59,6 +55,8 @@ protected:
         ProgramUnderTest::Options options;
         options.startAt = startAt;
         ASSERT_TRUE(program.start(options)) << program.error().toStdString();
+        monitor = std::make_unique<Monitor>(program.soundServer()->sink(), program.soundServer()->address());
+        ASSERT_TRUE(monitor->started()) << "parec did not start";
         ASSERT_FALSE(program.waitForWindow().isEmpty())
             << "no window; the program said: " << program.output().toStdString();
     }
@@ -101,19 +99,19 @@ protected:
             int(qMax<qint64>(0, program.now().msecsTo(until)) + 5000));
     }
 
-    // xdotool on the test display.
-    static QString xdotool(const QStringList& args)
+    // xdotool on the program's display.
+    QString xdotool(const QStringList& args)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("SOLVANE_TEST_DISPLAY"));
+        env.insert(QStringLiteral("DISPLAY"), program.display().name());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), args);
         p.waitForFinished(10000);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
     // The reminder display window (xdotool's id), empty when it is not shown.
-    QString reminderWindow() const
+    QString reminderWindow()
     {
         return xdotool({ QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                            QStringLiteral("--pid"), QString::number(program.pid()), QStringLiteral("--name"),
@@ -124,7 +122,7 @@ protected:
 
     TempProgramFolder folder;
     ProgramUnderTest program { folder };
-    // The monitor of the sink the program plays to (the private server's default).
+    // The monitor of the sink the program plays to, on its own sound server.
     std::unique_ptr<Monitor> monitor;
 };
 
