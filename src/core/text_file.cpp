@@ -106,14 +106,32 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     }
 }
 
-void writeLines(const QString& path, const QStringList& lines)
+static QByteArray storedLines(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toStoredText(line);
         bytes += "\r\n";
     }
-    writeBytes(path, bytes);
+    return bytes;
+}
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    writeBytes(path, storedLines(lines));
+}
+
+void writeLinesToBeTaken(const QString& path, const QStringList& lines)
+{
+    // Written in place rather than replaced: a file that vanishes between a replacement's checks
+    // makes it fail, and once the file was there it has done its work.
+    QFile file(path);
+    errno = 0;
+    const QByteArray bytes = storedLines(lines);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        fail(path, file.errorString());
+    if (file.write(bytes) != bytes.size())
+        fail(path, file.errorString());
 }
 
 void appendLine(const QString& path, const QString& line)

@@ -17,6 +17,9 @@ QStringList readLines(
 
 // Writes each line followed by CR LF.
 void writeLines(const QString& path, const QStringList& lines);
+// The same, for another program that takes the file away as soon as it appears: written in
+// place and not read back, since it may be gone already.
+void writeLinesToBeTaken(const QString& path, const QStringList& lines);
 // Appends one line followed by CR LF (the file is created when missing).
 void appendLine(const QString& path, const QString& line);
 // Writes raw bytes atomically.

@@ -113,5 +113,7 @@ void SingleInstance::release()
 
 void SingleInstance::requestShow()
 {
-    TextFile::writeLines(ProgramFolder::file(QStringLiteral("show.txt")), { QStringLiteral("show") });
+    // The running program deletes the file as soon as it sees it.
+    TextFile::writeLinesToBeTaken(
+        ProgramFolder::file(QStringLiteral("show.txt")), { QStringLiteral("show") });
 }

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include <unistd.h>
 
@@ -169,3 +172,32 @@ TEST_F(SingleInstanceLock, WithoutARuntimeFolderTheLockLivesInTheProgramFolder)
 }
 
 } // namespace
+
+// The running program deletes "show.txt" as soon as it appears: a second start that hands over
+// must count that as done, not as a failed write.
+TEST_F(SingleInstanceLock, AHandOffTakenAtOnceByTheRunningProgramIsDone)
+{
+    const QByteArray showFile = QFile::encodeName(folder.path() + QStringLiteral("/show.txt"));
+    std::atomic<bool> taking { true };
+    int taken = 0;
+    std::thread runningProgram([&] {
+        while (taking) {
+            if (::unlink(showFile.constData()) == 0)
+                ++taken;
+        }
+    });
+    int failed = 0;
+    std::string why;
+    for (int i = 0; i < 300; ++i) {
+        try {
+            SingleInstance::requestShow();
+        } catch (const std::exception& e) {
+            if (failed++ == 0)
+                why = e.what();
+        }
+    }
+    taking = false;
+    runningProgram.join();
+    EXPECT_EQ(failed, 0) << "of 300 hand-offs, " << taken << " taken; the first failed with: " << why;
+    EXPECT_GT(taken, 0);
+}
