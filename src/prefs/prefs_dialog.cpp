@@ -50,11 +50,12 @@ constexpr int kFullHeight = 639;
 
 }
 
-PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
-    : QDialog(parent,
+PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* mainWindow)
+    : QDialog(nullptr,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_host(host)
+    , m_mainWindow(mainWindow)
     , m_tabs(new QTabBar(this))
     , m_stack(new QStackedWidget(this))
     , m_panel(new SoundPanel(host))
@@ -267,7 +268,7 @@ void PrefsDialog::WrapASetup()
 
     // A daily time out of range keeps the stored one; every other setting is still taken over.
     if (!m_wakeUp->dailyTimeInRange())
-        m_host.showMessage(parentWidget(), kHoursExceed);
+        m_host.showMessage(noticeParent(), kHoursExceed);
     m_host.showMainWindow();
 
     SettingsRecord& rec = state.record;
@@ -286,7 +287,7 @@ void PrefsDialog::WrapASetup()
     if (askActivate) {
         PrefsHost& host = m_host;
         host.askYesNo(
-            parentWidget(), kActivateQuestion, QStringLiteral("Activate Alarm?"), [&host](bool yes) {
+            noticeParent(), kActivateQuestion, QStringLiteral("Activate Alarm?"), [&host](bool yes) {
                 if (!yes)
                     return;
                 AppState::instance().record.AlarmOn = 1;

@@ -58,7 +58,7 @@ QPoint quickReferencePosition(const QRect& screen, const QSize& window, const QR
 }
 
 QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_host(host)
     , m_tips(new QCheckBox(QStringLiteral("Show help tips when mousing over buttons"), this))
 {
