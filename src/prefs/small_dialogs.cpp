@@ -261,12 +261,12 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
     l->addWidget(heading);
     l->addWidget(textLabel(
         QStringLiteral(
-            "Solvane has detected that your screen saver is currently password-protected. This will "
-            "cause Solvane to malfunction since, in the morning, your screen saver will have had time "
-            "to launch and your computer will become frozen until someone types the password - but "
-            "you'll be sleeping! Thus, it is necessary for you to disable that password in order to "
-            "use Solvane. If you don't know how to do this, click the button below for a step-by-step "
-            "guide on how to remove that option:"),
+            "Solvane has detected that your screen saver locks the screen, and only your password "
+            "unlocks it. A locked screen does not stop the alarm from ringing, but in the morning you "
+            "cannot reach Solvane's Stop button, nor snooze with the space bar, until you have typed "
+            "that password - half asleep, with the alarm ringing! Thus, it is best to turn off the "
+            "automatic screen lock in order to use Solvane. If you don't know how to do this, click "
+            "the button below for a step-by-step guide on how to remove that option:"),
         this));
     l->addWidget(howTo, 0, Qt::AlignHCenter);
     l->addStretch(1);
