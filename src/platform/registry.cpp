@@ -237,7 +237,7 @@ void readScreenLockLater(
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
         QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
         QStringLiteral("NameHasOwner"));
-    ask << QLatin1String(locker->service);
+    ask << QString::fromLatin1(locker->service);
     auto* watch = new QDBusPendingCallWatcher(bus.asyncCall(ask, kLockCheckTimeoutMs), context);
     QObject::connect(watch, &QDBusPendingCallWatcher::finished, context, [context, watch, locker, finish] {
         watch->deleteLater();
