@@ -28,6 +28,12 @@ void ProgramWizardHost::playDefaultSound()
 
 void ProgramWizardHost::revive()
 {
+    // Back from the test's standby before the wizard's end: the main window has not been started
+    // yet, so only the system is told that it is in use; the window comes with the wizard's end.
+    if (AppState::instance().FirstSetupRunning) {
+        m_clock.power().declareSystemInUse();
+        return;
+    }
     m_clock.engine().Revive();
 }
 

@@ -342,3 +342,69 @@ class BusService:
         except subprocess.TimeoutExpired:
             self.mock.kill()
             self.mock.wait()
+
+
+class LogindBus:
+    """A bus of the test's own with python3-dbusmock's logind on it, which the program takes for
+    the system bus (SOLVANE_SYSTEM_BUS_ADDRESS); the calls logind received are logged."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="solvane-logind-")
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             "--address=unix:path=" + os.path.join(self.dir, "bus")], stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.log = os.path.join(self.dir, "calls.log")
+        self.mock = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template", "logind", "-l", self.log],
+                                     env=dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def up():
+            return "true" in subprocess.run(
+                ["dbus-send", "--bus=" + self.address, "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.login1"],
+                capture_output=True, text=True, timeout=10).stdout
+        if not wait_until(up, 20.0, 0.1):
+            self.close()
+            raise AssertionError("the logind mock never appeared")
+
+    def calls(self):
+        try:
+            with open(self.log) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def close(self):
+        for p in (self.mock, self.daemon):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class FakedWallClock:
+    """The program's clock as libfaketime shows it: now, then moved forward at will (monotonic
+    time moves with it). Sound does not play under it: for tests of what the windows do."""
+
+    def __init__(self):
+        import glob
+        found = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
+        if not found:
+            raise SkipTest("libfaketime is not installed (Debian package libfaketime)")
+        self.dir = tempfile.mkdtemp(prefix="solvane-clock-")
+        self.file = os.path.join(self.dir, "offset")
+        self.offset = 0
+        self.move(0)
+        self.env = {"LD_PRELOAD": found[0], "FAKETIME_TIMESTAMP_FILE": self.file, "FAKETIME_CACHE_DURATION": "1"}
+
+    def move(self, seconds):
+        self.offset += seconds
+        with open(self.file, "w") as f:
+            f.write("%+d\n" % self.offset)
+
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
