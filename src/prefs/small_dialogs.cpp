@@ -6,6 +6,7 @@
 #include "core/program_folder.h"
 #include "core/settings_store.h"
 #include "core/support_contact.h"
+#include "platform/shell_open.h"
 #include "prefs/prefs_host.h"
 
 #include <QCheckBox>
@@ -33,6 +34,14 @@ QPushButton* linkButton(const QString& text, int pointSize, QWidget* parent)
             .arg(pointSize));
     b->setAccessibleName(text);
     return b;
+}
+
+// Opens an address; when no program of the desktop could be started for it, the person is told
+// beside the window, without waiting for an answer.
+void openOrSay(PrefsHost& host, QWidget* window, const QUrl& url)
+{
+    if (!host.openPage(url))
+        host.showMessage(window, ShellOpen::failureText(url));
 }
 
 QLabel* textLabel(const QString& text, QWidget* parent, const QString& style = QString())
@@ -121,7 +130,7 @@ QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
 
 void QuickReference::FullHelp_Click()
 {
-    m_host.openPage(QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm"))));
+    openOrSay(m_host, this, QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm"))));
 }
 
 void QuickReference::SMChecklist_Click()
@@ -137,7 +146,7 @@ void QuickReference::mailSupport()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("Subject"), QStringLiteral("Solvane - help"));
     url.setQuery(query);
-    m_host.openPage(url);
+    openOrSay(m_host, this, url);
 }
 
 void QuickReference::AlarmTS_Click()
@@ -273,10 +282,10 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
     l->addWidget(m_dontShow);
     l->addWidget(m_close, 0, Qt::AlignRight);
 
-    connect(howTo, &QPushButton::clicked, this, [&host] {
+    connect(howTo, &QPushButton::clicked, this, [this, &host] {
         QUrl page = QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm")));
         page.setFragment(QStringLiteral("screenlock"));
-        host.openPage(page);
+        openOrSay(host, this, page);
     });
     connect(
         m_dontShow, &QCheckBox::clicked, this, [](bool on) { AppState::instance().settings.vDontShow = on; });

@@ -35,7 +35,7 @@ public:
     bool openPage(const QUrl& url) override
     {
         pages << url;
-        return true;
+        return pagesOpen;
     }
     void chooseFile(QWidget*, const QString& filter, bool executablesOnly,
         std::function<void(const QString&)> chosen) override
@@ -53,6 +53,7 @@ public:
     }
 
     bool answerYes = true;
+    bool pagesOpen = true; // false: no browser or mail program can be started
     QString fileAnswer; // empty: the user cancels
     QString folderAnswer; // empty: the user cancels
 
