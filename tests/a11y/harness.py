@@ -212,6 +212,8 @@ def copy_home(template):
 
 
 _DAILY_WAKE_TIME = 506  # in "sv.ini": a date as days since 1899-12-30 (little-endian double)
+_AUTO_SNOOZE_ON = 666  # little-endian 16-bit
+_AUTO_SNOOZE_SECONDS = 668
 _WINDOW_TOP = 7286  # twips, little-endian 32-bit
 _WINDOW_LEFT = 7290
 
@@ -235,6 +237,12 @@ def set_window_position(folder, left, top):
     """Stores the main window's position (pixels) in the program folder."""
     _patch_record(folder, _WINDOW_LEFT, "<i", left * 15)
     _patch_record(folder, _WINDOW_TOP, "<i", top * 15)
+
+
+def set_auto_snooze(folder, seconds):
+    """Switches the automatic snooze on, after seconds of ringing."""
+    _patch_record(folder, _AUTO_SNOOZE_ON, "<h", 1)
+    _patch_record(folder, _AUTO_SNOOZE_SECONDS, "<h", seconds)
 
 
 def stored_window_position(folder):
