@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config git clang-format
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  libasound2-dev libcdio-dev libx11-dev libxtst-dev
+  libasound2-dev libcdio-dev libx11-dev libxtst-dev libgstreamer1.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # runtime: playback through GStreamer, MIDI through fluidsynth
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <array>
+#include <vector>
 
 // Sound slots: 0 radio test, 1 wake-up alarm / countdown / play button, 2 regular reminders,
 // 3 extreme reminders, 4 sleep music; 5 and 6 unused. 7 rings slot 2 without sound.
@@ -198,6 +199,14 @@ struct AppState {
     // Shared lists, with list-box order and count.
     QStringList AlSetRem;
     QStringList AlSetSort;
+    // The lines of "reminders.txt" that are not reminders (no "#"), each with the number of
+    // reminder lines before it in the file: saves write them back in their place, so the file
+    // never loses a line the program could not read.
+    struct KeptLine {
+        qsizetype before = 0;
+        QString text;
+    };
+    std::vector<KeptLine> remindersKept;
     QStringList JustFired;
     QStringList Adresses;
     QStringList proglist;

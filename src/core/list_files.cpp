@@ -81,9 +81,19 @@ void readWeekly(const QStringList& lines, AppState& state)
     }
 }
 
-void writeReminders(const QString& path, const QStringList& reminders)
+void writeReminders(const QString& path, const AppState& state)
 {
-    TextFile::writeLines(path, reminders);
+    const QStringList& reminders = state.AlSetRem;
+    QStringList lines;
+    auto kept = state.remindersKept.cbegin();
+    for (qsizetype i = 0; i < reminders.size(); ++i) {
+        for (; kept != state.remindersKept.cend() && kept->before <= i; ++kept)
+            lines.append(kept->text);
+        lines.append(reminders.at(i));
+    }
+    for (; kept != state.remindersKept.cend(); ++kept)
+        lines.append(kept->text);
+    TextFile::writeLines(path, lines);
 }
 
 }

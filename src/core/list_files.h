@@ -36,6 +36,9 @@ void readWeekly(const QStringList& lines, AppState& state);
 // How Integers are printed to text files: sign position ("-" or blank), digits, blank.
 QString printedInteger(qint64 v);
 
-void writeReminders(const QString& path, const QStringList& reminders);
+// "reminders.txt": the state's AlSetRem, one line each, with the lines kept from the file that
+// are not reminders back in their place (before the reminder line they preceded; at the end
+// when the list has grown shorter).
+void writeReminders(const QString& path, const AppState& state);
 
 }

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace SettingsRecordFile {
@@ -265,6 +266,27 @@ qsizetype decode(const QByteArray& bytes, SettingsRecord& r)
     in.int32(kWindowLeft, r.windowLeft);
     in.int16(kMissedAlarmAnswer, r.missedAlarmAnswer);
     return record.size();
+}
+
+bool textsReadable(const QByteArray& bytes)
+{
+    // kindName: every sound kind's name is shorter than its field, so the field ends in a blank.
+    const auto readable = [&bytes](qsizetype at, qsizetype n, bool kindName) {
+        if (at + n > bytes.size())
+            return true;
+        const QByteArray field = bytes.mid(at, n);
+        if (field.count('\0') == n)
+            return true;
+        const bool text = std::none_of(
+            field.cbegin(), field.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        return text && (!kindName || field.endsWith(' '));
+    };
+    for (qsizetype s = 0; s < qsizetype(kSlotCount); ++s) {
+        if (!readable(kPresetFile + kPathText * s, kPathText, false)
+            || !readable(kSoundKind + kKindText * s, kKindText, true))
+            return false;
+    }
+    return true;
 }
 
 void applyDefaults(SettingsRecord& r, const QString& folder)

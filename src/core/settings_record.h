@@ -20,6 +20,11 @@ QByteArray encode(const SettingsRecord& record);
 // beyond a short file's end keep the value they hold in record. Returns how many bytes were used.
 qsizetype decode(const QByteArray& bytes, SettingsRecord& record);
 
+// False when the sound texts within bytes (each slot's sound kind and preset file) cannot be
+// texts this program wrote: they hold control characters, or a sound kind fills its field (every
+// kind's name is shorter). A text of zero bytes is one never assigned.
+bool textsReadable(const QByteArray& bytes);
+
 // The record defaults of a new user; folder is the program folder the preset paths point into.
 void applyDefaults(SettingsRecord& record, const QString& folder);
 

@@ -153,4 +153,45 @@ qint64 size(const QString& path)
     return info.isFile() ? info.size() : -1;
 }
 
+bool takenByNonFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+namespace {
+    bool sameBytes(const QString& a, const QString& b)
+    {
+        QFile fa(a);
+        QFile fb(b);
+        if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+            return false;
+        constexpr qint64 kPiece = 64 * 1024;
+        while (!fa.atEnd()) {
+            if (fa.read(kPiece) != fb.read(kPiece))
+                return false;
+        }
+        return fb.atEnd();
+    }
+}
+
+QString keepCopy(const QString& path, const QString& tag)
+{
+    constexpr int kNames = 1000;
+    for (int n = 1; n <= kNames; ++n) {
+        const QString copy
+            = path + QLatin1Char('.') + tag + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        const QFileInfo info(copy);
+        if (info.exists() || info.isSymLink()) {
+            if (info.isFile() && sameBytes(path, copy))
+                return copy;
+            continue;
+        }
+        if (QFile::copy(path, copy) || QFile::rename(path, copy))
+            return copy;
+        return {};
+    }
+    return {};
+}
+
 }

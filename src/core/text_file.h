@@ -28,5 +28,14 @@ QStringList removeInterruptedSaves(const QString& folder, const QStringList& nam
 
 bool exists(const QString& path);
 qint64 size(const QString& path); // -1 when missing
+// True when something that is not a file (a folder, a device) has the name: no file can be read
+// or written there.
+bool takenByNonFile(const QString& path);
+
+// Keeps a copy of the file beside it, as "<path>.<tag>", or "<path>.<tag>-2", "-3"... so that no
+// copy kept earlier is replaced; an earlier copy with the same bytes serves again. When no copy
+// can be written (a full disk), the file itself is moved to that name. Returns the copy's path,
+// or an empty text when the file could be neither copied nor moved.
+QString keepCopy(const QString& path, const QString& tag);
 
 }

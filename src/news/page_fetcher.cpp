@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr qint64 kReadBuffer = 64 * 1024;
+
 bool isWebUrl(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -68,25 +70,25 @@ PageFetcher::PageFetcher(NewsContext& ctx, const Limits& limits, QObject* parent
 
 PageFetcher::~PageFetcher()
 {
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
+    if (m_reply)
+        drop(m_reply);
+}
+
+void PageFetcher::drop(QNetworkReply* reply)
+{
+    if (reply == m_reply)
         m_reply = nullptr;
-        reply->disconnect(this);
+    reply->disconnect(this);
+    if (reply->isRunning())
         reply->abort();
-        reply->deleteLater();
-    }
+    reply->deleteLater();
 }
 
 void PageFetcher::cmdaction()
 {
     // A fetch still running is ended first: its reply can no longer reach the buffer.
-    if (m_reply) {
-        QNetworkReply* old = m_reply;
-        m_reply = nullptr;
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-    }
+    if (m_reply)
+        drop(m_reply);
     const quint64 generation = ++m_generation;
     faitAG = false;
     lastOk = false;
@@ -103,53 +105,99 @@ void PageFetcher::cmdaction()
     }
     m_origin = url;
     m_redirects = 0;
+    request(url, generation);
+    QTimer::singleShot(m_limits.timeoutMs, this, [this, generation] {
+        if (m_reply && generation == m_generation)
+            fail(m_reply, QStringLiteral("time-out"));
+    });
+}
 
+void PageFetcher::request(const QUrl& url, quint64 generation)
+{
     QNetworkRequest request(url);
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    // Redirects are followed here, one request each, so that none leaves the site or goes on
+    // past the limit.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Solvane"));
+    // Pages come as they are: a few small bytes may stand for gigabytes once inflated, and the
+    // network stack inflates what it asked to be compressed before anyone can count it.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = m_manager->get(request);
     m_reply = reply;
-
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
-        if (reply != m_reply)
-            return;
-        if (++m_redirects <= m_limits.maxRedirects && isWebUrl(to) && sameOrigin(to, m_origin))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        // A page over the size limit is read up to it; the rest is not downloaded.
-        if (reply == m_reply && received > m_limits.maxBytes)
-            onFinished(reply, m_generation);
-    });
+    m_body.clear();
+    // The network stack stops reading while this much waits; the bytes are taken as they come.
+    reply->setReadBufferSize(kReadBuffer);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, generation] { take(reply, generation); });
     connect(
         reply, &QNetworkReply::finished, this, [this, reply, generation] { onFinished(reply, generation); });
-    QTimer::singleShot(m_limits.timeoutMs, reply, [this, reply, generation] {
-        if (reply == m_reply && generation == m_generation) {
-            m_reply = nullptr;
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-            complete(false, QString(), QStringLiteral("time-out"));
-        }
-    });
+}
+
+void PageFetcher::take(QNetworkReply* reply, quint64 generation)
+{
+    if (reply != m_reply || generation != m_generation)
+        return;
+    // A redirect is followed at once; what it says besides is not read.
+    if (redirectTarget(reply).isValid()) {
+        onFinished(reply, generation);
+        return;
+    }
+    if (!plainBody(reply)) {
+        fail(reply, QStringLiteral("compressed reply refused"));
+        return;
+    }
+    m_body += reply->read(m_limits.maxBytes - m_body.size());
+    // A page over the size limit is read up to it; the rest is not downloaded.
+    if (m_body.size() >= m_limits.maxBytes)
+        onFinished(reply, generation);
+}
+
+QUrl PageFetcher::redirectTarget(const QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status < 300 || status > 399 || !target.isValid())
+        return {};
+    return reply->url().resolved(target);
+}
+
+void PageFetcher::fail(QNetworkReply* reply, const QString& why)
+{
+    drop(reply);
+    m_body.clear();
+    complete(false, QString(), why);
+}
+
+bool PageFetcher::plainBody(const QNetworkReply* reply)
+{
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    return encoding.isEmpty() || encoding == "identity";
 }
 
 void PageFetcher::onFinished(QNetworkReply* reply, quint64 generation)
 {
     if (reply != m_reply || generation != m_generation)
         return;
+    const QUrl to = redirectTarget(reply);
+    if (to.isValid()) {
+        drop(reply);
+        if (++m_redirects <= m_limits.maxRedirects && isWebUrl(to) && sameOrigin(to, m_origin))
+            request(to, generation);
+        else
+            complete(false, QString(), QStringLiteral("redirect refused"));
+        return;
+    }
+    if (!plainBody(reply)) {
+        fail(reply, QStringLiteral("compressed reply refused"));
+        return;
+    }
     m_reply = nullptr;
     reply->disconnect(this);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool oversize = reply->isRunning();
     const QNetworkReply::NetworkError early = reply->error();
-    QByteArray body;
+    QByteArray body = std::exchange(m_body, QByteArray());
     if (reply->isOpen() && (early == QNetworkReply::NoError || oversize))
-        body = reply->read(m_limits.maxBytes);
+        body += reply->read(m_limits.maxBytes - body.size());
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QUrl finalUrl = reply->url();
     const QNetworkReply::NetworkError error = reply->error();

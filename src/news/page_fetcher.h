@@ -10,7 +10,9 @@ struct NewsContext;
 
 // Downloads one page at a time into NewsContext::PageBuffer. Every fetch is bounded in time,
 // size and redirects; redirects never leave the scheme, host and port of the address given, and
-// only http and https are fetched. Completion always comes (success, error or time-out): the
+// only http and https are fetched. The size bound counts the bytes as they arrive, however the
+// page is sent (chunked or not); pages are asked for uncompressed and a compressed reply is
+// refused, so nothing is inflated. Completion always comes (success, error or time-out): the
 // buffer is filled, faitAG set and MetPret called. A reply that comes after its fetch ended
 // (a later fetch started, or the time ran out) is dropped.
 class PageFetcher : public QObject {
@@ -40,13 +42,25 @@ signals:
     void finished(bool ok);
 
 private:
+    // One request of the fetch: the address given, or one it was redirected to.
+    void request(const QUrl& url, quint64 generation);
+    // Takes what arrived, up to the size limit.
+    void take(QNetworkReply* reply, quint64 generation);
     void onFinished(QNetworkReply* reply, quint64 generation);
+    // Lets go of a reply: it is ended and reaches nothing any more.
+    void drop(QNetworkReply* reply);
+    // Ends the fetch without a page.
+    void fail(QNetworkReply* reply, const QString& why);
+    static bool plainBody(const QNetworkReply* reply);
+    // Where a redirect reply sends the fetch; invalid for any other reply.
+    static QUrl redirectTarget(const QNetworkReply* reply);
     void complete(bool ok, const QString& text, const QString& error);
 
     NewsContext& m_ctx;
     Limits m_limits;
     QNetworkAccessManager* m_manager;
     QNetworkReply* m_reply = nullptr;
+    QByteArray m_body; // what arrived of the page being fetched
     QUrl m_origin;
     int m_redirects = 0;
     quint64 m_generation = 0;

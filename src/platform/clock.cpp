@@ -1,7 +1,11 @@
 #include "platform/clock.h"
 
+#include <charconv>
 #include <mutex>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 Clock* g_installed = nullptr;
@@ -54,9 +58,39 @@ void clearKeptZone(KeptZone& k)
 
 } // namespace
 
+SystemClock::SystemClock()
+    : m_offsetFile(qgetenv("SOLVANE_CLOCK_OFFSET_FILE"))
+{
+}
+
+qint64 SystemClock::offsetMs() const
+{
+    if (m_offsetFile.isEmpty())
+        return 0;
+    // Plain calls into a small buffer: the clock is read a dozen times at each minute.
+    char text[32];
+    ssize_t n = -1;
+    const int fd = ::open(m_offsetFile.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        n = ::read(fd, text, sizeof text);
+        ::close(fd);
+    }
+    if (n > 0) {
+        const char* end = text + n;
+        while (end > text && (end[-1] == '\n' || end[-1] == '\r' || end[-1] == ' '))
+            --end;
+        qint64 value = 0;
+        const char* start = text != end && *text == '+' ? text + 1 : text;
+        const auto [at, error] = std::from_chars(start, end, value);
+        if (error == std::errc() && at == end && start != end)
+            m_offsetMs = value;
+    }
+    return m_offsetMs;
+}
+
 QDateTime SystemClock::now() const
 {
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + offsetMs();
     KeptZone& k = keptZone();
     std::lock_guard<std::mutex> guard(k.lock);
     const std::optional<QTimeZone> z = watchedZone(k);
@@ -68,7 +102,7 @@ QDateTime SystemClock::now() const
         return k.last;
     }
     // A zone Qt cannot read: the C library's local time still is right.
-    return QDateTime::currentDateTime();
+    return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
 QTimeZone SystemClock::zone() const

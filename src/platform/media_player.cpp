@@ -167,6 +167,16 @@ bool QtMediaPlayer::setOutputDevice(const QByteArray& id)
     return true;
 }
 
+QByteArray QtMediaPlayer::outputDeviceId() const
+{
+    return d->output.device().id();
+}
+
+qint64 QtMediaPlayer::position() const
+{
+    return d->player.position();
+}
+
 void QtMediaPlayer::close()
 {
     d->player.stop();

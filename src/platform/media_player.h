@@ -39,6 +39,9 @@ signals:
     // The sound stack did not answer a start within a few seconds (no play, no end, no error):
     // it may be hung, and nothing will be heard from this start.
     void noAnswer();
+    // The start went on but none of it can be heard: no real sound output takes it (no sound
+    // server, a sound server that went away), or it does not advance. whyText says which.
+    void noSound(const QString& whyText);
 };
 
 // QMediaPlayer with a QAudioOutput on the default output device (GStreamer backend).
@@ -55,6 +58,11 @@ public:
     void close() override;
     // Plays to the output device with this id (a sink name) instead of the system's default.
     bool setOutputDevice(const QByteArray& id);
+    // The id of the output device played to; empty when the player knew of none and left the
+    // choice to the media backend.
+    QByteArray outputDeviceId() const;
+    // How far the current media has played, in milliseconds.
+    qint64 position() const;
 
 private:
     void setState(int state);

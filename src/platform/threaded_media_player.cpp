@@ -1,9 +1,11 @@
 #include "platform/threaded_media_player.h"
 
+#include "platform/sound_output_check.h"
 #include "platform/stuck_sound_stack.h"
 
 #include <QLoggingCategory>
 #include <QThread>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSoundThread, "solvane.sound", QtInfoMsg)
 
@@ -14,6 +16,9 @@ constexpr int kPlaying = 3;
 constexpr int kMediaEnded = 8;
 constexpr int kReady = 10;
 constexpr int kUndefined = 0;
+// A sound that plays without its position moving for this many looks, a second apart, is not
+// heard.
+constexpr int kStillLooks = 3;
 
 } // namespace
 
@@ -63,6 +68,8 @@ public:
     void click(const QString& path) { clickPlayer().playAsync(path); }
     void tearDown()
     {
+        delete m_watch;
+        m_watch = nullptr;
         delete m_player;
         m_player = nullptr;
         m_clicks.reset();
@@ -73,6 +80,8 @@ signals:
     void state(quint64 start, int state);
     void ended(quint64 start);
     void failed(quint64 start, const QString& text);
+    // Nothing of this start can be heard; its player was closed.
+    void silent(quint64 start, const QString& why);
     void outputChosen(bool found);
     // The call for this start or close has returned.
     void done(quint64 start);
@@ -85,10 +94,88 @@ private:
         m_player = new QtMediaPlayer(this);
         if (!m_deviceId.isEmpty())
             m_player->setOutputDevice(m_deviceId);
-        connect(m_player, &MediaPlayer::playStateChange, this, [this](int s) { emit state(m_start, s); });
-        connect(m_player, &MediaPlayer::endOfStream, this, [this] { emit ended(m_start); });
-        connect(m_player, &MediaPlayer::error, this, [this](const QString& t) { emit failed(m_start, t); });
+        connect(m_player, &MediaPlayer::playStateChange, this, &SoundWorker::onPlayerState);
+        connect(m_player, &MediaPlayer::endOfStream, this, [this] {
+            if (m_silenced != m_start)
+                emit ended(m_start);
+        });
+        connect(m_player, &MediaPlayer::error, this, &SoundWorker::onPlayerError);
         emit available(m_player->isAvailable());
+    }
+    void onPlayerState(int s)
+    {
+        if (m_silenced == m_start)
+            return;
+        if (s == kPlaying) {
+            // Without an output device of its own the backend chose a sink by itself, and with
+            // no sound server and no ALSA device that is a stand-in that plays to nowhere.
+            QString why;
+            if (m_checked != m_start && m_player->outputDeviceId().isEmpty()
+                && !soundOutputReachable({}, &why)) {
+                silence(why);
+                return;
+            }
+            m_checked = m_start;
+            watchPosition();
+        } else if (m_watch) {
+            m_watch->stop();
+        }
+        emit state(m_start, s);
+    }
+    void onPlayerError(const QString& text)
+    {
+        if (m_silenced == m_start)
+            return;
+        // An output that went away (a sound server stopped or killed) fails every sound alike:
+        // that is no fault of the media.
+        QString why;
+        if (!soundOutputReachable(m_player->outputDeviceId(), &why)) {
+            silence(why + QStringLiteral(" (") + text + QLatin1Char(')'));
+            return;
+        }
+        emit failed(m_start, text);
+    }
+    // While a sound plays its position must move; one that stands still is not heard (a sink
+    // that takes no more sound).
+    void watchPosition()
+    {
+        if (!m_watch) {
+            m_watch = new QTimer(this);
+            m_watch->setInterval(1000);
+            connect(m_watch, &QTimer::timeout, this, [this] {
+                if (!m_player || m_silenced == m_start) {
+                    m_watch->stop();
+                    return;
+                }
+                const qint64 at = m_player->position();
+                if (at != m_position) {
+                    m_position = at;
+                    m_still = 0;
+                } else if (++m_still >= kStillLooks) {
+                    silence(QStringLiteral("the sound does not advance"));
+                }
+            });
+        }
+        if (!m_watch->isActive()) {
+            m_position = m_player->position();
+            m_still = 0;
+            m_watch->start();
+        }
+    }
+    void silence(const QString& why)
+    {
+        const quint64 start = m_silenced = m_start;
+        if (m_watch)
+            m_watch->stop();
+        // Closed once the player's own signal has returned, unless another start came first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, start] {
+                if (m_player && m_start == start)
+                    m_player->close();
+            },
+            Qt::QueuedConnection);
+        emit silent(start, why);
     }
     QtWavPlayer& clickPlayer()
     {
@@ -104,6 +191,11 @@ private:
     std::unique_ptr<QtWavPlayer> m_clicks;
     QByteArray m_deviceId;
     quint64 m_start = 0;
+    quint64 m_checked = 0; // the start whose output was found real
+    quint64 m_silenced = 0; // the latest start found not to be heard
+    QTimer* m_watch = nullptr; // made on the player thread
+    qint64 m_position = 0;
+    int m_still = 0;
 };
 
 class ThreadedMediaPlayer::Clicks final : public WavPlayer {
@@ -141,6 +233,7 @@ ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     connect(m_worker, &SoundWorker::state, this, &ThreadedMediaPlayer::onState);
     connect(m_worker, &SoundWorker::ended, this, &ThreadedMediaPlayer::onEnded);
     connect(m_worker, &SoundWorker::failed, this, &ThreadedMediaPlayer::onFailed);
+    connect(m_worker, &SoundWorker::silent, this, &ThreadedMediaPlayer::onSilent);
     connect(m_worker, &SoundWorker::outputChosen, this, &ThreadedMediaPlayer::outputDeviceChosen);
     connect(m_worker, &SoundWorker::done, this, [this](quint64 start) {
         m_done = start;
@@ -226,8 +319,9 @@ bool ThreadedMediaPlayer::release()
     if (m_released && !m_clicked)
         return false;
     // A start still in flight, or a sound playing, paused or loading, keeps its pipeline.
-    if (m_noAnswer.isActive() || m_done < m_start || m_stuck
-        || (m_state != kStopped && m_state != kMediaEnded && m_state != kReady))
+    const bool over
+        = m_state == kStopped || m_state == kMediaEnded || m_state == kReady || m_silentStart == m_start;
+    if (m_noAnswer.isActive() || m_done < m_start || m_stuck || !over)
         return false;
     m_released = true;
     m_clicked = false;
@@ -277,6 +371,18 @@ void ThreadedMediaPlayer::onFailed(quint64 start, const QString& text)
     answered();
     // The player reports the stop that goes with the error itself, before the error.
     emit error(text);
+}
+
+void ThreadedMediaPlayer::onSilent(quint64 start, const QString& why)
+{
+    if (start != m_start)
+        return;
+    m_silentStart = start;
+    m_failedStart = start; // the error this came from is not the media's
+    answered();
+    qCWarning(lcSoundThread) << "no sound can be heard from" << m_url << "-" << why;
+    setState(kUndefined);
+    emit noSound(why);
 }
 
 #include "threaded_media_player.moc"

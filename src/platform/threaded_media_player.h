@@ -14,7 +14,9 @@ class SoundWorker;
 // is set up and called. Calls return at once; the play state and the player's events come back
 // queued. A sound stack that hangs therefore holds up that thread only: a start that gets no
 // answer within noAnswerMs is reported by noAnswer(), and while the thread is stuck inside an
-// earlier call, every new start is reported at once.
+// earlier call, every new start is reported at once. A start that plays where nothing is heard
+// (no real sound output, an output that failed, a position that stands still) is closed and
+// reported by noSound().
 class ThreadedMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ private:
     void onState(quint64 start, int state);
     void onEnded(quint64 start);
     void onFailed(quint64 start, const QString& text);
+    void onSilent(quint64 start, const QString& why);
     void answered();
     void setState(int state);
 
@@ -66,6 +69,7 @@ private:
     bool m_stuck = false; // a start timed out before its call even returned
     quint64 m_start = 0; // the latest start or close; older events are stale
     quint64 m_failedStart = 0; // the latest start that reported an error
+    quint64 m_silentStart = 0; // the latest start that could not be heard
     QString m_url;
     int m_state = 0;
     bool m_available = true;

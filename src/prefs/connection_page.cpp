@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,7 +81,11 @@ ConnectionPage::ConnectionPage(PrefsHost& host, Calls calls, QWidget* parent)
     layout->addWidget(title);
     layout->addLayout(grid);
 
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Connection_Click(id); });
+    // toggled, not clicked: keys and screen readers choose an option without a click.
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            Connection_Click(id);
+    });
     connect(m_isp, &QPushButton::clicked, this, [this] {
         QString why;
         if (m_calls.openSettings && !m_calls.openSettings(&why))
@@ -118,7 +123,10 @@ void ConnectionPage::Save(AppState& state)
 void ConnectionPage::Connection_Click(int index)
 {
     AppState& state = AppState::instance();
-    m_kinds[index]->setChecked(true);
+    {
+        const QSignalBlocker block(m_group);
+        m_kinds[index]->setChecked(true);
+    }
     state.settings.ChoixConnexion = index;
     state.connectionOption = index;
     AfficherFAI();

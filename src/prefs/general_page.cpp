@@ -4,7 +4,9 @@
 #include "core/app_state.h"
 #include "core/number_text.h"
 #include "core/startup_option.h"
+#include "core/support_contact.h"
 #include "core/text_helpers.h"
+#include "platform/registry.h"
 #include "prefs/prefs_fields.h"
 #include "prefs/prefs_host.h"
 #include "prefs/prefs_values.h"
@@ -17,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -43,6 +46,10 @@ QLineEdit* numberField(int maxLength, Qt::Alignment align, const QString& name, 
 }
 
 constexpr int kExternalPathWidth = 200;
+const QString kRunValueName = QStringLiteral("Solvane");
+const QString kStartupChangeFailed = QStringLiteral(
+    "We were unable to make the change you requested. Please contact %1 for support and describe what change "
+    "you were trying to make.");
 
 }
 
@@ -116,25 +123,30 @@ GeneralPage::GeneralPage(PrefsHost& host, SettingsPage* connectionPage, QWidget*
         page->addWidget(r);
     page->addStretch(1);
 
-    QWidget* order[] = { m_makeVisible, m_clickSound, m_xferme, m_mp, m_mpPath, m_snooze, m_yesNo, m_delay,
-        m_startup[0], m_startup[1], m_startup[2] };
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // Down the page: the connection options above, then the general ones.
+    chainTabStops(this,
+        { m_connection, m_makeVisible, m_clickSound, m_xferme, m_mp, m_mpPath, m_snooze, m_yesNo, m_delay,
+            m_startup[0], m_startup[1], m_startup[2] });
 
     m_snooze->installEventFilter(this);
     // The state is looked up at each change: tests start a fresh one.
     const auto rec = []() -> SettingsRecord& { return AppState::instance().record; };
     connect(m_mp, &QCheckBox::toggled, this, [rec](bool on) { rec().externalPlayOn = on ? 1 : 0; });
-    connect(m_mpPath, &QLineEdit::textEdited, this,
+    // textChanged and toggled: a screen reader sets a text or toggles a box without the
+    // keystrokes and clicks of a user.
+    connect(m_mpPath, &QLineEdit::textChanged, this,
         [rec](const QString& t) { rec().externalProgram = PrefsFields::fixedText(t, kExternalPathWidth); });
-    connect(m_yesNo, &QCheckBox::clicked, this, [this, rec](bool on) {
+    connect(m_yesNo, &QCheckBox::toggled, this, [this, rec](bool on) {
         rec().autoSnoozeOn = on ? 1 : 0;
         if (on && NumberText::leadingNumber(m_delay->text()) < 10)
             m_delay->setText(QStringLiteral("20"));
     });
     connect(m_delay, &QLineEdit::textChanged, this,
         [rec](const QString& t) { rec().autoSnoozeSeconds = PrefsFields::toInt16(t); });
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { ASStartup_Click(id, m_userInit); });
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            ASStartup_Click(id, m_userInit);
+    });
 }
 
 bool GeneralPage::eventFilter(QObject* watched, QEvent* event)
@@ -191,6 +203,25 @@ void GeneralPage::Load(AppState& state)
     m_clickSound->setChecked(settingTrue(set.ClickSound));
 }
 
+// The start-at-login entry as the stored choice says, whatever happened to it since: one that
+// is missing is written again, one the choice no longer wants is removed. A choice the entry
+// cannot follow is told, and a start that cannot be set up is stored as none.
+void GeneralPage::followStartupChoice(int startup)
+{
+    const QString wanted = startup == 0 ? QString() : startupCommandLine();
+    const QString present = ReadRegValue(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName).toString();
+    if (QProcess::splitCommand(present) == QProcess::splitCommand(wanted))
+        return;
+    const bool done = wanted.isEmpty()
+        ? DeleteRegValue(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName)
+        : WriteRegString(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName, wanted);
+    if (done)
+        return;
+    m_host.showMessage(window(), kStartupChangeFailed.arg(SupportContact::contact()));
+    if (!wanted.isEmpty())
+        AppState::instance().settings.OnStartup = 0;
+}
+
 void GeneralPage::Save(AppState& state)
 {
     if (m_connection)
@@ -203,6 +234,7 @@ void GeneralPage::Save(AppState& state)
             startup = i;
     if (!(set.OnStartup.isValid() && settingNumber(set.OnStartup) == startup))
         set.OnStartup = startup;
+    followStartupChoice(startup);
     set.ClickSound = keptFlag(set.ClickSound, m_clickSound->isChecked());
     qint16& visible = state.record.AMakeVisible;
     visible = m_makeVisible->isChecked() ? (visible != 0 ? visible : qint16(1)) : qint16(0);

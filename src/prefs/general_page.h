@@ -44,6 +44,7 @@ protected:
 
 private:
     void Save(AppState& state) override;
+    void followStartupChoice(int startup);
 
     PrefsHost& m_host;
     SettingsPage* m_connection;

@@ -96,16 +96,30 @@ NewspapersPage::NewspapersPage(PrefsHost& host, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_connect);
     layout->addLayout(grid);
+    // Column by column: the catalogue, the buttons between, the final list.
+    chainTabStops(
+        this, { m_connect, m_categories, m_journal, m_add, m_remove, m_preview, m_adresses, m_ownUrl });
 
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         m_tab.Categorie2_Click(index);
         showTitles();
     });
-    connect(m_journal, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_tab.Journal_Click(item->text());
+    // Lists take the row from their selection and boxes their state from toggled: a screen
+    // reader selects and toggles without a click.
+    connect(m_connect, &QCheckBox::toggled, this, [this](bool on) { m_tab.ASconnect = on; });
+    const auto titleChosen = [this](const QString& title) {
+        m_tab.Journal_Click(title);
         m_name->setText(m_tab.NomAMettre);
         m_address->setText(m_tab.AdrAMettre);
+    };
+    connect(m_journal, &QListWidget::itemSelectionChanged, this, [this, titleChosen] {
+        const QList<QListWidgetItem*> chosen = m_journal->selectedItems();
+        if (!chosen.isEmpty())
+            titleChosen(chosen.first()->text());
     });
+    // A click on the title already chosen takes it again (after a manual entry changed the boxes).
+    connect(m_journal, &QListWidget::itemClicked, this,
+        [titleChosen](QListWidgetItem* item) { titleChosen(item->text()); });
     connect(m_journal, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         m_tab.Journal_DblClick(item->text());
         showFinalList();
@@ -125,7 +139,10 @@ NewspapersPage::NewspapersPage(PrefsHost& host, QWidget* parent)
         m_tab.Prevoir_Click();
     });
     connect(m_ownUrl, &QPushButton::clicked, this, [this] { askOwnUrl(); });
-    connect(m_adresses, &QListWidget::currentRowChanged, this, [this](int row) { m_tab.selected = row; });
+    connect(m_adresses, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_adresses->selectedItems();
+        m_tab.selected = chosen.isEmpty() ? -1 : m_adresses->row(chosen.first());
+    });
     connect(m_clipping, &QCheckBox::toggled, this, [this](bool ticked) {
         m_tab.NLclipping_Click(ticked);
         m_keywords->setEnabled(ticked);

@@ -194,7 +194,9 @@ void PlaylistsPage::PLFile_Click(int row)
 
 void PlaylistsPage::PLAdd_Click()
 {
-    addFile(itemText(m_files, m_files->currentRow()));
+    // The selected file: a screen reader selects one without making it the current one.
+    const QList<QListWidgetItem*> chosen = m_files->selectedItems();
+    addFile(chosen.isEmpty() ? QString() : chosen.first()->text());
 }
 
 void PlaylistsPage::SavePL()

@@ -5,6 +5,7 @@
 #include "core/logging.h"
 #include "core/settings_store.h"
 #include "platform/clock.h"
+#include "prefs/focus_ring.h"
 #include "prefs/general_page.h"
 #include "prefs/prefs_fields.h"
 #include "prefs/prefs_host.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -90,8 +92,11 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* mainWindow)
         " border: 1px solid #8090A8; border-bottom: none; border-top-left-radius: 5px;"
         " border-top-right-radius: 5px; font-size: 8pt; color: #202838; }"
         "QTabBar::tab:selected { background: #F8F8F8; color: #000060; }"));
+    // The Playlists tab exists in test mode only: a hidden tab would still be announced.
+    const bool testMode = AppState::instance().TestMode;
     for (int i = 0; i < TabCount; ++i) {
-        m_tabs->addTab(QString::fromLatin1(kCaptions[i]));
+        if (i != PlaylistsTab || testMode)
+            m_tabs->addTab(QString::fromLatin1(kCaptions[i]));
         auto* container = new QWidget;
         auto* v = new QVBoxLayout(container);
         v->setContentsMargins(0, 0, 0, 4);
@@ -139,8 +144,8 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* mainWindow)
     m_clock->setInterval(500);
     connect(m_clock, &QTimer::timeout, this, &PrefsDialog::updateClock);
 
-    m_tabs->setTabVisible(PlaylistsTab, AppState::instance().TestMode);
     m_panel->FillLists(AppState::instance());
+    new FocusRing(this);
 
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -196,6 +201,10 @@ void PrefsDialog::DisplayOnglets()
         m_panel->hide();
     }
     m_panel->loadSlot(state, place.slot, QString::fromLatin1(place.title));
+    // Tab goes down the dialog: the tabs, the page and its sound panel as they stand, then OK.
+    QWidget* const page = m_pages[m_curOng];
+    QWidget* const panel = m_panel;
+    chainTabStops(m_tabs, { place.above ? panel : page, place.above ? page : panel, m_ok });
     state.PreferencesTab = m_curOng;
 }
 
@@ -261,41 +270,54 @@ void PrefsDialog::WrapASetup()
 {
     if (m_unloaded)
         return;
-    m_unloaded = true;
+    // A second commit while the question below waits (the quit): the switch as it stands.
+    if (m_askingActivate) {
+        finishCommit();
+        return;
+    }
     AppState& state = AppState::instance();
     state.PreferencesOpen = false;
     m_host.stopPreview();
 
-    // A daily time out of range keeps the stored one; every other setting is still taken over.
-    if (!m_wakeUp->dailyTimeInRange())
-        m_host.showMessage(noticeParent(), kHoursExceed);
+    // A time out of range keeps the stored one, and the user is told which; every other
+    // setting is still taken over.
+    const QStringList notTaken = m_wakeUp->timesNotTaken(state);
+    if (!notTaken.isEmpty())
+        m_host.showMessage(
+            noticeParent(), kHoursExceed + QStringLiteral("\n\n") + notTaken.join(QLatin1Char('\n')));
     m_host.showMainWindow();
 
+    // Asked before anything is taken over, so that what is saved is the answer.
+    if (!m_wakeUp->alarmSwitchOn() && m_wakeUp->ChangesMade()) {
+        m_askingActivate = true;
+        m_host.askYesNo(this, kActivateQuestion, QStringLiteral("Activate Alarm?"),
+            [dialog = QPointer<PrefsDialog>(this)](bool yes) {
+                if (!dialog || !dialog->m_askingActivate)
+                    return;
+                if (yes)
+                    dialog->m_wakeUp->setAlarmSwitchOn(true);
+                dialog->finishCommit();
+            });
+        return;
+    }
+    finishCommit();
+}
+
+void PrefsDialog::finishCommit()
+{
+    m_askingActivate = false;
+    m_unloaded = true;
+    AppState& state = AppState::instance();
     SettingsRecord& rec = state.record;
     if (!m_wakeUp->alarmSwitchOn())
         rec.AlarmOn = 0;
     else if (rec.AlarmOn == 0)
         rec.AlarmOn = 1;
-    const bool askActivate = rec.AlarmOn == 0 && m_wakeUp->ChangesMade();
 
     state.PreferencesTab = m_curOng;
     RecChanges();
     hide();
     m_host.rearmResumeTimer();
     SaveLog(QStringLiteral("Passed in Asetupunload"));
-
-    if (askActivate) {
-        PrefsHost& host = m_host;
-        host.askYesNo(
-            noticeParent(), kActivateQuestion, QStringLiteral("Activate Alarm?"), [&host](bool yes) {
-                if (!yes)
-                    return;
-                AppState::instance().record.AlarmOn = 1;
-                SaveChanges();
-                DisplayWUPTime();
-                host.wakeUpDisplayChanged();
-                host.rearmResumeTimer();
-            });
-    }
     emit unloaded();
 }

@@ -73,6 +73,7 @@ protected:
 
 private:
     void DisplayOnglets();
+    void finishCommit();
     void ShowFull_Click();
     void updateClock();
     QWidget* noticeParent() const { return m_mainWindow; }
@@ -81,6 +82,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     int m_curOng = 0;
     bool m_unloaded = false;
+    bool m_askingActivate = false; // the commit waits for the "Activate Alarm?" answer
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     SoundPanel* m_panel;

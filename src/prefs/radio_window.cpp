@@ -43,6 +43,7 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
     , m_stop(new QPushButton(QStringLiteral("&Stop"), this))
     , m_ok(new QPushButton(QStringLiteral("&OK"), this))
     , m_notes(new QLabel(this))
+    , m_addressNote(new QLabel(RadioSelector::kTooLong, this))
     , m_warning(new QLabel(QStringLiteral(">>> Important Warning <<<"), this))
     , m_blink(new QTimer(this))
 {
@@ -69,6 +70,10 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
     m_notes->setWordWrap(true);
     m_notes->setAccessibleName(QStringLiteral("Station list"));
     m_notes->hide();
+    m_addressNote->setWordWrap(true);
+    m_addressNote->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    m_addressNote->setAccessibleName(QStringLiteral("Address note"));
+    m_addressNote->hide();
 
     QFont bold = m_warning->font();
     bold.setBold(true);
@@ -89,6 +94,7 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
     g->addWidget(m_name, 0, 1);
     g->addWidget(urlCaption, 1, 0);
     g->addWidget(m_url, 1, 1);
+    g->addWidget(m_addressNote, 2, 1);
     v->addLayout(g);
     auto* test = new QHBoxLayout;
     test->addWidget(m_test, 1);
@@ -116,6 +122,9 @@ RadioWindow::RadioWindow(PrefsHost& host, std::function<void(int)> starterAlarme
     // Enter on a row chooses it as a double-click does, for the keyboard.
     connect(m_stations, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { Stations_DblClick(m_stations->row(item)); });
+    connect(m_url, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_addressNote->setVisible(m_selector.check(text) == RadioSelector::kTooLong);
+    });
     connect(m_test, &QPushButton::clicked, this, &RadioWindow::bTest_Click);
     connect(m_stop, &QPushButton::clicked, this, &RadioWindow::bStop_Click);
     connect(m_ok, &QPushButton::clicked, this, &RadioWindow::bOK_Click);

@@ -40,6 +40,8 @@ public:
     QPushButton* stopButton() const { return m_stop; }
     QPushButton* okButton() const { return m_ok; }
     QLabel* notes() const { return m_notes; }
+    // Says, while it is typed, that the address is too long to be kept.
+    QLabel* addressNote() const { return m_addressNote; }
     QLabel* warningTitle() const { return m_warning; }
 
 signals:
@@ -60,6 +62,7 @@ private:
     QPushButton* m_stop;
     QPushButton* m_ok;
     QLabel* m_notes;
+    QLabel* m_addressNote;
     QLabel* m_warning;
     QTimer* m_blink;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 struct AppState;
@@ -21,6 +22,10 @@ public:
 private:
     virtual void Save(AppState& state) = 0;
 };
+
+// Sets the Tab order to `after`, then the parts in the order given: each part brings its own Tab
+// stops (itself, or the controls inside it) in the order they already have among themselves.
+void chainTabStops(QWidget* after, const QList<QWidget*>& parts);
 
 // The page of a tab whose feature is not built yet: its heading only.
 class HeadingPage final : public SettingsPage {

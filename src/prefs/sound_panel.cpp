@@ -118,6 +118,13 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     setTabOrder(m_autoUnmute, m_slider);
 
     connect(m_presets, &QListWidget::currentRowChanged, this, &SoundPanel::Presets_Click);
+    // A screen reader selects a row without making it the current one: the selection makes it
+    // current, which chooses it as a click does.
+    connect(m_presets, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_presets->selectedItems();
+        if (!chosen.isEmpty() && m_presets->row(chosen.first()) != m_presets->currentRow())
+            m_presets->setCurrentRow(m_presets->row(chosen.first()));
+    });
     // A click on the row already selected plays it again; it changes no row.
     m_presets->viewport()->installEventFilter(this);
     connect(m_presets, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -241,12 +248,13 @@ void SoundPanel::showSelectButton(const QString& kind)
     else if (kind == SoundKind::Radio)
         m_select->setText(QStringLiteral("Select Radio"));
     m_select->setAccessibleName(m_select->text());
-    m_select->setVisible(
-        kind == SoundKind::SingleFile || kind == SoundKind::FolderPlaylist || kind == SoundKind::Radio);
-    const bool labels
-        = kind != SoundKind::MusicCD && kind != SoundKind::RandomCD && kind != SoundKind::PlaylistFile;
-    m_selLab->setVisible(labels);
-    m_fileVis->setVisible(labels);
+    // What is selected shows with the button that selects it: a preset, a CD or a playlist
+    // file has nothing to select, and "Click button to select one" would name no button.
+    const bool chooser
+        = kind == SoundKind::SingleFile || kind == SoundKind::FolderPlaylist || kind == SoundKind::Radio;
+    m_select->setVisible(chooser);
+    m_selLab->setVisible(chooser);
+    m_fileVis->setVisible(chooser);
 }
 
 void SoundPanel::Presets_Click(int row)

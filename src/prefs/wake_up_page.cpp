@@ -99,7 +99,7 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
           timeField(QStringLiteral("00"), QStringLiteral("Wake up minutes"), 12, Qt::AlignHCenter, this))
     , m_am(new QRadioButton(QStringLiteral("AM"), this))
     , m_pm(new QRadioButton(QStringLiteral("PM"), this))
-    , m_alarmOn(new QCheckBox(QStringLiteral("Wake Up Alarm On"), this))
+    , m_alarmOn { new QCheckBox(QStringLiteral("Wake Up Alarm On"), this) }
     , m_toggle(new QPushButton(QStringLiteral("Click here"), this))
     , m_legend(new QLabel(kLegendWeekly, this))
     , m_ringNightly(new QRadioButton(QStringLiteral("Adjust wake up time each night"), this))
@@ -121,7 +121,7 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
     m_am->setChecked(true);
     m_am->setAccessibleName(QStringLiteral("AM"));
     m_pm->setAccessibleName(QStringLiteral("PM"));
-    m_alarmOn->setAccessibleName(m_alarmOn->text());
+    m_alarmOn.box->setAccessibleName(m_alarmOn.box->text());
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setStyleSheet(QStringLiteral(
@@ -197,26 +197,19 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
         d.am = new QRadioButton(QStringLiteral("AM"), col);
         d.pm = new QRadioButton(QStringLiteral("PM"), col);
         d.am->setChecked(true);
-        d.on = new QCheckBox(QStringLiteral("On"), col);
+        d.on.box = new QCheckBox(QStringLiteral("On"), col);
         d.am->setAccessibleName(day + QStringLiteral(" AM"));
         d.pm->setAccessibleName(day + QStringLiteral(" PM"));
-        d.on->setAccessibleName(day + QStringLiteral(" On"));
+        d.on.box->setAccessibleName(day + QStringLiteral(" On"));
         auto* g = new QButtonGroup(col);
         g->addButton(d.am);
         g->addButton(d.pm);
         v->addWidget(d.am);
         v->addWidget(d.pm);
-        v->addWidget(d.on);
+        v->addWidget(d.on.box);
         grid->addWidget(col);
-        connect(d.on, &QCheckBox::clicked, this, [this, i](bool checked) {
-            if (checked)
-                return;
-            m_host.askYesNo(
-                window(), kDayOffQuestion, QString(), [box = QPointer<QCheckBox>(m_days[i].on)](bool yes) {
-                    if (!yes && box)
-                        box->setChecked(true);
-                });
-        });
+        connect(
+            d.on.box, &QCheckBox::toggled, this, [this, i] { askBeforeOff(m_days[i].on, kDayOffQuestion); });
     }
     grid->addStretch(1);
     m_stack->addWidget(daily);
@@ -245,7 +238,7 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
     clock->addWidget(new QLabel(QStringLiteral("Current Time & Date:"), this));
     clock->addWidget(m_timeDate, 1);
     top->addLayout(clock, 1, 0);
-    top->addWidget(m_alarmOn, 2, 0);
+    top->addWidget(m_alarmOn.box, 2, 0);
     top->setColumnStretch(0, 1);
     m_legend->setFixedWidth(230);
 
@@ -271,9 +264,9 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
 
     // The focus follows the page from top to bottom: the switch and the link, the time (the
     // daily one or the week, whichever shows), then the enforcement.
-    QList<QWidget*> order = { m_alarmOn, m_toggle, m_heures, m_minutes, m_am, m_pm };
+    QList<QWidget*> order = { m_alarmOn.box, m_toggle, m_heures, m_minutes, m_am, m_pm };
     for (Day& d : m_days)
-        order << d.hour << d.minute << d.am << d.pm << d.on;
+        order << d.hour << d.minute << d.am << d.pm << d.on.box;
     order << m_forceEq << m_levelEq << m_testEq << m_forceStr << m_levelStr << m_testStr;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -292,17 +285,13 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
         connect(d.minute, &QLineEdit::textChanged, this, refire);
     }
 
-    connect(m_alarmOn, &QCheckBox::clicked, this, [this](bool checked) {
-        if (checked)
-            return;
-        m_host.askYesNo(
-            window(), kAlarmOffQuestion, QString(), [box = QPointer<QCheckBox>(m_alarmOn)](bool yes) {
-                if (!yes && box)
-                    box->setChecked(true);
-            });
-    });
+    // Every switch takes its state from toggled: a key or a screen reader toggles a box without
+    // the click a mouse sends.
+    connect(m_alarmOn.box, &QCheckBox::toggled, this, [this] { askBeforeOff(m_alarmOn, kAlarmOffQuestion); });
     connect(m_toggle, &QPushButton::clicked, this, &WakeUpPage::ToggleAlarm_Click);
-    connect(m_forceEq, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_ringWeekly, &QRadioButton::toggled, this,
+        [this](bool weekly) { ASRingMode_Click(weekly ? 1 : 0); });
+    connect(m_forceEq, &QCheckBox::toggled, this, [this](bool checked) {
         SettingsRecord& r = AppState::instance().record;
         r.ForceEq = checked ? 1 : 0;
         if (checked) {
@@ -310,7 +299,7 @@ WakeUpPage::WakeUpPage(PrefsHost& host, QWidget* parent)
             r.ForceStr = 0;
         }
     });
-    connect(m_forceStr, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_forceStr, &QCheckBox::toggled, this, [this](bool checked) {
         SettingsRecord& r = AppState::instance().record;
         r.ForceStr = checked ? 1 : 0;
         if (checked) {
@@ -399,15 +388,39 @@ void WakeUpPage::ASRingMode_Click(int mode)
     m_toggle->setAccessibleDescription(m_legend->text());
 }
 
+// The grid follows the ring-mode options themselves (ASRingMode_Click runs on their toggle).
 void WakeUpPage::ToggleAlarm_Click()
 {
-    if (m_ringNightly->isChecked()) {
+    if (m_ringNightly->isChecked())
         m_ringWeekly->setChecked(true);
-        ASRingMode_Click(1);
-    } else {
+    else
         m_ringNightly->setChecked(true);
-        ASRingMode_Click(0);
+}
+
+void WakeUpPage::askBeforeOff(ConfirmedSwitch& s, const QString& question)
+{
+    const int asked = ++s.asked;
+    if (s.box->isChecked()) {
+        s.on = true;
+        return;
     }
+    m_host.askYesNo(window(), question, QString(), [page = QPointer<WakeUpPage>(this), &s, asked](bool yes) {
+        if (!page || asked != s.asked)
+            return;
+        if (yes)
+            s.on = false;
+        else
+            setSwitch(s, true);
+    });
+}
+
+// Sets the box and the value without asking.
+void WakeUpPage::setSwitch(ConfirmedSwitch& s, bool on)
+{
+    ++s.asked;
+    s.on = on;
+    const QSignalBlocker block(s.box);
+    s.box->setChecked(on);
 }
 
 bool WakeUpPage::weeklyMode() const
@@ -416,29 +429,44 @@ bool WakeUpPage::weeklyMode() const
 }
 bool WakeUpPage::alarmSwitchOn() const
 {
-    return m_alarmOn->isChecked();
+    return m_alarmOn.on;
 }
 void WakeUpPage::setAlarmSwitchOn(bool on)
 {
-    m_alarmOn->setChecked(on);
+    setSwitch(m_alarmOn, on);
 }
 void WakeUpPage::setCurrentTime(const QString& text)
 {
     m_timeDate->setText(text);
 }
 
-bool WakeUpPage::dailyTimeInRange() const
+QStringList WakeUpPage::timesNotTaken(const AppState& state) const
 {
-    const double h = NumberText::leadingNumber(m_heures->text());
-    const double m = NumberText::leadingNumber(m_minutes->text());
-    return h >= 1 && h <= 12 && m >= 0 && m <= 59;
+    const auto stays = [](double stored) -> QString {
+        const ShownTime t = shownTime(stored);
+        return t.hour + QLatin1Char(':') + t.minute + (t.pm ? QStringLiteral(" PM") : QStringLiteral(" AM"));
+    };
+    const auto typed = [](const QLineEdit* h, const QLineEdit* m) -> QString {
+        return h->text() + QLatin1Char(':') + m->text();
+    };
+    QStringList lines;
+    if (!timeOf(m_heures->text(), m_minutes->text(), m_pm->isChecked()))
+        lines << QStringLiteral("Wake up time %1 was not taken: it stays %2.")
+                     .arg(typed(m_heures, m_minutes), stays(state.record.dailyWakeTime));
+    for (int i = 0; i < 7; ++i) {
+        const Day& d = m_days[i];
+        if (!timeOf(d.hour->text(), d.minute->text(), d.pm->isChecked()))
+            lines << QStringLiteral("%1 %2 was not taken: it stays %3.")
+                         .arg(QString::fromLatin1(kDayNames[i]), typed(d.hour, d.minute),
+                             stays(state.record.weeklyTimes[i + 1]));
+    }
+    return lines;
 }
 
 void WakeUpPage::Load(AppState& state)
 {
     SettingsRecord& rec = state.record;
-    const QSignalBlocker b0(m_alarmOn);
-    m_alarmOn->setChecked(rec.AlarmOn != 0);
+    setSwitch(m_alarmOn, rec.AlarmOn != 0);
     state.settings.AMPMformat = 1;
 
     const ShownTime daily = shownTime(rec.dailyWakeTime);
@@ -468,8 +496,7 @@ void WakeUpPage::Load(AppState& state)
         setTimeText(d.minute, t.minute);
         d.lastGoodHour = t.hour;
         (t.pm ? d.pm : d.am)->setChecked(true);
-        const QSignalBlocker b(d.on);
-        d.on->setChecked(rec.weekdayEnabled[i + 1] != 0);
+        setSwitch(d.on, rec.weekdayEnabled[i + 1] != 0);
     }
 
     const qint64 mode = qint64(settingNumber(state.settings.vRingMode));
@@ -492,6 +519,6 @@ void WakeUpPage::Save(AppState& state)
         if (auto t = timeOf(d.hour->text(), d.minute->text(), d.pm->isChecked()))
             rec.weeklyTimes[i + 1] = *t;
         qint16& on = rec.weekdayEnabled[i + 1];
-        on = d.on->isChecked() ? (on != 0 ? on : qint16(1)) : qint16(0);
+        on = d.on.on ? (on != 0 ? on : qint16(1)) : qint16(0);
     }
 }

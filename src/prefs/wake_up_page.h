@@ -2,6 +2,8 @@
 
 #include "prefs/settings_page.h"
 
+#include <QStringList>
+
 #include <array>
 
 class PrefsHost;
@@ -23,8 +25,10 @@ public:
 
     void Load(AppState& state) override;
 
-    // The commit's check of the daily time: the hour's number 1..12 and the minutes' 0..59.
-    bool dailyTimeInRange() const;
+    // The times the commit cannot take (an hour outside 1..12, minutes outside 0..59), one line
+    // each: what the field holds and the stored time that stays. Empty when every time is good.
+    QStringList timesNotTaken(const AppState& state) const;
+    // The alarm switch as confirmed: turning it off counts once its question is answered Yes.
     bool alarmSwitchOn() const;
     void setAlarmSwitchOn(bool on);
     // A daily time field had the focus since the dialog was made.
@@ -39,7 +43,7 @@ public:
     QLineEdit* MinutesTx() const { return m_minutes; }
     QRadioButton* AMindic() const { return m_am; }
     QRadioButton* PMindic() const { return m_pm; }
-    QCheckBox* ASAlarmePar() const { return m_alarmOn; }
+    QCheckBox* ASAlarmePar() const { return m_alarmOn.box; }
     QPushButton* toggleLink() const { return m_toggle; }
     QLabel* ToggleLegend() const { return m_legend; }
     QStackedWidget* timeStack() const { return m_stack; }
@@ -47,7 +51,7 @@ public:
     QLineEdit* Wminute(int i) const { return m_days[i].minute; }
     QRadioButton* Wam(int i) const { return m_days[i].am; }
     QRadioButton* Wpm(int i) const { return m_days[i].pm; }
-    QCheckBox* Woff(int i) const { return m_days[i].on; }
+    QCheckBox* Woff(int i) const { return m_days[i].on.box; }
     QCheckBox* ForceEq() const { return m_forceEq; }
     QCheckBox* ForceStr() const { return m_forceStr; }
     QComboBox* LevelEq() const { return m_levelEq; }
@@ -59,6 +63,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A check box whose turning off asks first. The box shows what the user did; `on` is the
+    // value the commit takes: it goes off only on a Yes, and a No puts the box back.
+    struct ConfirmedSwitch {
+        QCheckBox* box = nullptr;
+        bool on = true;
+        int asked = 0; // counts the questions, so that an answer to an older one is dropped
+    };
+    void askBeforeOff(ConfirmedSwitch& s, const QString& question);
+    static void setSwitch(ConfirmedSwitch& s, bool on);
+
     void Save(AppState& state) override;
     void ASRingMode_Click(int mode);
     void hourLeft(QLineEdit* field, QRadioButton* pm);
@@ -70,7 +84,7 @@ private:
         QLineEdit* minute = nullptr;
         QRadioButton* am = nullptr;
         QRadioButton* pm = nullptr;
-        QCheckBox* on = nullptr;
+        ConfirmedSwitch on;
         QString lastGoodHour = QStringLiteral("7");
     };
 
@@ -82,7 +96,7 @@ private:
     QLineEdit* m_minutes;
     QRadioButton* m_am;
     QRadioButton* m_pm;
-    QCheckBox* m_alarmOn;
+    ConfirmedSwitch m_alarmOn;
     QPushButton* m_toggle;
     QLabel* m_legend;
     QRadioButton* m_ringNightly; // the ring-mode options themselves are not shown

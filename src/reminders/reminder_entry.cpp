@@ -55,6 +55,10 @@ ReminderEntry checkReminderFields(
         f.day = QString::number(now.date().day());
     e.fields = f;
 
+    if (NumberText::trimBlanks(f.hour).isEmpty() || NumberText::trimBlanks(f.minute).isEmpty()) {
+        e.error = kNoTimeMessage;
+        return e;
+    }
     const bool numbers = isNumberText(f.hour) && isNumberText(f.minute) && isNumberText(f.day)
         && (isNumberText(f.year) || NumberText::trimBlanks(f.year).isEmpty());
     if (!numbers) {

@@ -18,6 +18,9 @@ inline const QString kBadValuesMessage
     = QStringLiteral("Dates, hours or day numbers are not typed correctly or exceed normal values.");
 inline const QString kIllegalCharactersMessage
     = QStringLiteral("Error, dates or hours contain illegal characters");
+// The time boxes are empty: a typed sentence gave no time, or the user cleared them.
+inline const QString kNoTimeMessage
+    = QStringLiteral("At what time? Type the reminder's time in the Time (hours) boxes, then press OK.");
 
 // "01".."12" of a month word (any case), "" for any other text.
 QString CorrMonth(const QString& month);

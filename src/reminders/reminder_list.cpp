@@ -9,6 +9,7 @@
 #include "core/program_folder.h"
 #include "core/settings_store.h"
 #include "core/tagged_line.h"
+#include "core/text_file.h"
 #include "core/ui_port.h"
 #include "platform/clock.h"
 
@@ -18,8 +19,11 @@
 namespace {
 
 const QString kRemindersFile = QStringLiteral("reminders.txt");
-// Far above anything the program writes; a longer file is read in part and never saved over.
-constexpr qint64 kReadLimit = 256LL * 1024 * 1024;
+// A reminder line is about a hundred characters (a few hundred with a long message or many
+// put-offs), so even thousands of reminders stay well under a megabyte. A file of more than
+// 16 MB (well over a hundred thousand reminders) is no list of reminders: it is refused before
+// it is read, so a damaged or foreign file is never loaded whole into memory, and kept as it is.
+constexpr qint64 kReadLimit = 16LL * 1024 * 1024;
 
 bool g_mayBeSaved = true;
 // A step back beyond this many minutes is a clock change, not the end of summer time.
@@ -345,29 +349,54 @@ ReminderLoad LoaderReminders()
     AppState& state = AppState::instance();
     state.AlSetRem.clear();
     state.AlSetSort.clear();
+    state.remindersKept.clear();
     g_mayBeSaved = true;
+    // The file's notices go on the face line, as the other notices about stored files do.
+    const auto tell
+        = [](const QString& text) { UiPort::instance().addLabMess(text, QStringLiteral("alert")); };
+    const QString path = ProgramFolder::file(kRemindersFile);
     QStringList lines;
-    try {
-        lines = ListFiles::readLinesLimited(ProgramFolder::file(kRemindersFile), kReadLimit, &load.truncated);
-    } catch (const AppError& e) {
-        load.unreadable = true;
+    if (const qint64 size = TextFile::size(path); size > kReadLimit) {
+        load.refused = true;
         g_mayBeSaved = false;
-        UiPort::instance().showMessage(QStringLiteral(
-            "Solvane could not read your reminders from \"reminders.txt\" (%1). They stay in that file, and "
-            "Solvane will not save the reminder list over it.")
-                                           .arg(e.description));
+        tell(QStringLiteral("\"reminders.txt\" is %1 MB, far more than any list of reminders: Solvane did "
+                            "not read it and keeps it as it is, so its reminders do not ring and new ones "
+                            "are not saved.")
+                 .arg(size / (1024 * 1024)));
+    } else {
+        try {
+            lines = ListFiles::readLinesLimited(path, kReadLimit, &load.truncated);
+        } catch (const AppError& e) {
+            load.unreadable = true;
+            g_mayBeSaved = false;
+            tell(
+                QStringLiteral("Solvane could not read your reminders from \"reminders.txt\" (%1). They stay "
+                               "in that file, and Solvane will not save the reminder list over it.")
+                    .arg(e.description));
+        }
     }
     for (const QString& line : lines) {
         if (line.contains(QLatin1Char('#'))) {
             state.AlSetRem.append(line);
             ++load.lines;
-        } else {
-            ++load.dropped;
+            continue;
         }
+        // Not a reminder: kept for the saves to write back where it was. Empty lines are harmless.
+        state.remindersKept.push_back({ state.AlSetRem.size(), line });
+        if (!NumberText::trimBlanks(line).isEmpty())
+            ++load.kept;
+    }
+    if (load.kept == 1) {
+        tell(QStringLiteral("A line of \"reminders.txt\" holds no reminder Solvane can read: it stays in the "
+                            "file as it is."));
+    } else if (load.kept > 1) {
+        tell(QStringLiteral("%1 lines of \"reminders.txt\" hold no reminder Solvane can read: they stay in "
+                            "the file as they are.")
+                 .arg(load.kept));
     }
     if (load.truncated) {
         g_mayBeSaved = false;
-        UiPort::instance().showMessage(QStringLiteral(
+        tell(QStringLiteral(
             "\"reminders.txt\" is too large to be read whole. Solvane loaded the reminders it could "
             "read and will not save the reminder list over that file, so nothing in it is lost."));
     }

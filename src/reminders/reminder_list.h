@@ -76,11 +76,14 @@ void ClasserRems(AppState& state, const QDateTime& now);
 void ClasserRems();
 
 // Loads "reminders.txt" of the program folder into AlSetRem (lines holding "#", as they stand)
-// and sorts. A missing file leaves the lists empty.
+// and sorts. A missing file leaves the lists empty. The other lines are kept in
+// AppState::remindersKept, so that saves write them back; a file far larger than any list is
+// not read at all. Either is told on the face line, and a file not read whole is never saved over.
 struct ReminderLoad {
-    int lines = 0; // lines kept
-    int dropped = 0; // lines without "#"
-    bool truncated = false;
+    int lines = 0; // reminder lines loaded
+    int kept = 0; // lines that are not reminders (without "#"; empty ones not counted)
+    bool refused = false; // far too large: not read
+    bool truncated = false; // grew while read: read in part
     bool unreadable = false;
 };
 ReminderLoad LoaderReminders();

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct TimeOfDay {
 };
 
 struct Relative {
-    int count = 0;
+    double count = 0; // may have a fraction: "in 1.5 hours"
     QString unit; // "minutes" .. "years"
 };
 
@@ -55,6 +56,13 @@ bool isWholeNumber(const QString& w)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
     return digits.match(w).hasMatch();
+}
+
+// A count of units: a whole number or a decimal fraction ("2", "1.5").
+bool isCount(const QString& w)
+{
+    static const QRegularExpression count(QStringLiteral("^\\d{1,9}(?:\\.\\d{1,9})?$"));
+    return count.match(w).hasMatch();
 }
 
 bool isOneWord(const QString& w)
@@ -90,26 +98,60 @@ std::optional<TimeOfDay> clockTime(int hour, int minute, std::optional<bool> pm)
     return t;
 }
 
-// A time written in one word ("9pm", "9:30pm", "9.30pm", "10:30", "21h", "21h30"), or in two
-// with a separate meridiem ("9 am", "9:30 p.m.").
+// An hour and its minutes: after a colon one digit or two, a single digit read with a "0"
+// before it ("9:5" is 9:05) and none at all as ":00" ("9:pm"); after a point always two ("9.30").
+const QString kClock = QStringLiteral("(\\d{1,2})(?::(\\d{0,2})|\\.(\\d{2}))?");
+
+int clockMinutes(const QRegularExpressionMatch& m)
+{
+    return (m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)).toInt();
+}
+
+// A time written in one word ("9pm", "9:30pm", "9:5pm", "9:pm", "9.30pm", "10:30", "9:5",
+// "21h", "21h30"), or in two with a separate meridiem ("9 am", "9:30 p.m.").
 std::optional<TimeOfDay> timeWord(const QString& w, const QString& next, bool* usesNext)
 {
     static const QRegularExpression withMeridiem(
-        QStringLiteral("^(\\d{1,2})(?:[:.](\\d{2}))?(am|pm|a\\.m\\.?|p\\.m\\.?)$"));
-    static const QRegularExpression bare(QStringLiteral("^(\\d{1,2})(?:[:.](\\d{2}))?$"));
-    static const QRegularExpression colon(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+        u'^' + kClock + QStringLiteral("(am|pm|a\\.m\\.?|p\\.m\\.?)$"));
+    static const QRegularExpression bare(u'^' + kClock + u'$');
+    static const QRegularExpression colon(QStringLiteral("^(\\d{1,2}):(\\d{1,2})$"));
     static const QRegularExpression hours(QStringLiteral("^(\\d{1,2})h(\\d{2})?$"));
     *usesNext = false;
     QRegularExpressionMatch m = withMeridiem.match(w);
     if (m.hasMatch())
-        return clockTime(m.captured(1).toInt(), m.captured(2).toInt(), meridiem(m.captured(3)));
+        return clockTime(m.captured(1).toInt(), clockMinutes(m), meridiem(m.captured(4)));
     if (const auto pm = meridiem(next); pm && (m = bare.match(w)).hasMatch()) {
         *usesNext = true;
-        return clockTime(m.captured(1).toInt(), m.captured(2).toInt(), pm);
+        return clockTime(m.captured(1).toInt(), clockMinutes(m), pm);
     }
     if ((m = colon.match(w)).hasMatch() || (m = hours.match(w)).hasMatch())
         return clockTime(m.captured(1).toInt(), m.captured(2).toInt(), std::nullopt);
     return std::nullopt;
+}
+
+// d moved on by count units. Minutes and hours are time that passes; days and longer keep the
+// time of day. A fraction is taken in the next smaller unit ("in 2.5 days" is two days and 12
+// hours later, "in 1.5 months" a month and half of the month it reaches), to the whole minute.
+QDateTime addUnits(const QDateTime& d, const QString& unit, double count)
+{
+    const auto passing = [&d](double minutes) { return d.addSecs(60 * qRound64(minutes)); };
+    if (unit == QLatin1String("minutes"))
+        return passing(count);
+    if (unit == QLatin1String("hours"))
+        return passing(count * 60);
+    if (unit == QLatin1String("weeks"))
+        return addUnits(d, QStringLiteral("days"), count * 7);
+    if (unit == QLatin1String("years"))
+        return addUnits(d, QStringLiteral("months"), count * 12);
+    const double whole = std::floor(count);
+    const double part = count - whole;
+    if (unit == QLatin1String("days"))
+        return d.addDays(qint64(whole)).addSecs(60 * qRound64(part * 1440));
+    if (unit == QLatin1String("months")) {
+        const QDateTime later = d.addMonths(int(whole));
+        return addUnits(later, QStringLiteral("days"), part * later.date().daysInMonth());
+    }
+    return d;
 }
 
 int weekdayNumber(const QDate& d)
@@ -298,8 +340,8 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         const double n = leadingValue(k.word);
         const Vocabulary::Word next = vocab.kindOf(word(i + 1));
         const bool unitNext = next.kind == QLatin1String("r") && next.canonical != QLatin1String("tomorrow");
-        if (unitNext && (n > 0 || isOneWord(k.word)) && (n == 0 || isWholeNumber(k.word))) {
-            relative.push_back({ n > 0 ? int(qMin(n, 100000.0)) : 1, next.canonical });
+        if (unitNext && (n > 0 || isOneWord(k.word)) && (n == 0 || isCount(k.word))) {
+            relative.push_back({ n > 0 ? qMin(n, 100000.0) : 1.0, next.canonical });
             k.used = true;
             t[i + 1].used = true;
             continue;
@@ -422,20 +464,9 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         if (!relative.empty()) {
             QString in = QStringLiteral("in");
             for (const Relative& r : relative) {
-                in += QLatin1Char(' ') + QString::number(r.count) + QLatin1Char(' ')
+                in += QLatin1Char(' ') + QString::number(r.count, 'g', 12) + QLatin1Char(' ')
                     + (r.count == 1 && r.unit.endsWith(QLatin1Char('s')) ? r.unit.chopped(1) : r.unit);
-                if (r.unit == QLatin1String("minutes"))
-                    d = d.addSecs(qint64(r.count) * 60);
-                else if (r.unit == QLatin1String("hours"))
-                    d = d.addSecs(qint64(r.count) * 3600);
-                else if (r.unit == QLatin1String("days"))
-                    d = d.addDays(r.count);
-                else if (r.unit == QLatin1String("weeks"))
-                    d = d.addDays(qint64(r.count) * 7);
-                else if (r.unit == QLatin1String("months"))
-                    d = d.addMonths(r.count);
-                else if (r.unit == QLatin1String("years"))
-                    d = d.addYears(r.count);
+                d = addUnits(d, r.unit, r.count);
             }
             piece(in);
         }
@@ -447,6 +478,14 @@ ParsedReminder Analang(const QString& text, const Vocabulary& vocab, const QDate
         f.hour = QString::number(hourAMPM(QTime(time->hour24, 0)));
         f.minute = FixedDigits(2, QString::number(time->minute));
         piece(QStringLiteral("at ") + time->text);
+    }
+    // Without a clock time, a count of units or a repeat (which take the time of now) the
+    // sentence gives no time: the time boxes are left empty, so that OK asks for one instead of
+    // storing midnight, already hours overdue.
+    if (!time && !relativeGiven && repeatWord.isEmpty()) {
+        f.hour.clear();
+        f.minute.clear();
+        piece(QStringLiteral("(no time understood)"));
     }
 
     // A one-time reminder for a moment already past means the next such moment: tomorrow for a

@@ -78,9 +78,10 @@ void RemindersTab::RemDel_Click()
         QStringLiteral("RemDel_Click"),
         [this](int& line) {
             line = 1;
-            const int row = m_list->currentRow();
-            if (row < 0 || row >= m_shown.size() || !m_list->currentItem()
-                || !m_list->currentItem()->isSelected())
+            // The selected row, which a screen reader sets without moving the current one.
+            const QList<QListWidgetItem*> chosen = m_list->selectedItems();
+            const int row = chosen.isEmpty() ? -1 : m_list->row(chosen.first());
+            if (row < 0 || row >= m_shown.size())
                 return;
             // The line the user saw at that row, whatever the program's list did meanwhile.
             line = 2;

@@ -4,6 +4,7 @@
 #include "reminders/reminder_host.h"
 #include "reminders/reminder_parser.h"
 
+#include "core/number_text.h"
 #include "core/program_folder.h"
 #include "platform/clock.h"
 
@@ -134,6 +135,8 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     top->addLayout(buttons);
 
     connect(m_naText, &QLineEdit::textChanged, this, &SetReminderWindow::Analang);
+    // Enter after the sentence saves it, as OK does.
+    connect(m_naText, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(m_remRepeat, &QComboBox::activated, this, [this] { DispatchRemType(); });
     connect(occurrence, &QButtonGroup::idClicked, this, &SetReminderWindow::occurrenceClicked);
     connect(ok, &QPushButton::clicked, this, &SetReminderWindow::OK_Click);
@@ -226,7 +229,11 @@ void SetReminderWindow::OK_Click()
     showFields(e.fields);
     if (!e.error.isEmpty()) {
         m_notice->setText(e.error);
+        m_notice->setAccessibleDescription(e.error);
         m_notice->setVisible(true);
+        // Asked for the time: the cursor waits in the box that is still empty.
+        if (e.error == kNoTimeMessage)
+            (NumberText::trimBlanks(e.fields.hour).isEmpty() ? m_remH : m_remM)->setFocus();
         return;
     }
     addReminder(e.line);

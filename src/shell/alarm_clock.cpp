@@ -125,6 +125,7 @@ void AlarmClock::wireButtons()
     if (m_sv.Fonds)
         m_buttons.addBackground(m_sv.Fonds);
     m_buttons.addBackground(&m_sv);
+    m_buttons.addKeyStop(m_sv.LabScroller, [this] { m_sv.LabScroller_Click(); });
 }
 
 void AlarmClock::startTimers()

@@ -4,7 +4,9 @@
 
 // One running program per program folder: an flock on a lock file, held while the program runs.
 // The kernel drops the lock when its holder ends, however it ends, so a lock can never be left
-// behind; what the file holds does not matter.
+// behind; what the file holds does not matter. The program folder itself is locked as well, and
+// a lock file that cannot be used (a folder has its name, say) is not the end of the start: the
+// folder's lock then stands alone, and two starts still find each other.
 class SingleInstance {
     Q_DISABLE_COPY(SingleInstance)
 
@@ -12,7 +14,7 @@ public:
     enum class Outcome {
         Acquired, // this process holds the lock
         HeldElsewhere, // another running program holds it
-        Failed, // the lock file cannot be used; error() says why
+        Failed, // neither the lock file nor the program folder can be locked; error() says why
     };
 
     SingleInstance();
@@ -20,6 +22,8 @@ public:
 
     Outcome acquire();
     QString error() const { return m_error; }
+    // Why the lock file could not be used, when the program folder is locked instead.
+    QString note() const { return m_note; }
     QString lockPath() const { return m_path; }
 
     // The lock file for a program folder: in runtimeDir when that is an absolute path to an
@@ -31,7 +35,12 @@ public:
     static void requestShow();
 
 private:
+    void release();
+
     QString m_path;
+    QString m_folder;
     QString m_error;
+    QString m_note;
     int m_fd = -1;
+    int m_folderFd = -1;
 };

@@ -121,12 +121,43 @@ private:
     bool m_wakeUp;
 };
 
+// The message line: a link named by what it shows, whose press does what a click does (the
+// whole message, or the offer of help).
+class MessageLineAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageLineAccessible(QLabel* line)
+        : QAccessibleWidget(line, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { QAccessibleActionInterface::pressAction() } + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == QAccessibleActionInterface::pressAction())
+            clickLabel(widget());
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
 QAccessibleInterface* skinButtonFactory(const QString&, QObject* object)
 {
     auto* label = qobject_cast<QLabel*>(object);
     if (!label)
         return nullptr;
     const QString objectName = label->objectName();
+    if (objectName == QLatin1String("LabScroller"))
+        return new MessageLineAccessible(label);
     if (objectName == QLatin1String("Heures") || objectName == QLatin1String("Minutes"))
         return new FaceTimeAccessible(label, true);
     if (objectName == QLatin1String("SkinTheures") || objectName == QLatin1String("SkinTminutes"))

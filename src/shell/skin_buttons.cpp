@@ -3,10 +3,13 @@
 #include "core/app_state.h"
 #include "core/program_folder.h"
 #include "core/trap.h"
+#include "prefs/focus_ring.h"
+#include "prefs/settings_page.h"
 #include "shell/main_window_actions.h"
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -17,6 +20,13 @@ namespace {
 
 const QColor kBigTipColour(192, 255, 192);
 const QColor kSmallTipColour(224, 224, 224);
+
+// The Tab order of the face, top to bottom and left to right as the controls stand: help,
+// minimize and quit on the bezel, the countdown and SET, the standby button, the message line,
+// then stop, snooze and play. The cancel-timer button lies outside the face and is no stop.
+constexpr std::array<int, kBigButtonCount> kBigStopRank { 3, -1, 4, 7, 8, 9 };
+constexpr std::array<int, kSmallButtonCount> kSmallStopRank { 0, 1, 2, 5 };
+constexpr int kExtraStopRank = 6;
 
 // The point of `from`'s top left in the coordinates of `to`'s parent.
 QPoint topLeftFor(const QWidget* to, const QWidget* from)
@@ -212,8 +222,21 @@ void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, 
         park(b.pressed);
         watch(b.pressed, Watched { big, i, Role::Pressed });
     }
-    if (b.normal)
+    if (b.normal) {
         watch(b.normal, Watched { big, i, Role::Normal });
+        const int rank = big ? kBigStopRank[i] : kSmallStopRank[i];
+        if (rank >= 0)
+            addStop(b.normal, rank, [this, big, i] {
+                // The press and the release of a click, on the spot.
+                if (big) {
+                    SkinButRollover_MouseDown(i);
+                    SkinButRollover_MouseUp(i);
+                } else {
+                    SkinCerButRoll_MouseDown(i);
+                    SkinCerButRoll_MouseUp(i);
+                }
+            });
+    }
     if (b.tip) {
         dressTip(b.tip, tip, big ? kBigTipColour : kSmallTipColour);
         b.tip->raise();
@@ -221,6 +244,60 @@ void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, 
         for (QWidget* child : b.tip->findChildren<QWidget*>())
             watch(child, Watched { big, i, Role::Tip });
     }
+}
+
+void SkinButtons::addKeyStop(QWidget* control, std::function<void()> press)
+{
+    if (!control)
+        return;
+    control->installEventFilter(this);
+    addStop(control, kExtraStopRank, std::move(press));
+}
+
+FocusRing* SkinButtons::focusRing() const
+{
+    return m_ring;
+}
+
+void SkinButtons::addStop(QWidget* control, int rank, std::function<void()> press)
+{
+    control->setFocusPolicy(Qt::TabFocus);
+    m_stops.push_back(KeyStop { control, rank, std::move(press) });
+    std::stable_sort(
+        m_stops.begin(), m_stops.end(), [](const KeyStop& a, const KeyStop& b) { return a.rank < b.rank; });
+    // The first stop comes first after the window itself, where the focus goes when it opens.
+    QList<QWidget*> order;
+    for (const KeyStop& stop : m_stops)
+        if (stop.control && stop.control->window() == control->window())
+            order << stop.control;
+    chainTabStops(control->window(), order);
+    if (!m_ring)
+        m_ring = new FocusRing(control->window());
+}
+
+// Enter on a stop presses it once the ring shows where the focus is; before that, the first
+// Enter only shows the ring, so that no key presses a button the user cannot see chosen.
+bool SkinButtons::keyOnStop(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() != Qt::NoModifier)
+        return false;
+    for (const KeyStop& stop : m_stops) {
+        if (stop.control != watched)
+            continue;
+        if (m_ring && !m_ring->target()) {
+            m_ring->reveal();
+            return true;
+        }
+        // A copy: the action may change the stops.
+        const std::function<void()> press = stop.press;
+        if (press)
+            press();
+        return true;
+    }
+    return false;
 }
 
 void SkinButtons::watch(QWidget* w, const Watched& what)
@@ -242,6 +319,8 @@ void SkinButtons::park(QLabel* picture) const
 
 bool SkinButtons::eventFilter(QObject* watched, QEvent* event)
 {
+    if (keyOnStop(watched, event))
+        return true;
     const auto it = m_watched.constFind(watched);
     if (it == m_watched.constEnd())
         return false;

@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <vector>
 
+class FocusRing;
 class QLabel;
 class QWidget;
 struct MainWindowActions;
@@ -44,6 +47,8 @@ void runSmallButtonAction(const MainWindowActions& actions, int i);
 //   the pointer off the button       -> its tip hidden,
 //   press on the hover picture       -> click sound, pressed picture over the button,
 //   release after that press (wherever the mouse is let go) -> the button's action, parking.
+// The buttons on the face are Tab stops too, in the order they stand on it, with a ring around
+// the one that has the focus; Enter presses it as a click does.
 class SkinButtons final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(SkinButtons)
@@ -58,6 +63,10 @@ public:
     void setSmallButton(int i, const SkinButtonPictures& pictures);
     // A surface (the skin background, the window) whose mouse moves end every hover.
     void addBackground(QWidget* surface);
+    // Another control of the face that Tab reaches (the message line, between the upper buttons
+    // and the lower row) and Enter presses with `press`.
+    void addKeyStop(QWidget* control, std::function<void()> press);
+    FocusRing* focusRing() const;
 
     void SkinBut_MouseMove(int i);
     void SkinButRollover_MouseDown(int i);
@@ -86,7 +95,15 @@ private:
         Role role = Role::Background;
     };
 
+    struct KeyStop {
+        QPointer<QWidget> control;
+        int rank = 0; // the place in the Tab order
+        std::function<void()> press;
+    };
+
     void takeOver(bool big, int i, const SkinButtonPictures& pictures, const SkinButtonTip& tip);
+    void addStop(QWidget* control, int rank, std::function<void()> press);
+    bool keyOnStop(QObject* watched, QEvent* event);
     void watch(QWidget* w, const Watched& what);
     void park(QLabel* picture) const;
     void hoverOn(Button& b, bool showHover);
@@ -98,4 +115,6 @@ private:
     std::array<Button, kBigButtonCount> m_big;
     std::array<Button, kSmallButtonCount> m_small;
     QHash<QObject*, Watched> m_watched;
+    std::vector<KeyStop> m_stops;
+    QPointer<FocusRing> m_ring;
 };

@@ -1,15 +1,19 @@
 #include "shell/start_sequence.h"
 
+#include "core/app_error.h"
 #include "core/app_state.h"
 #include "core/hooks.h"
 #include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
+#include "core/text_file.h"
 #include "core/trap.h"
 #include "platform/clock.h"
 #include "shell/main_window.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 namespace {
 
@@ -17,6 +21,66 @@ MainWindow* g_window = nullptr;
 const StartupHooks* g_hooks = nullptr;
 QStringList g_arguments;
 
+struct StartNotices {
+    QStringList alerts;
+    QStringList logEntries;
+    bool posted = false; // the start has posted them; new ones go out at once
+};
+
+StartNotices& startNotices()
+{
+    static StartNotices notices;
+    return notices;
+}
+
+void logStartNotice(const QString& text)
+{
+    SaveLog(text);
+    try {
+        TSlog(text);
+    } catch (const AppError&) {
+        // the entry stays in the debug list
+    }
+}
+
+// Posts what waited for the window, once the stored files are loaded. The scroller shows one
+// alert at a time: one that the loads put up stays in it.
+void postStartNotices(MainWindow& sv)
+{
+    StartNotices& n = startNotices();
+    n.posted = true;
+    for (const QString& entry : std::exchange(n.logEntries, {}))
+        logStartNotice(entry);
+    QStringList alerts = std::exchange(n.alerts, {});
+    if (alerts.isEmpty())
+        return;
+    for (const QString& alert : alerts)
+        logStartNotice(alert);
+    if (sv.scroller().currentLevel == QLatin1String("alert"))
+        alerts.prepend(sv.scroller().fullMessage);
+    sv.AddLabMess(alerts.join(QStringLiteral("\n\n")), QStringLiteral("alert"));
+}
+
+}
+
+void addStartNotice(const QString& text)
+{
+    StartNotices& n = startNotices();
+    if (!n.posted || !g_window) {
+        n.alerts.append(text);
+        return;
+    }
+    logStartNotice(text);
+    g_window->AddLabMess(text, QStringLiteral("alert"));
+}
+
+void addStartLogEntry(const QString& text)
+{
+    StartNotices& n = startNotices();
+    if (n.posted && g_window)
+        logStartNotice(text);
+    else
+        n.logEntries.append(text);
 }
 
 void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments)
@@ -24,6 +88,7 @@ void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QSt
     g_window = sv;
     g_hooks = hooks;
     g_arguments = arguments;
+    startNotices().posted = false; // a new program: its start posts what waits
 }
 
 void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
@@ -47,7 +112,10 @@ bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
     bool found = true;
     trapped(QStringLiteral("TesterFichier"), [&](int& line) {
         line = 1;
-        if (CheckFile(ProgramFolder::file(QStringLiteral("news.ini"))))
+        // A folder where the settings line belongs is no new user: the wizard would save a new
+        // user's settings over the rest of the user's files.
+        const QString news = ProgramFolder::file(QStringLiteral("news.ini"));
+        if (CheckFile(news) || TextFile::takenByNonFile(news))
             return;
         line = 2;
         CreateUser();
@@ -117,12 +185,14 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             line = 19;
             LoaderVar();
             // The use counter is the one just loaded: this message is for the first starts only.
+            // It does not push aside an alert of the load.
             line = 4;
-            if (s.settings.FirstTimer < 8)
+            if (s.settings.FirstTimer < 8 && sv.scroller().currentLevel != QLatin1String("alert"))
                 sv.AddLabMess(
                     QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
             line = 20;
             callHook(hooks.LoaderReminders);
+            postStartNotices(sv);
             line = 21;
             sv.update();
             line = 22;

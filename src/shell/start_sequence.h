@@ -41,5 +41,14 @@ void StartSLV();
 // each new minute.
 void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks);
 
+// What the start finds that the user must hear of before the main window can show it (a lock it
+// cannot take, a service that does not answer). Each is logged; once the start has loaded the
+// settings and the reminders they are posted on the scroller together as one alert, with any
+// alert those loads posted.
+// A notice added after that is posted at once.
+void addStartNotice(const QString& text);
+// The same for what only the log needs ("log.txt" is begun afresh by the start).
+void addStartLogEntry(const QString& text);
+
 // Where StartSLV() finds the running program's window, hooks and command line.
 void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include "platform/media_player.h"
 #include "shell/single_instance.h"
 #include "shell/skin_accessibility.h"
+#include "shell/start_sequence.h"
 #include "shell/wiring.h"
 
 #include <QApplication>
@@ -64,9 +65,16 @@ int runSolvane(int argc, char** argv)
 
         SingleInstance instance;
         const SingleInstance::Outcome lock = instance.acquire();
+        // A lock that cannot be taken does not keep the alarm clock from running; the user hears
+        // that a second start could now run beside this one.
         if (lock == SingleInstance::Outcome::Failed) {
-            std::fprintf(stderr, "Solvane cannot start: %s\n", qPrintable(instance.error()));
-            return 1;
+            std::fprintf(stderr, "Solvane cannot lock its folder: %s\n", qPrintable(instance.error()));
+            addStartNotice(QStringLiteral("Solvane cannot make sure that it runs only once (%1). If it is "
+                                          "started again, a second Solvane may run and ring beside this one.")
+                               .arg(instance.error()));
+        } else if (!instance.note().isEmpty()) {
+            std::fprintf(stderr, "Solvane: %s\n", qPrintable(instance.note()));
+            addStartLogEntry(QStringLiteral("Single instance: ") + instance.note());
         }
         if (lock == SingleInstance::Outcome::HeldElsewhere) {
             SingleInstance::requestShow();

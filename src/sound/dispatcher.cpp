@@ -23,6 +23,10 @@ const QString kDefaultSoundAlert = QStringLiteral(
 // found then goes to the file player's own fallback instead of round again.
 int g_applyingDefault = 0;
 
+// A slot whose station failed rings the default preset for the rest of this ring; its settings
+// keep the station, which may well play at the next alarm.
+int g_ringDefaultSlot = -1;
+
 void post(const QString& text)
 {
     UiPort::instance().addLabMess(text, QStringLiteral("music"));
@@ -36,7 +40,8 @@ void Jouer()
         AppState& st = AppState::instance();
         line = 1;
         const int slot = slotIndex(st.CurrentSlot);
-        const QString kind = slotKind(slot);
+        const bool ringsDefault = slot == g_ringDefaultSlot;
+        const QString kind = ringsDefault ? SoundKind::Preset : slotKind(slot);
         if (kind.isEmpty()) {
             ApplyDefaultSound();
             return;
@@ -45,7 +50,7 @@ void Jouer()
         line = 2;
         if (kind != SoundKind::SingleFile && kind != SoundKind::FolderPlaylist && kind != SoundKind::Radio
             && kind != SoundKind::MusicCD && kind != SoundKind::RandomCD) {
-            const QString preset = slotPresetFile(slot);
+            const QString preset = ringsDefault ? defaultSoundPath() : slotPresetFile(slot);
             if (preset.isEmpty() || !QFileInfo(preset).isFile()) {
                 if (g_applyingDefault > 0) {
                     JouerMP3(preset);
@@ -132,8 +137,12 @@ void ApplyDefaultSound()
         UiPort::instance().addLabMess(kDefaultSoundAlert, QStringLiteral("alert"));
         line = 2;
         const int slot = slotIndex(st.CurrentSlot);
-        st.record.soundKind[slot] = SoundKind::Preset;
-        st.record.presetFile[slot] = defaultSoundPath();
+        if (slotKind(slot) == SoundKind::Radio) {
+            g_ringDefaultSlot = slot;
+        } else {
+            st.record.soundKind[slot] = SoundKind::Preset;
+            st.record.presetFile[slot] = defaultSoundPath();
+        }
         line = 3;
         TSlog(QStringLiteral("Applied default sound"));
         line = 4;
@@ -146,4 +155,9 @@ void ApplyDefaultSound()
         } leave;
         Jouer();
     });
+}
+
+void endRingFallback()
+{
+    g_ringDefaultSlot = -1;
 }

@@ -181,7 +181,7 @@ void JouerMP3(const QString& input)
                 continue;
             }
             // The program gets the file as one argument; no shell sees the name. A replay
-            // while it still plays the last start leaves it playing.
+            // while it still plays the same file leaves it playing; another file replaces it.
             const OutsidePlayer::Start started = outsidePlayer().play(program, a);
             if (started == OutsidePlayer::Start::Failed) {
                 ui.addLabMess(kPlayerProgramAlert, QStringLiteral("alert"));
@@ -205,6 +205,9 @@ void JouerUnSilence()
 {
     trapped(QStringLiteral("JouerUnSilence"), [&](int& line) {
         line = 1;
+        // A stop with the user's player program plays the silent sound instead of closing.
+        if (AppState::instance().AlarmStopped)
+            endRingFallback();
         JouerMP3(silenceSoundPath());
     });
 }
@@ -316,6 +319,8 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
 
 void closeMediaPlayer()
 {
+    if (AppState::instance().AlarmStopped)
+        endRingFallback();
     soundPlayer().close();
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+
 namespace {
 
 struct Candidate {
@@ -143,14 +145,19 @@ QString DetectPlayer(const QString& target)
 
 OutsidePlayer::Start OutsidePlayer::play(const QString& program, const QString& file)
 {
-    if (running())
-        return Start::StillPlaying;
+    if (running()) {
+        if (file == m_file)
+            return Start::StillPlaying;
+        // Only the program started last, checked by its start time; its end is not waited for.
+        ::kill(pid_t(m_pid), SIGTERM);
+    }
     qint64 pid = 0;
     if (!QProcess::startDetached(program, { file }, QString(), &pid) || pid <= 0) {
         reset();
         return Start::Failed;
     }
     m_pid = pid;
+    m_file = file;
     char state = 0;
     if (!processState(pid, &state, &m_startTime))
         m_startTime.clear();
@@ -174,6 +181,7 @@ void OutsidePlayer::reset()
 {
     m_pid = 0;
     m_startTime.clear();
+    m_file.clear();
 }
 
 OutsidePlayer& outsidePlayer()

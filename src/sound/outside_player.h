@@ -24,9 +24,11 @@ QStringList playerCandidates(const QString& target);
 QString DetectPlayer(const QString& target, const QStringList& folders);
 QString DetectPlayer(const QString& target);
 
-// Starts the player program with the file as its one argument (no shell). A replay while the
-// program started last is still running starts nothing: many players open a new window on each
-// start, and the alarm's replays would pile them up.
+// Starts the player program with the file as its one argument (no shell). A replay of the same
+// file while the program started last is still running starts nothing: many players open a new
+// window on each start, and the alarm's replays would pile them up. Another file (the alarm
+// after the silent sound, the silent sound of a stop) ends the program started last and starts
+// it anew with that file, so it is heard at once.
 class OutsidePlayer {
 public:
     enum class Start { Started, StillPlaying, Failed };
@@ -39,6 +41,7 @@ public:
 private:
     qint64 m_pid = 0;
     QByteArray m_startTime; // of m_pid, so that a reused process number is not taken for it
+    QString m_file; // what the program started last was given
 };
 
 OutsidePlayer& outsidePlayer();

@@ -1,6 +1,7 @@
 #include "sound/radio_stations.h"
 
 #include "core/app_state.h"
+#include "core/cp1252.h"
 #include "core/list_files.h"
 #include "core/program_folder.h"
 #include "core/tagged_line.h"
@@ -29,6 +30,12 @@ bool isStreamAddress(const QString& address)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && !url.host().isEmpty();
+}
+
+bool fitsStoredAddress(const QString& address)
+{
+    const qsizetype size = fitsCp1252(address) ? address.size() : address.toUtf8().size();
+    return size <= kMaxRadioAddress;
 }
 
 namespace RadioList {
@@ -102,10 +109,14 @@ bool RadioSelector::choose(int row, QString* name, QString* address) const
     return true;
 }
 
-QString RadioSelector::check(const QString& address) const
+QString RadioSelector::check(const QString& typedAddress) const
 {
+    const QString address = BlankControlChars(typedAddress);
     if (address.isEmpty())
         return kEmptyAddress;
+    // A longer address would be cut at the save and fail at the next alarm.
+    if (!fitsStoredAddress(address))
+        return kTooLong;
     if (!isStreamAddress(address))
         return kNotAStream;
     return {};

@@ -50,6 +50,12 @@ QString BlankControlChars(const QString& text);
 // Whether an address is one the built-in player may stream: http:// or https:// with a host.
 bool isStreamAddress(const QString& address);
 
+// The settings keep at most this many characters of a slot's radio address (as bytes of the
+// settings file: one a character, or UTF-8 for an address Windows-1252 cannot hold).
+constexpr int kMaxRadioAddress = 200;
+// Whether the settings keep the address whole.
+bool fitsStoredAddress(const QString& address);
+
 // The logic of the radio selector window: the station table, the test through slot 0 and the
 // choice for the sound panel's slot.
 class RadioSelector {
@@ -70,7 +76,12 @@ public:
         = QStringLiteral("The radio URL cannot be set to nothing. Double-click on a list item.");
     inline static const QString kNotAStream
         = QStringLiteral("Only http:// and https:// radio addresses can be played.");
+    inline static const QString kTooLong
+        = QStringLiteral("This address is longer than the 200 characters Solvane can keep for a radio "
+                         "station. Please use a shorter address for this station.");
 
+    // What is wrong with a typed address, "" when nothing is.
+    QString check(const QString& typedAddress) const;
     // The test: the cleaned address rings through slot 0. A message when it cannot.
     QString test(const QString& typedAddress);
     void stop();
@@ -79,7 +90,6 @@ public:
     QString accept(const QString& typedAddress, int panelSlot, QString* stored = nullptr);
 
 private:
-    QString check(const QString& address) const;
     std::function<void(int)> m_starterAlarme;
     std::function<void()> m_stopperAlarme;
     StationList m_list;

@@ -1,5 +1,6 @@
 #include "sound/sound_output.h"
 
+#include "core/app_state.h"
 #include "core/logging.h"
 #include "core/trap.h"
 #include "core/ui_port.h"
@@ -18,6 +19,10 @@ namespace {
 const QString kNoAnswerAlert = QStringLiteral(
     "Solvane's sound system does not answer, so your alarm rings with beeps instead. Please check "
     "your computer's sound settings, or restart the sound server.");
+const QString kNoSoundAlert = QStringLiteral(
+    "No sound can come out of Solvane: the computer's sound output is not there (is the sound "
+    "server running?), so your alarm rings with beeps instead until the sound comes back. Please "
+    "check your computer's sound settings.");
 
 constexpr int kStopped = 1;
 constexpr int kPlaying = 3;
@@ -25,19 +30,25 @@ constexpr int kBuffering = 6;
 constexpr int kMediaEnded = 8;
 constexpr int kReady = 10;
 constexpr int kBeepEveryMs = 1000;
+// While no sound output takes the alarm, its sound is tried again every few beeps.
+constexpr int kRetryEveryBeeps = 5;
 
 struct Output {
     QPointer<ThreadedMediaPlayer> real; // owned by the application object
     MediaPlayer* installed = nullptr;
     MediaPlayer* wired = nullptr;
-    QMetaObject::Connection ended, state, failed, silent;
+    QMetaObject::Connection ended, state, failed, silent, unheard;
     WavPlayer* installedWav = nullptr;
-    // Beeps while a start that got no answer from the sound stack stands: until the player
-    // plays or is closed, or another address replaces this one (a stop or a snooze plays the
-    // silent sound).
+    // Beeps while a start that got no answer from the sound stack, or that no sound output
+    // took, stands: until the player plays or is closed, or another address replaces this one
+    // (a stop or a snooze plays the silent sound).
     QPointer<QTimer> beeps;
     QString beepingFor;
+    // The beeps stand for a start no sound output took: it is tried again now and then.
+    bool retrying = false;
+    int beepsSinceRetry = 0;
     bool told = false; // the user knows; said again only after the player has played again
+    bool toldIdle = false; // the same for what the silent sound found while nothing rang
 };
 
 Output& output()
@@ -54,6 +65,14 @@ ThreadedMediaPlayer& realPlayer()
     return *o.real;
 }
 
+void stopBeeps()
+{
+    Output& o = output();
+    if (o.beeps)
+        o.beeps->stop();
+    o.retrying = false;
+}
+
 QTimer& beeps()
 {
     Output& o = output();
@@ -63,50 +82,104 @@ QTimer& beeps()
         QObject::connect(o.beeps, &QTimer::timeout, [] {
             Output& o = output();
             const int state = o.wired ? o.wired->playState() : 0;
-            const bool over = state == kStopped || state == kMediaEnded || state == kReady;
+            const bool over = state == kMediaEnded || state == kReady || (state == kStopped && !o.retrying);
             if (!o.wired || o.wired->url() != o.beepingFor || over) {
-                o.beeps->stop();
+                stopBeeps();
                 return;
             }
             UiPort::instance().beep();
+            // When the sound output is back, the alarm's own sound is heard again and the
+            // beeps end.
+            const AppState& st = AppState::instance();
+            if (o.retrying && ++o.beepsSinceRetry >= kRetryEveryBeeps && st.AlarmState == 1
+                && !st.AlarmStopped) {
+                o.beepsSinceRetry = 0;
+                o.wired->setUrl(o.beepingFor);
+            }
         });
     }
     return *o.beeps;
 }
 
-// The player's sound stack did not answer a start: what was to be heard is beeped instead.
+bool isSilentSound(const QString& address)
+{
+    return QFileInfo(address).absoluteFilePath() == QFileInfo(silenceSoundPath()).absoluteFilePath();
+}
+
+// What was to be heard is beeped instead, and the user is told once.
+void beepInstead(const QString& address, const QString& alert, bool retry)
+{
+    Output& o = output();
+    o.beepingFor = address;
+    o.retrying = retry;
+    if (!o.told) {
+        o.told = true;
+        UiPort::instance().addLabMess(alert, QStringLiteral("alert"));
+    }
+    if (!beeps().isActive()) {
+        o.beepsSinceRetry = 0;
+        UiPort::instance().beep();
+        beeps().start();
+    }
+}
+
+// The silent sound rings nothing, but what it found is said while there is time to mend it (at
+// the start, the evening before the alarm).
+void tellIdle(const QString& alert)
+{
+    Output& o = output();
+    if (o.toldIdle)
+        return;
+    o.toldIdle = true;
+    UiPort::instance().addLabMess(alert, QStringLiteral("alert"));
+}
+
+// The player's sound stack did not answer a start.
 void noAnswer(MediaPlayer* p)
 {
     trapped(QStringLiteral("noAnswer"), [&](int& line) {
         line = 1;
         const QString address = p->url();
-        const bool silence
-            = QFileInfo(address).absoluteFilePath() == QFileInfo(silenceSoundPath()).absoluteFilePath();
-        if (silence) {
+        if (isSilentSound(address)) {
             TSlog(QStringLiteral("Sound system does not answer (silent sound)"));
+            tellIdle(kNoAnswerAlert);
             return;
         }
         line = 2;
         TSlog(QStringLiteral("Sound system does not answer: beeping instead of ") + address);
-        output().beepingFor = address;
-        if (!output().told) {
-            output().told = true;
-            UiPort::instance().addLabMess(kNoAnswerAlert, QStringLiteral("alert"));
+        beepInstead(address, kNoAnswerAlert, false);
+    });
+}
+
+// A start played where nothing is heard.
+void noSound(MediaPlayer* p, const QString& why)
+{
+    trapped(QStringLiteral("noSound"), [&](int& line) {
+        line = 1;
+        const QString address = p->url();
+        if (isSilentSound(address)) {
+            TSlog(QStringLiteral("No sound output (silent sound): ") + why);
+            tellIdle(kNoSoundAlert);
+            return;
         }
-        if (!beeps().isActive()) {
-            UiPort::instance().beep();
-            beeps().start();
-        }
+        line = 2;
+        TSlog(QStringLiteral("No sound output: beeping instead of ") + address + QStringLiteral(" - ") + why);
+        beepInstead(address, kNoSoundAlert, true);
     });
 }
 
 void stopBeepsOn(int state)
 {
-    // Loading or buffering is no sign of life: a hung sink shows it too.
-    if (state == kPlaying)
-        output().told = false;
-    if (state != kBuffering && state != 0 && output().beeps)
-        output().beeps->stop();
+    Output& o = output();
+    // Loading or buffering is no sign of life: a hung sink shows it too. Nor is the stop that
+    // comes with a start no sound output took.
+    if (state == kPlaying) {
+        o.told = false;
+        o.toldIdle = false;
+    }
+    const bool noSign = state == kBuffering || state == 0 || (state == kStopped && o.retrying);
+    if (!noSign)
+        stopBeeps();
 }
 
 void wire(MediaPlayer* p)
@@ -118,9 +191,10 @@ void wire(MediaPlayer* p)
     QObject::disconnect(o.state);
     QObject::disconnect(o.failed);
     QObject::disconnect(o.silent);
-    if (o.beeps)
-        o.beeps->stop();
+    QObject::disconnect(o.unheard);
+    stopBeeps();
     o.told = false;
+    o.toldIdle = false;
     o.wired = p;
     o.state = QObject::connect(
         p, &MediaPlayer::playStateChange, p,
@@ -131,6 +205,8 @@ void wire(MediaPlayer* p)
         Qt::QueuedConnection);
     o.silent = QObject::connect(
         p, &MediaPlayer::noAnswer, p, [p] { noAnswer(p); }, Qt::QueuedConnection);
+    o.unheard = QObject::connect(
+        p, &MediaPlayer::noSound, p, [p](const QString& why) { noSound(p, why); }, Qt::QueuedConnection);
     o.ended = QObject::connect(
         p, &MediaPlayer::endOfStream, p, [] { WindowsMediaPlayer1_EndOfStream(); }, Qt::QueuedConnection);
     // The failed address is taken when the error is raised: an error that arrives after the
@@ -166,8 +242,8 @@ void installSoundPlayer(MediaPlayer* player)
         QObject::disconnect(o.state);
         QObject::disconnect(o.failed);
         QObject::disconnect(o.silent);
-        if (o.beeps)
-            o.beeps->stop();
+        QObject::disconnect(o.unheard);
+        stopBeeps();
         o.wired = nullptr;
     }
     o.installed = player;

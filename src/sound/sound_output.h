@@ -7,8 +7,10 @@ class WavPlayer;
 // (QMediaPlayer, QSoundEffect on a player thread of their own) are made on first use; tests
 // install their own. The media player's end and error events are wired to ManageEOS and the
 // error handler, queued, so they never run inside the player's own code. A start the sound
-// stack does not answer is beeped instead (and said once in the scroller) until the player
-// plays, is closed or is given another sound.
+// stack does not answer, or that no sound output takes, is beeped instead (and said once in the
+// scroller) until the player plays, is closed or is given another sound; one that no output
+// took is tried again every few seconds while the alarm rings. What the silent sound finds is
+// said once, without beeps.
 MediaPlayer& soundPlayer();
 void installSoundPlayer(MediaPlayer* player); // nullptr goes back to the real player
 WavPlayer& wavPlayer();

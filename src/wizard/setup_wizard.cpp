@@ -3,16 +3,21 @@
 #include "core/app_state.h"
 #include "core/trap.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,14 +25,90 @@ using namespace WizardSteps;
 
 namespace {
 
+const QString kLinkHref = QStringLiteral("#");
+
+// A link of the wizard: a Tab stop that Enter or Space takes, as a click does, and that a
+// screen reader can press. The window's default button does not get the key.
+class LinkLabel final : public QLabel {
+public:
+    // The text is set here, not by QLabel's constructor: a screen reader's view of a widget is
+    // made the first time it changes, and it must be made of a link.
+    LinkLabel(const QString& text, QWidget* parent)
+        : QLabel(parent)
+    {
+        setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
+                    .arg(kLinkHref, text.toHtmlEscaped()));
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(text);
+    }
+
+    void press() { emit linkActivated(kLinkHref); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            press();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // The style's focus mark, shown as it shows on the buttons: once the keyboard moved the focus.
+        QStylePainter painter(this);
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        mark.rect
+            = style()
+                  ->itemTextRect(fontMetrics(), contentsRect(), int(alignment()), true, accessibleName())
+                  .adjusted(-2, -1, 2, 1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
+    }
+};
+
+class LinkAccessible final : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* link)
+        : QAccessibleWidget(link, QAccessible::Link)
+    {
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<LinkLabel*>(widget())->press();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* linkFactory(const QString&, QObject* object)
+{
+    if (auto* link = dynamic_cast<LinkLabel*>(object))
+        return new LinkAccessible(link);
+    return nullptr;
+}
+
 QLabel* link(const QString& text, QWidget* parent)
 {
-    auto* l = new QLabel(
-        QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>").arg(text.toHtmlEscaped()), parent);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    l->setFocusPolicy(Qt::TabFocus);
-    l->setAccessibleName(text);
-    return l;
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(linkFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    return new LinkLabel(text, parent);
 }
 
 QWidget* endPanel(

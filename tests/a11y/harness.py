@@ -176,6 +176,216 @@ def run(tests):
     sys.exit(1 if failed else 0)
 
 
+# Helpers that drive controls as a screen reader does, beside the press of Program.press.
+
+def do_action(node, name):
+    """Runs the accessible action of that name (case ignored) on node."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() == name.lower():
+            action.doAction(i)
+            return
+    raise AssertionError("%r has no %s action" % (node.name, name))
+
+
+def toggle(node):
+    """Toggles a check box, an option or a list row by its Toggle action: no click is sent."""
+    do_action(node, "toggle")
+
+
+def set_text(node, text):
+    """Sets a text field's whole text through the EditableText interface, without keystrokes."""
+    node.queryEditableText().setTextContents(text)
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def focused_controls(program):
+    """The controls that have the keyboard focus (rows and tabs carry a focused state of their own,
+    so they are left out)."""
+    skip = (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)
+    found = []
+    for node in descendants(program.app):
+        try:
+            if node.getRole() not in skip and node.getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(node)
+        except Exception:
+            continue
+    return found
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def press_keys(program, window, keys):
+    """Types keys (xdotool names, e.g. "Tab", "Return", "alt+n") into one window of the program on
+    the test display: the window whose place is that of the accessible `window` (a dialog, a
+    frame). Tests that type take turns on the display (RESOURCE_LOCK)."""
+    display = os.environ["SOLVANE_TEST_DISPLAY"]
+    env = dict(os.environ, DISPLAY=display)
+    wanted = extents(window)
+
+    def search():
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid), "--name", "."],
+                             env=env, capture_output=True, text=True).stdout.split()
+        for wid in ids:
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True,
+                                   text=True).stdout
+            g = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+            if tuple(int(g.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT")) == wanted:
+                return wid
+        return None
+    wid = wait_until(search, 15.0, 0.2)
+    if not wid:
+        raise AssertionError("no window of the program stands where %r is (%s)" % (window.name, wanted))
+    # On top, as the window a user types into: another window may lie over it on a display with no
+    # window manager.
+    subprocess.run(["xdotool", "windowraise", wid], env=env, check=True, timeout=15)
+    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env, check=True, timeout=15)
+    for key in keys.split():
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=env, check=True, timeout=15)
+
+
+def screen_pixels(x, y, width, height):
+    """The colours (0xRRGGBB) of a rectangle of the test display, row by row."""
+    import ctypes
+    import ctypes.util
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetPixel.restype = ctypes.c_ulong
+    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(os.environ["SOLVANE_TEST_DISPLAY"].encode())
+    if not display:
+        raise AssertionError("the test display cannot be opened")
+    try:
+        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, 0xFFFFFFFF, 2)
+        if not image:
+            raise AssertionError("no image of %s" % ((x, y, width, height),))
+        return [[x11.XGetPixel(image, i, j) & 0xFFFFFF for i in range(width)] for j in range(height)]
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def descendants(node, depth=0):
+    """node and every node under it, depth first."""
+    if node is None or depth > 40:
+        return
+    yield node
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
+        yield from descendants(child, depth + 1)
+
+
+def label_text(node):
+    """What a label or text shows (a label named otherwise than its text reads its text)."""
+    try:
+        return text_of(node)
+    except NotImplementedError:
+        return node.name or ""
+
+
+def find_in(node, role, name=None):
+    """The first showing control of that role (and name) under node."""
+    for n in descendants(node):
+        try:
+            if n.getRole() == role and (name is None or n.name == name) and showing(n):
+                return n
+        except Exception:
+            continue
+    return None
+
+
+def shown_texts(window):
+    texts = []
+    for n in descendants(window):
+        try:
+            if n.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT) and showing(n):
+                texts.append(label_text(n))
+        except Exception:
+            continue
+    return texts
+
+
+def box_saying(program, fragment, timeout=10.0):
+    """The showing window of the program (a message box, a question) that says fragment."""
+    def look():
+        app = program.app
+        for window in [app.getChildAtIndex(i) for i in range(app.childCount)]:
+            try:
+                if window is not None and showing(window) and any(fragment in t for t in shown_texts(window)):
+                    return window
+            except Exception:
+                continue  # a window that went meanwhile
+        return None
+    window = wait_until(look, timeout, 0.2)
+    if window is None:
+        raise AssertionError("no box says %r" % fragment)
+    return window
+
+
+def answer(program, fragment, button):
+    """Presses a button of the box that says fragment; returns all the box says."""
+    window = box_saying(program, fragment)
+    said = "\n".join(shown_texts(window))
+    node = find_in(window, pyatspi.ROLE_PUSH_BUTTON, button)
+    if node is None:
+        raise AssertionError("the box saying %r has no %s button" % (fragment, button))
+    Program.press(node)
+    return said
+
+
+def control(program, role, name):
+    """The showing control of that role and name: a screen reader reads what the window shows."""
+    node = wait_until(lambda: next((n for n in program.find_all(role, name) if showing(n)), None), 10.0, 0.1)
+    if node is None:
+        raise AssertionError("no showing %s named %r" % (role, name))
+    return node
+
+
+def tab_walk(program, window, done, name_of=lambda node: node.name, presses=20):
+    """Types Tab into window until done(names) holds; returns the names of the controls the focus
+    went to, one a move. A key the shared display drops moves nothing and is typed again."""
+    def focused():
+        nodes = focused_controls(program)
+        return name_of(nodes[0]) if nodes else None
+    names = []
+    for _ in range(presses):
+        before = focused()
+
+        def moved():
+            now = focused()
+            return now if now not in (None, before) else None
+        press_keys(program, window, "Tab")
+        now = wait_until(moved, 5)
+        if now:
+            names.append(now)
+        if done(names):
+            return names
+    raise AssertionError("Tab went only to %s" % names)
+
+
 # Helpers for tests that ring the alarm in real time, reach windows with the real pointer and put
 # services on the session bus.
 

@@ -1,6 +1,8 @@
 """A reminder set by its sentence in the running program: Alt+N opens the Set-a-reminder window,
-the sentence typed and OK store it in "reminders.txt", and at its minute the reminder window shows
-and its sound is heard on the private sound server's sink."""
+a sentence without a time makes OK ask for one, the sentence typed and OK store it in
+"reminders.txt", and at its minute the reminder window shows and its sound is heard on the private
+sound server's sink. Enter in the sentence box saves as OK does; every field set over the bus is
+stored, and the Reminders tab deletes the row a screen reader selected."""
 import array
 import math
 import os
@@ -110,10 +112,24 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
             if box is not None:
                 break
         assert box is not None, "Alt+N opened no Set-a-reminder window"
-        box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
         # The caption and the text told back share the name; the text told back is the description.
         def told_back():
             return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "I understand:"))
+
+        # A sentence that gives no time is told back so, and OK asks for the time in the window:
+        # nothing is stored, and the window stays with what was typed.
+        box.queryEditableText().setTextContents("Call mom")
+        said = harness.wait_until(lambda: "(no time understood)" in told_back() and told_back(), 5.0)
+        assert said, "the window told back %r" % told_back()
+        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        def asked():
+            return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "Notice"))
+        assert harness.wait_until(lambda: "At what time?" in asked(), 5.0), "OK did not ask: %r" % asked()
+        assert program.find_all(pyatspi.ROLE_TEXT, "Type reminder in natural language here:"), \
+            "the Set-a-reminder window closed"
+        assert "Call mom" not in reminders_file(program), reminders_file(program)
+
+        box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
         said = harness.wait_until(lambda: "1 minute" in told_back() and told_back(), 5.0)
         assert said and "regular alarm" in said, "the window told back %r" % told_back()
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
@@ -143,5 +159,85 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
         monitor.stop()
 
 
+SENTENCE_BOX = "Type reminder in natural language here:"
+
+
+def reminder_window(program):
+    app = program.app
+    window = harness.wait_until(lambda: next(
+        (w for w in [app.getChildAtIndex(i) for i in range(app.childCount)]
+         if w is not None and w.name == "Set a reminder" and harness.showing(w)), None), 10)
+    if window is None:
+        raise AssertionError("no Set-a-reminder window")
+    return window
+
+
+def open_by_alt_n(program):
+    """Alt+N, again when another program on the shared display took the focus in between."""
+    for _ in range(5):
+        press_keys(program, "alt+n")
+        if harness.wait_until(lambda: program.find_all(pyatspi.ROLE_TEXT, SENTENCE_BOX), 4.0, 0.2):
+            return reminder_window(program)
+    raise AssertionError("Alt+N opened no Set-a-reminder window")
+
+
+def test_enter_in_the_sentence_box_saves_as_ok_does(build_dir):
+    program = harness.Program(build_dir)
+    try:
+        program.finish_first_run()
+        window = open_by_alt_n(program)
+        harness.set_text(harness.control(program, pyatspi.ROLE_TEXT, SENTENCE_BOX),
+                         "Remind me in 5 minutes to water the plants")
+        harness.press_keys(program, window, "Return")
+        stored = harness.wait_until(lambda: "water the plants" in reminders_file(program), 10.0)
+        assert stored, "Enter stored nothing: %r" % reminders_file(program)
+        assert harness.wait_until(lambda: not harness.showing(window), 5), "the window stayed open"
+        assert program.stop() == 0
+    finally:
+        program.close()
+
+
+def test_fields_set_over_the_bus_are_stored_and_the_tab_deletes_the_row_selected(build_dir):
+    program = harness.Program(build_dir)
+    try:
+        program.finish_first_run()
+        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Sets alarms, reminders, preferences"))
+        program.find(pyatspi.ROLE_DIALOG, "Solvane Setup", timeout=10)
+        for node in program.find_all(pyatspi.ROLE_PAGE_TAB, "Reminders"):
+            program.press(node)
+        program.press(harness.control(program, pyatspi.ROLE_PUSH_BUTTON, "Add New"))
+        window = reminder_window(program)
+
+        for name, text in (("Year:", "2031"), ("Time (hours):", "9"), ("Minutes", "30"), ("Message:", "Dentist")):
+            harness.set_text(harness.find_in(window, pyatspi.ROLE_TEXT, name), text)
+        # The month and day boxes take typed text: their text field is the one inside each box.
+        boxes = [n for n in harness.descendants(window) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+        fields = [harness.find_in(b, pyatspi.ROLE_TEXT) for b in boxes]
+        fields = [f for f in fields if f is not None]
+        assert len(fields) == 2, "the month and day boxes take no text"
+        harness.set_text(fields[0], "June")
+        harness.set_text(fields[1], "15")
+        harness.toggle(harness.find_in(window, pyatspi.ROLE_RADIO_BUTTON, "PM"))
+        program.press(harness.find_in(window, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        stored = harness.wait_until(lambda: "Dentist" in reminders_file(program) and reminders_file(program), 10.0)
+        assert stored, "reminders.txt holds no new reminder: %r" % reminders_file(program)
+        line = [l for l in stored.splitlines() if "Dentist" in l][0]
+        assert "#D 2031-06-15 9:30:00 PM" in line and "#H 9" in line and "#T regular" in line, line
+
+        # The tab lists it; a screen reader selects its row (no click, no current row) and deletes it.
+        row = harness.wait_until(lambda: next((n for n in program.find_all(pyatspi.ROLE_LIST_ITEM)
+                                               if (n.name or "").startswith("Dentist (")), None), 10)
+        assert row is not None, "the Reminders tab does not list the new reminder"
+        harness.toggle(row)
+        program.press(harness.control(program, pyatspi.ROLE_PUSH_BUTTON, "Delete"))
+        assert harness.wait_until(lambda: "Dentist" not in reminders_file(program), 10.0), \
+            "Delete did not delete the selected row: %r" % reminders_file(program)
+        assert program.stop() == 0
+    finally:
+        program.close()
+
+
 if __name__ == "__main__":
-    harness.run([test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute])
+    harness.run([test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute,
+                 test_enter_in_the_sentence_box_saves_as_ok_does,
+                 test_fields_set_over_the_bus_are_stored_and_the_tab_deletes_the_row_selected])

@@ -36,3 +36,14 @@ public:
 
     QByteArray bytes;
 };
+
+// n bytes of noise, the same for the same seed.
+inline QByteArray noiseBytes(qsizetype n, quint32 seed)
+{
+    QByteArray noise(n, '\0');
+    for (char& c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    return noise;
+}

@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "core/ui_port.h"
 #include "record_bytes.h"
+#include "small_file_system.h"
 #include "support/quiet_ui_port.h"
 
 #include "support/recording_ui_port.h"
@@ -691,9 +692,12 @@ TEST(SettingsStore, ARefusedWriteShowsItsMessageOnceAndStops)
 {
     TempProgramFolder folder;
     RecordingUiPort ui;
+    // A folder the save is not allowed to write to.
+    SmallFileSystem disk(folder.path(), 1024 * 1024);
+    if (!disk.canMakeReadOnly())
+        GTEST_SKIP() << "NOT RUN: no way to make the folder read-only: " << disk.why();
     CreateUser();
-    // A folder where the settings file should be: the save cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(folder.file(u("news.ini"))));
+    ASSERT_TRUE(disk.makeReadOnly());
     SaveChanges();
     SaveChanges();
     EXPECT_TRUE(ui.messages.isEmpty()) << "no box may hold up the scheduler";
@@ -708,11 +712,10 @@ TEST(SettingsStore, ARefusedWriteShowsItsMessageOnceAndStops)
     EXPECT_FALSE(folder.exists(u("sv.ini")));
 
     // Once a save works again, the next failure is told again.
-    ASSERT_TRUE(QDir(folder.file(u("news.ini"))).removeRecursively());
+    ASSERT_TRUE(disk.makeWritable());
     SaveChanges();
     EXPECT_TRUE(folder.exists(u("sv.ini")));
-    ASSERT_TRUE(QFile::remove(folder.file(u("news.ini"))));
-    ASSERT_TRUE(QDir().mkpath(folder.file(u("news.ini"))));
+    ASSERT_TRUE(disk.makeReadOnly());
     SaveChanges();
     EXPECT_EQ(ui.scroller.size(), 2);
 }

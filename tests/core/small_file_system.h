@@ -48,6 +48,14 @@ public:
         return m_modeChanged;
     }
 
+    // Undoes makeReadOnly.
+    bool makeWritable()
+    {
+        if (m_mounted)
+            return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT, nullptr) == 0;
+        return ::chmod(m_folder.constData(), 0755) == 0;
+    }
+
     // Fills what is left with a file named name; returns how many bytes went in.
     qint64 fill(const QString& name) const
     {

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 #include <algorithm>
@@ -56,12 +57,15 @@ QTime dailyWakeTime()
 }
 
 // A user's folder as a first run and a few changes leave it: settings saved at wake-up time
-// `wake`, two newspapers, and the reminders the reminders loader reads.
+// `wake` (the clock showing it, on its 12-hour face), two newspapers, and the reminders the
+// reminders loader reads.
 void saveUserSettings(const QTime& wake)
 {
     ASSERT_TRUE(CreateUser());
     AppState& st = AppState::instance();
     st.record.dailyWakeTime = OleDate::fromTime(wake);
+    st.Heures = QString::number(wake.hour() % 12 == 0 ? 12 : wake.hour() % 12);
+    st.Minutes = wake.toString(u("mm"));
     st.Adresses = QStringList({ u("Le Monde @ https://lemonde.example"), u("BBC @ https://bbc.example") });
     st.proglist = QStringList({ u("/usr/bin/xterm") });
     st.AlSetRem = QStringList({ u("#D 12/24/2026 7:00:00 AM #L Gifts") });
@@ -377,7 +381,7 @@ TEST(StoredData, TheStartRemovesWhatInterruptedSavesLeftAndNothingElse)
     const char* const leftovers[] = { "news.ini.aB3xYz", "sv.ini.000000", "weekly.ini.Q1w2E3",
         "reminders.txt.zzzzzz", "selpap.txt.AAAAAA", "alarmts.txt.k9K9k9" };
     const char* const kept[] = { "news.ini.bak", "notes.txt.backup", "song.mp3.aB3xYz", "sv.ini.aB3xYz7",
-        "SND-Smooth - Airport.mp3" };
+        "SND-Smooth - Airport.mp3", "sv.ini.damaged", "sv.ini.damaged-2" };
     for (const char* name : leftovers)
         folder.write(QString::fromLatin1(name), "half a save");
     for (const char* name : kept)
@@ -394,23 +398,24 @@ TEST(StoredData, TheStartRemovesWhatInterruptedSavesLeftAndNothingElse)
 // ---------------------------------------------------------------------------------------------
 // Nonsense in the record
 
-TEST(StoredData, AWakeUpTimeThatIsNoTimeBecomesSevenAndIsLogged)
+TEST(StoredData, AWakeUpTimeThatIsNoTimeIsReplacedToldAndLogged)
 {
     struct Case {
         const char* name;
         double value;
-        QTime expected;
+        QTime expected; // the daily time; a weekly one that is no time becomes 7:00
     };
     double allOnes;
     std::memset(&allOnes, 0xFF, sizeof allOnes);
+    // The daily time comes back as the clock showed it when the settings were saved.
     const Case cases[] = {
-        { "0xFF bytes", allOnes, QTime(7, 0) },
-        { "NaN", std::numeric_limits<double>::quiet_NaN(), QTime(7, 0) },
-        { "+Inf", std::numeric_limits<double>::infinity(), QTime(7, 0) },
-        { "-Inf", -std::numeric_limits<double>::infinity(), QTime(7, 0) },
-        { "1e300", 1e300, QTime(7, 0) },
-        { "-1e300", -1e300, QTime(7, 0) },
-        { "beyond the year 9999", 2958466.5, QTime(7, 0) },
+        { "0xFF bytes", allOnes, QTime(6, 0) },
+        { "NaN", std::numeric_limits<double>::quiet_NaN(), QTime(6, 0) },
+        { "+Inf", std::numeric_limits<double>::infinity(), QTime(6, 0) },
+        { "-Inf", -std::numeric_limits<double>::infinity(), QTime(6, 0) },
+        { "1e300", 1e300, QTime(6, 0) },
+        { "-1e300", -1e300, QTime(6, 0) },
+        { "beyond the year 9999", 2958466.5, QTime(6, 0) },
         // Values a Date holds stay, with or without a date part.
         { "6:30 AM", OleDate::fromTime(QTime(6, 30)), QTime(6, 30) },
         { "a date at 5:15 AM", OleDate::fromDateTime(QDate(2026, 12, 26), QTime(5, 15)), QTime(5, 15) },
@@ -430,18 +435,220 @@ TEST(StoredData, AWakeUpTimeThatIsNoTimeBecomesSevenAndIsLogged)
 
         restart();
         const AppState& st = AppState::instance();
+        const bool corrected = !OleDate::isDate(c.value);
         EXPECT_EQ(dailyWakeTime(), c.expected);
-        EXPECT_EQ(OleDate::time(st.record.weeklyTimes[3]), c.expected);
-        const bool corrected = c.expected == QTime(7, 0);
-        EXPECT_EQ(st.DebugList.filter(u("wake-up time")).size(), corrected ? 2 : 0)
+        EXPECT_EQ(OleDate::time(st.record.weeklyTimes[3]), corrected ? QTime(7, 0) : c.expected);
+        EXPECT_EQ(st.DebugList.filter(u("in sv.ini is no time of day")).size(), corrected ? 2 : 0)
             << st.DebugList.join(u("\n")).toStdString();
         EXPECT_EQ(folder.read(u("log.txt")).contains("wake-up time"), corrected);
+        // The rest of the record was read; the file as it was is kept, and the user is told.
+        EXPECT_EQ(st.record.volume[1], 64980);
+        EXPECT_EQ(folder.exists(u("sv.ini.damaged")), corrected);
+        if (corrected) {
+            EXPECT_EQ(folder.read(u("sv.ini.damaged")), bytes.bytes);
+        }
+        EXPECT_EQ(ui.scroller.size(), corrected ? 1 : 0) << ui.scroller.join(u("\n")).toStdString();
         // What is saved back is the corrected time.
         SaveChanges();
         restart();
         EXPECT_EQ(dailyWakeTime(), c.expected);
         EXPECT_TRUE(AppState::instance().DebugList.filter(u("wake-up time")).isEmpty());
+        EXPECT_EQ(ui.scroller.size(), corrected ? 1 : 0);
     }
+}
+
+// A record that is not one the program wrote: empty, random bytes, a long line of text, a few
+// junk bytes, junk in the sound names, cut short before the wake-up time, or a whole record
+// with junk after it (the record is read). The alarm takes the time the clock showed when the
+// settings were saved, the user is told once on the face line, the file is kept beside it before
+// anything saves over it, and the log says so.
+TEST(StoredData, ADamagedRecordIsKeptToldOnceAndTheShownTimeStays)
+{
+    const QByteArray random = noiseBytes(7300, 20260501);
+    RecordBytes junkNames;
+    junkNames.date(506, OleDate::fromTime(QTime(9, 40)));
+    junkNames.text(822, "SND-\x01\x02\x1b[2J", 200);
+    enum class Saved { None, Start, Whole }; // what the damaged file holds of the saved record
+    struct Case {
+        const char* name;
+        QByteArray bytes; // the damage, after what it holds of the saved record
+        Saved saved;
+    };
+    const Case cases[] = {
+        { "empty", QByteArray(), Saved::None },
+        { "random bytes of a record's size", random, Saved::None },
+        { "a 10 MB line", QByteArray(10 * 1024 * 1024, 'x') + "\r\n", Saved::None },
+        { "a few junk bytes", QByteArray("\xff\xfe\x00\x13junk", 8), Saved::None },
+        { "junk in the sound names", junkNames.bytes, Saved::None },
+        { "cut short before the wake-up time", QByteArray(), Saved::Start },
+        { "a whole record and a line of junk", QByteArray(1024 * 1024, 'j'), Saved::Whole },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        RecordingUiPort ui;
+        folder.write(u("data-cat.txt"), QByteArray());
+        saveUserSettings(QTime(8, 15));
+        AppState::instance().record.volume[1] = 30000;
+        AppState::instance().record.soundKind[1] = u("Start Internet Radio Station");
+        SaveChanges();
+        const QByteArray saved = folder.read(u("sv.ini"));
+        const QByteArray damaged = (c.saved == Saved::Whole          ? saved
+                                           : c.saved == Saved::Start ? saved.left(500)
+                                                                     : QByteArray())
+            + c.bytes;
+        folder.write(u("sv.ini"), damaged);
+
+        restart();
+        const AppState& st = AppState::instance();
+        // What could be read is used; beyond it, the defaults.
+        const bool kept = c.saved == Saved::Whole;
+        EXPECT_TRUE(st.settingsLoaded);
+        EXPECT_EQ(dailyWakeTime(), QTime(8, 15));
+        EXPECT_EQ(st.record.volume[1], kept ? 30000 : 64980);
+        EXPECT_EQ(st.record.soundKind[1].trimmed(), kept ? u("Start Internet Radio Station") : u("Preset"));
+        EXPECT_EQ(st.Adresses.size(), 2); // the other files were read as they are
+        EXPECT_EQ(folder.read(u("sv.ini.damaged")), damaged);
+        ASSERT_EQ(ui.scroller.size(), 1) << ui.scroller.join(u("\n")).toStdString();
+        EXPECT_TRUE(
+            ui.scroller[0].startsWith(u("alert: Solvane could not read all of its alarm settings in ")))
+            << ui.scroller[0].toStdString();
+        EXPECT_TRUE(ui.scroller[0].contains(folder.file(u("sv.ini.damaged"))))
+            << ui.scroller[0].toStdString();
+        EXPECT_TRUE(ui.scroller[0].contains(u("The alarm is set for 8:15 AM")))
+            << ui.scroller[0].toStdString();
+        EXPECT_TRUE(ui.messages.isEmpty()) << "no box may hold up the scheduler";
+        EXPECT_TRUE(folder.read(u("log.txt")).contains("damaged"));
+
+        // The next save writes a whole record; the kept copy stays as it was.
+        SaveChanges();
+        EXPECT_EQ(folder.read(u("sv.ini")).size(), 7300);
+        EXPECT_EQ(folder.read(u("sv.ini.damaged")), damaged);
+        restart();
+        EXPECT_EQ(dailyWakeTime(), QTime(8, 15));
+        EXPECT_EQ(ui.scroller.size(), 1) << "a sound record was told as damaged";
+    }
+}
+
+TEST(StoredData, EachDamagedRecordIsKeptWithoutReplacingAnEarlierCopy)
+{
+    TempProgramFolder folder;
+    RecordingUiPort ui;
+    folder.write(u("data-cat.txt"), QByteArray());
+    saveUserSettings(QTime(6, 45));
+    folder.write(u("sv.ini"), "first damage");
+    restart();
+    SaveChanges();
+    folder.write(u("sv.ini"), "second damage");
+    restart();
+    EXPECT_EQ(folder.read(u("sv.ini.damaged")), QByteArray("first damage"));
+    EXPECT_EQ(folder.read(u("sv.ini.damaged-2")), QByteArray("second damage"));
+    // A start that meets the same damage again (nothing saved in between) keeps no second copy.
+    restart();
+    EXPECT_FALSE(folder.exists(u("sv.ini.damaged-3")));
+    ASSERT_EQ(ui.scroller.size(), 3);
+    EXPECT_TRUE(ui.scroller[2].contains(folder.file(u("sv.ini.damaged-2")))) << ui.scroller[2].toStdString();
+    EXPECT_EQ(dailyWakeTime(), QTime(6, 45));
+}
+
+// The face keeps hours on a 12-hour clock. A record cut short after its wake-up time keeps its
+// afternoon; one that lost the time takes the morning, and says so.
+TEST(StoredData, TheShownTimeKeepsTheAfternoonOfARecordThatHoldsIt)
+{
+    struct Case {
+        const char* name;
+        qsizetype keep; // bytes of the record left
+        QTime expected;
+    };
+    const Case cases[] = {
+        { "cut short after the wake-up time", 3000, QTime(20, 15) },
+        { "cut short before it", 500, QTime(8, 15) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        RecordingUiPort ui;
+        folder.write(u("data-cat.txt"), QByteArray());
+        saveUserSettings(QTime(20, 15));
+        folder.write(u("sv.ini"), folder.read(u("sv.ini")).left(c.keep));
+        restart();
+        EXPECT_EQ(dailyWakeTime(), c.expected);
+        ASSERT_EQ(ui.scroller.size(), 1);
+        EXPECT_TRUE(ui.scroller[0].contains(u("cut short (%1 of 7300 bytes)").arg(c.keep)))
+            << ui.scroller[0].toStdString();
+        EXPECT_TRUE(ui.scroller[0].contains(u("The alarm is set for ") + c.expected.toString(u("h:mm AP"))))
+            << ui.scroller[0].toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A folder where a stored file belongs
+
+TEST(StoredData, AFolderWhereAStoredFileBelongsIsToldAndLeftAloneAndTheRestIsUsed)
+{
+    // ("reminders.txt" is read, and told of, by the reminders loader.)
+    const char* const names[]
+        = { "sv.ini", "news.ini", "selpap.txt", "selprog.txt", "weekly.ini", "data-cat.txt" };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        TempProgramFolder folder;
+        RecordingUiPort ui;
+        folder.write(u("data-cat.txt"), QByteArray("Le Monde|https://lemonde.example\r\n"));
+        saveUserSettings(QTime(6, 10));
+        AppState::instance().settings.SnoozeDelay = 7;
+        SaveChanges();
+        ASSERT_TRUE(QFile::remove(folder.file(file)));
+        ASSERT_TRUE(QDir().mkpath(folder.file(file + u("/inside"))));
+
+        restart();
+        AppState& st = AppState::instance();
+        EXPECT_TRUE(st.settingsLoaded);
+        EXPECT_FALSE(st.Loadage);
+        EXPECT_TRUE(ui.endAtOnceCodes.isEmpty()) << "the program must go on ringing";
+        EXPECT_EQ(ui.unloadAllCalls, 0);
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u("\n")).toStdString();
+        // What the other files hold is in use.
+        EXPECT_EQ(dailyWakeTime(), QTime(6, 10));
+        EXPECT_EQ(st.settings.SnoozeDelay, file == u("news.ini") ? 5 : 7);
+        EXPECT_EQ(st.Adresses.size(), file == u("selpap.txt") ? 0 : 2);
+        EXPECT_EQ(st.ListeJ[1].size(), file == u("data-cat.txt") ? 0 : 1);
+        ASSERT_EQ(ui.scroller.size(), 1) << ui.scroller.join(u("\n")).toStdString();
+        EXPECT_TRUE(ui.scroller[0].startsWith(u("alert: Solvane cannot read or save ") + file + u(" in ")))
+            << ui.scroller[0].toStdString();
+
+        // Saves write the other files and leave the folder alone, without telling it again.
+        st.settings.SnoozeDelay = 9;
+        st.remindersLoaded = true;
+        SaveChanges();
+        EXPECT_TRUE(QFileInfo(folder.file(file + u("/inside"))).isDir());
+        EXPECT_EQ(folder.read(u("news.ini")).contains(" #SnoozeDelay = 9 "), file != u("news.ini"));
+        EXPECT_EQ(folder.read(u("sv.ini")).size(), file == u("sv.ini") ? 0 : 7300);
+        EXPECT_EQ(ui.scroller.size(), 1);
+    }
+}
+
+// A folder that takes a stored file's name while the program runs is told at the save that
+// meets it, once.
+TEST(StoredData, AFolderThatTakesAFileNameLaterIsToldOnceAtTheSave)
+{
+    TempProgramFolder folder;
+    RecordingUiPort ui;
+    folder.write(u("data-cat.txt"), QByteArray());
+    saveUserSettings(QTime(6, 10));
+    restart();
+    ASSERT_TRUE(QFile::remove(folder.file(u("weekly.ini"))));
+    ASSERT_TRUE(QDir().mkpath(folder.file(u("weekly.ini"))));
+    AppState::instance().settings.SnoozeDelay = 9;
+    AppState::instance().remindersLoaded = true;
+    SaveChanges();
+    SaveChanges();
+    EXPECT_TRUE(folder.read(u("news.ini")).contains(" #SnoozeDelay = 9 "));
+    EXPECT_TRUE(folder.exists(u("reminders.txt"))) << "the files after it were not saved";
+    ASSERT_EQ(ui.scroller.size(), 1) << ui.scroller.join(u("\n")).toStdString();
+    EXPECT_TRUE(
+        ui.scroller[0].startsWith(u("alert: Solvane cannot save weekly.ini: a folder has taken its name")))
+        << ui.scroller[0].toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,17 +1,19 @@
 #pragma once
 
-// The environment the integration tests start the built program in: the test display, the
-// program folder of the test's own XDG_DATA_HOME, and the scroller's lines logged on stderr.
+// The environment the integration tests that start the built program themselves give it: the
+// starter's, which names the private display, buses and sound server itself. A test that keeps
+// a display of its own (to count the bells rung on it) names that display. New tests start the
+// program with ProgramUnderTest.
+
+#include "support/program_under_test.h"
 
 #include <QProcessEnvironment>
 #include <QString>
 
-inline QProcessEnvironment builtProgramEnvironment(const QString& display)
+inline QProcessEnvironment builtProgramEnvironment(const QString& display = {})
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
-    env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
+    QProcessEnvironment env = ProgramUnderTest::environment();
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     return env;
 }

@@ -1,6 +1,6 @@
 // The built program with a sound server that accepts its clients and never answers them: the
-// alarm due in the next minute must still ring by the beep fallback, and a logout's SIGTERM must
-// still quit through the quit sequence, which saves.
+// start says so on the face, the alarm due in the next minute must still ring by the beep
+// fallback, and a logout's SIGTERM must still quit through the quit sequence, which saves.
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
@@ -89,6 +89,13 @@ TEST_F(HungSoundServerAlarm, RingsByBeepsAtTheMinuteAndStillQuitsAndSaves)
         Monitor::waitFor([&] { return server.clients > 0 || program.state() != QProcess::Running; }, 20000))
         << "the program never reached the sound server; it said: " << said().toStdString();
     ASSERT_EQ(program.state(), QProcess::Running) << said().toStdString();
+    // What the warm-up found is said on the face at once, the evening before, not only at the
+    // wake-up minute.
+    const QString told = QStringLiteral("does not answer, so your alarm rings with beeps");
+    EXPECT_TRUE(Monitor::waitFor([&] { return said().contains(told); }, 15000))
+        << "not said at the start; the program said: " << said().toStdString();
+    EXPECT_LT(QDateTime::currentDateTime(), wake) << "said only at the wake-up minute";
+    const qsizetype toldAtStart = said().size();
 
     // The wake-up minute comes: the player gets no answer and the alarm beeps instead.
     const qint64 untilWake = QDateTime::currentDateTime().msecsTo(wake);
@@ -100,10 +107,8 @@ TEST_F(HungSoundServerAlarm, RingsByBeepsAtTheMinuteAndStillQuitsAndSaves)
         << "\nthe program said: " << said().toStdString();
     const QDateTime fallbackSeen = QDateTime::currentDateTime();
     EXPECT_GE(fallbackSeen, wake) << "the fallback came before the wake-up minute";
-    EXPECT_TRUE(Monitor::waitFor(
-        [&] { return said().contains(QStringLiteral("does not answer, so your alarm rings with beeps")); },
-        5000))
-        << "the user was not told; the program said: " << said().toStdString();
+    EXPECT_TRUE(Monitor::waitFor([&] { return said().mid(toldAtStart).contains(told); }, 5000))
+        << "the user was not told when the alarm rang; the program said: " << said().toStdString();
 
     // A logout's SIGTERM quits through the quit sequence, which saves.
     program.terminate();

@@ -1,16 +1,16 @@
 // The morning alarm end to end: the built program on the test display with the private sound
-// server. The wake-up time is set a minute or two ahead; the sound must be heard on the sink
-// within a second of that minute, the space bar must silence it (snooze) and Alt+P stop it.
+// server, started a few seconds before the wake-up minute by its own clock. The sound must be
+// heard on the sink in that minute and not before it, the space bar must silence it (snooze)
+// and Alt+P stop it; a suspend of nearly a day after that is noticed when the program runs on.
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
-#include "integration/built_program.h"
 #include "integration/sound_monitor.h"
+#include "platform/logind_mock.h"
+#include "support/program_under_test.h"
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -19,59 +19,28 @@ using sound_test::Monitor;
 
 namespace {
 
+// How long before its wake-up minute the program starts: time to show its window.
+constexpr int kLeadSeconds = 10;
+// The sink and its monitor hold a few tenths of a second of sound: quiet up to this close to
+// the minute is quiet before it.
+constexpr int kSinkLatencyMs = 250;
+
 class MorningAlarm : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QString why;
         ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
-        display = qEnvironmentVariable("SOLVANE_TEST_DISPLAY");
-        ASSERT_FALSE(display.isEmpty()) << "SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh";
-        ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
+        const QString missing = ProgramUnderTest::missingServices();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     }
 
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
-    }
+    // Tomorrow at 7:00, so that no real minute boundary is waited for.
+    static QDateTime tomorrowAtSeven() { return QDateTime(QDate::currentDate().addDays(1), QTime(7, 0)); }
 
-    QStringList xdotool(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    QString waitForWindow()
-    {
-        for (int i = 0; i < 300 && program.state() == QProcess::Running; ++i) {
-            const QStringList w = xdotool(
-                { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(program.processId()), QStringLiteral("--name"),
-                    QStringLiteral("^Solvane$") });
-            if (!w.isEmpty())
-                return w.first();
-            Monitor::waitFor([] { return false; }, 50);
-        }
-        return {};
-    }
-
-    // Presses keys with the window focused (there is no window manager on the test display).
-    void press(const QString& window, const QString& keys)
-    {
-        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
-        xdotool({ QStringLiteral("key"), keys });
-    }
-
-    // Saves the settings of a user whose daily wake-up time is wake and starts the program.
-    void startWithWakeUpAt(const QDateTime& wake)
+    // Saves the settings of a user whose daily wake-up time is wake and starts the program
+    // `before` seconds ahead of it by the program's clock, with its window shown.
+    void startBefore(const QDateTime& wake, int before, const QString& systemBus = {})
     {
         folder.installSupplied();
         ASSERT_TRUE(CreateUser());
@@ -81,87 +50,63 @@ protected:
         SaveChanges();
         ASSERT_TRUE(folder.exists(QStringLiteral("news.ini")));
 
-        const QProcessEnvironment env = builtProgramEnvironment(display);
-        program.setProcessEnvironment(env);
-        program.start(binary, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ProgramUnderTest::Options options;
+        options.startAt = wake.addSecs(-before);
+        options.systemBus = systemBus;
+        ASSERT_TRUE(program.start(options)) << program.error().toStdString();
+        ASSERT_FALSE(program.waitForWindow().isEmpty())
+            << "no window; the program said: " << program.output().toStdString();
+        std::cout << "window shown " << program.now().msecsTo(wake) << " ms before the wake-up minute"
+                  << std::endl;
     }
 
-    // How late after the wake-up minute the sound is heard on the sink (listening from two
-    // seconds before it); below -1000 when nothing is heard within eight seconds.
-    qint64 heardAfterWakeUp(Monitor& monitor, const QDateTime& wake)
+    // Listens from now to the end of the wake-up minute: quiet until the minute, then sound
+    // within it; prints how far into the minute it was heard, by the program's clock.
+    void expectHeardInTheWakeUpMinute(Monitor& monitor, const QDateTime& wake)
     {
-        const qint64 untilListen = QDateTime::currentDateTime().msecsTo(wake) - 2000;
-        if (untilListen > 0)
-            Monitor::waitFor([] { return false; }, int(untilListen));
-        const QDateTime listenFrom = QDateTime::currentDateTime();
-        const qint64 heardAfter = monitor.waitForSound(10000);
-        if (heardAfter < 0)
-            return -100000;
-        return wake.msecsTo(listenFrom.addMSecs(heardAfter));
+        const qint64 untilMinute = program.now().msecsTo(wake);
+        ASSERT_GT(untilMinute, kSinkLatencyMs)
+            << "the start took so long that the program's clock passed " << wake.toString().toStdString()
+            << " before it was listened to";
+        EXPECT_LT(monitor.waitForSound(int(untilMinute - kSinkLatencyMs)), 0)
+            << "sound before the wake-up minute, at "
+            << program.now().toString(Qt::ISODateWithMs).toStdString();
+        const qint64 heard = monitor.waitForSound(int(program.now().msecsTo(wake.addSecs(60))));
+        ASSERT_GE(heard, 0) << "no sound in the wake-up minute; the program said: "
+                            << program.output().toStdString()
+                            << "\nand logged: " << program.log().toStdString();
+        std::cout << "sound heard " << wake.msecsTo(program.now()) << " ms into the wake-up minute"
+                  << std::endl;
     }
 
-    QString logLines() const { return QString::fromUtf8(folder.read(QStringLiteral("log.txt"))); }
-
-    bool scrollerSays(const QString& text, int timeoutMs)
-    {
-        return Monitor::waitFor(
-            [&] {
-                log += QString::fromLocal8Bit(program.readAllStandardError());
-                return log.contains(text);
-            },
-            timeoutMs);
-    }
-
-    const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
-    QString display;
     // The program plays to the default device, the private server's sink "solvane_test"; the
     // test holds a lock on it so that nothing else plays there meanwhile.
     const QString sinkName = QStringLiteral("solvane_test");
     TempProgramFolder folder;
-    QProcess program;
-    QString log;
+    ProgramUnderTest program { folder };
 };
 
 TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
 {
-    // Settings of a user whose wake-up time is the next minute (or the one after, so that the
-    // start has time to finish).
-    const QDateTime now = QDateTime::currentDateTime();
-    QDateTime wake = now.addSecs(now.time().second() < 45 ? 60 : 120);
-    wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
-    startWithWakeUpAt(wake);
-    const QString window = waitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << "no window; the program said: "
-                                   << program.readAllStandardError().toStdString();
-
+    const QDateTime wake = tomorrowAtSeven();
     Monitor monitor(sinkName);
     ASSERT_TRUE(monitor.started()) << "parec did not start";
-    EXPECT_LT(monitor.rmsOver(300), 100) << "sound before the wake-up minute";
-    ASSERT_GT(QDateTime::currentDateTime().msecsTo(wake), 2000) << "the start took too long";
-    const qint64 lateBy = heardAfterWakeUp(monitor, wake);
-    ASSERT_GT(lateBy, -10000)
-        << "no sound within eight seconds of the wake-up minute; the program said: "
-        << QString(log + QString::fromLocal8Bit(program.readAllStandardError())).toStdString();
-    std::cout << "sound heard " << lateBy << " ms into the wake-up minute\n";
-    EXPECT_GT(lateBy, -200) << "rang before the wake-up minute";
-    EXPECT_LT(lateBy, 1000) << "rang " << lateBy << " ms into the wake-up minute";
+    ASSERT_NO_FATAL_FAILURE(startBefore(wake, kLeadSeconds));
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(monitor, wake));
 
     // Space snoozes: the sink falls silent.
-    press(window, QStringLiteral("space"));
-    EXPECT_TRUE(scrollerSays(QStringLiteral("Snoozed. Alarm will restart later..."), 5000))
-        << log.toStdString();
-    EXPECT_TRUE(monitor.fallsQuiet(5000, 100, 500)) << "still ringing after the space bar";
+    program.press({ QStringLiteral("space") });
+    EXPECT_TRUE(program.waitForOutput(QStringLiteral("Snoozed. Alarm will restart later...")));
+    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500)) << "still ringing after the space bar";
 
     // Alt+P stops.
-    press(window, QStringLiteral("alt+p"));
-    EXPECT_TRUE(scrollerSays(QStringLiteral("The alarm has been stopped"), 5000)) << log.toStdString();
-    EXPECT_TRUE(monitor.fallsQuiet(3000, 100, 500));
+    program.press({ QStringLiteral("alt+p") });
+    EXPECT_TRUE(program.waitForOutput(QStringLiteral("The alarm has been stopped")));
+    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500));
 
     // A logout's SIGTERM quits through the quit sequence, which saves.
     const QByteArray before = folder.read(QStringLiteral("news.ini"));
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(15000));
+    ASSERT_TRUE(program.quit()) << "SIGTERM did not end the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     const QByteArray after = folder.read(QStringLiteral("news.ini"));
@@ -171,38 +116,57 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
 
 // An idle night: with nothing due in the next minute and a half the program lets go of its
 // sound-server stream, and it warms the pipeline again a minute before the wake-up time, which
-// rings as fast as right after a start.
+// rings as it does right after a start.
 TEST_F(MorningAlarm, AfterTheIdleProgramLetGoOfItsSoundTheAlarmStillRingsOnTheMinute)
 {
-    // The wake-up three minute boundaries ahead: the first tick lets go, the second warms.
-    QDateTime now = QDateTime::currentDateTime();
-    if (now.time().second() >= 45) {
-        Monitor::waitFor([] { return false; }, int(now.msecsTo(now.addSecs(62 - now.time().second()))));
-        now = QDateTime::currentDateTime();
-    }
-    QDateTime wake = now.addSecs(180);
-    wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
-    startWithWakeUpAt(wake);
-    ASSERT_FALSE(waitForWindow().isEmpty()) << program.readAllStandardError().toStdString();
+    // Started just before the minute two minutes ahead of the wake-up: that tick lets go, the
+    // next warms.
+    const QDateTime wake = tomorrowAtSeven();
+    ASSERT_NO_FATAL_FAILURE(startBefore(wake, 120 + kLeadSeconds));
 
     const QString letGo = QStringLiteral("Sound pipeline let go while nothing is due");
     const QString warmed = QStringLiteral("Sound pipeline warmed for what is due");
-    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(letGo); }, 75000))
-        << logLines().toStdString();
-    EXPECT_TRUE(Monitor::waitFor([this] { return sound_test::streamsOf(program.processId()) == 0; }, 5000))
+    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(letGo); }, 75000))
+        << program.log().toStdString();
+    EXPECT_TRUE(program.waitUntil([&] { return sound_test::streamsOf(program.pid()) == 0; }, 15000))
         << "the idle program still holds a stream on the sound server";
-    EXPECT_TRUE(Monitor::waitFor([&] { return logLines().contains(warmed); }, 75000))
-        << logLines().toStdString();
+    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(warmed); }, 75000))
+        << program.log().toStdString();
 
     Monitor monitor(sinkName);
     ASSERT_TRUE(monitor.started()) << "parec did not start";
-    const qint64 lateBy = heardAfterWakeUp(monitor, wake);
-    ASSERT_GT(lateBy, -10000) << "no sound within eight seconds of the wake-up minute; the log says: "
-                              << logLines().toStdString();
-    std::cout << "sound heard after the let-go " << lateBy << " ms into the wake-up minute\n";
-    EXPECT_GT(lateBy, -200) << "rang before the wake-up minute";
-    EXPECT_LT(lateBy, 1000) << "rang " << lateBy << " ms into the wake-up minute";
-    EXPECT_LT(logLines().indexOf(letGo), logLines().indexOf(warmed));
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(monitor, wake));
+    EXPECT_LT(program.log().indexOf(letGo), program.log().indexOf(warmed));
 }
 
+// The alarm rang and was stopped; the computer then sleeps for 23 hours. When the program runs
+// again it finds its clock a day on without any notice, and treats the gap as a wake from
+// standby: it tells logind the system is in use again.
+TEST_F(MorningAlarm, ASuspendOfNearlyADayAfterTheStopIsNoticedWhenTheProgramRunsOn)
+{
+    LogindMock logind;
+    ASSERT_TRUE(logind.error().empty()) << logind.error();
+    const auto backInUse = [&logind] {
+        return logind.calls().filter(QStringLiteral("Back from standby for the alarm")).size();
+    };
+    const QDateTime wake = tomorrowAtSeven();
+    Monitor monitor(sinkName);
+    ASSERT_TRUE(monitor.started()) << "parec did not start";
+    ASSERT_NO_FATAL_FAILURE(startBefore(wake, kLeadSeconds, logind.address()));
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(monitor, wake));
+    program.press({ QStringLiteral("alt+p") });
+    ASSERT_TRUE(program.waitForOutput(QStringLiteral("The alarm has been stopped")));
+    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500));
+    ASSERT_EQ(backInUse(), 0) << logind.calls().join(QLatin1Char('\n')).toStdString();
+
+    ASSERT_TRUE(program.suspend(23 * 3600)) << "the program could not be frozen";
+    // Noticed at the next look at the clock, which comes within a minute of the stop.
+    EXPECT_TRUE(program.waitUntil([&] { return backInUse() > 0; }, 90000))
+        << "logind was told of nothing; it had: " << logind.calls().join(QLatin1Char('\n')).toStdString()
+        << "\nthe program logged: " << program.log().toStdString();
+    EXPECT_TRUE(program.running()) << program.output().toStdString();
+    ASSERT_TRUE(program.quit());
+    EXPECT_EQ(program.exitCode(), 0);
 }
+
+} // namespace

@@ -28,8 +28,10 @@
 #include "support/temp_program_folder.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -251,6 +253,54 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
 
     engine->StopperAlarme();
     EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 500)) << "still heard after the stop";
+}
+
+// An address longer than the settings keep is refused where it is typed: the window itself
+// says so (a note under the address, a box of its own on OK), and nothing is stored.
+TEST_F(RadioChoiceTest, AnAddressTooLongToKeepIsRefusedInTheSelector)
+{
+    folder.installSupplied();
+    ASSERT_TRUE(CreateUser());
+    SaveChanges();
+    LoaderVar();
+    AppState& st = AppState::instance();
+    st.record.soundKind[1] = SoundKind::Preset;
+    st.record.radioAddress[1].clear();
+    prefs = std::make_unique<Preferences>(host, nullptr);
+    prefs->MontrerSetup();
+    PrefsDialog* d = prefs->dialog();
+    ASSERT_NE(d, nullptr);
+    d->Onglet_Click(PrefsDialog::WakeUpTab);
+    SoundPanel* panel = d->soundPanel();
+    for (int i = 0; i < int(panel->rows().size()); ++i)
+        if (panel->rows()[i].kind == SoundKind::Radio)
+            panel->presets()->setCurrentRow(i);
+    panel->selectButton()->click();
+    RadioWindow* selector = panel->radioWindow();
+    ASSERT_NE(selector, nullptr);
+
+    const QString stem = QStringLiteral("http://127.0.0.1:8000/");
+    selector->radioUrl()->setFocus();
+    QTest::keyClicks(selector->radioUrl(), stem + QString(200 - stem.size(), QLatin1Char('a')));
+    EXPECT_FALSE(selector->addressNote()->isVisible()) << "200 characters are kept";
+    QTest::keyClicks(selector->radioUrl(), QStringLiteral("b"));
+    EXPECT_TRUE(selector->addressNote()->isVisible()) << "nothing said while typing";
+    EXPECT_EQ(selector->addressNote()->text(), RadioSelector::kTooLong);
+
+    selector->okButton()->click();
+    EXPECT_TRUE(selector->isVisible()) << "the window closed on a refused address";
+    const QList<QMessageBox*> boxes = selector->findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1) << "no message in the selector";
+    EXPECT_EQ(boxes.first()->text(), RadioSelector::kTooLong);
+    EXPECT_FALSE(boxes.first()->isModal()) << "a box that blocks the main window";
+    EXPECT_TRUE(slotRadioAddress(1).isEmpty()) << "a refused address was stored";
+
+    QTest::keyClick(selector->radioUrl(), Qt::Key_Backspace);
+    EXPECT_FALSE(selector->addressNote()->isVisible());
+    selector->okButton()->click();
+    EXPECT_FALSE(selector->isVisible());
+    EXPECT_EQ(slotKind(1), SoundKind::Radio);
+    EXPECT_EQ(slotRadioAddress(1), stem + QString(200 - stem.size(), QLatin1Char('a')));
 }
 
 }

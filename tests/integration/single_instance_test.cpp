@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,7 +224,10 @@ TEST_F(TwoStarts, AForeignLockFileDoesNotStopTheStart)
     }
 }
 
-TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
+// A lock file that cannot be used (a folder has its name) does not stop the alarm clock: the start
+// locks the program folder instead and shows its window, and a second start still finds it,
+// hands over and ends.
+TEST_F(TwoStarts, ALockFileThatIsAFolderStillGivesOneProgram)
 {
     ASSERT_TRUE(QDir().mkpath(programFolder()));
     for (const bool withRuntime : { true, false }) {
@@ -237,12 +241,23 @@ TEST_F(TwoStarts, ALockThatCannotBeTakenIsToldAndTheStartFails)
 
         first.setProcessEnvironment(e);
         first.start(binary, {});
-        ASSERT_TRUE(first.waitForFinished(20000)) << "the start did not end";
+        ASSERT_TRUE(first.waitForStarted(10000));
+        EXPECT_EQ(waitForWindow(first.processId()).size(), 1)
+            << QString::fromLocal8Bit(first.readAllStandardError()).toStdString();
+        other.setProcessEnvironment(e);
+        other.start(binary, {});
+        ASSERT_TRUE(other.waitForFinished(20000)) << "the second start did not end";
+        EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(other.exitCode(), 0) << QString::fromLocal8Bit(other.readAllStandardError()).toStdString();
+        for (int i = 0; i < 60 && QFile::exists(programFile(QStringLiteral("show.txt"))); ++i)
+            QTest::qWait(50);
+        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))))
+            << "the running program did not take the hand-off";
+        EXPECT_EQ(first.state(), QProcess::Running);
         const QString said = QString::fromLocal8Bit(first.readAllStandardError());
-        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-        EXPECT_NE(first.exitCode(), 0);
         EXPECT_TRUE(said.contains(lock)) << said.toStdString();
-        EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("show.txt"))));
+        end(first);
+        EXPECT_TRUE(QFileInfo(lock).isDir()) << "the folder was touched";
         QDir(lock).removeRecursively();
     }
 }

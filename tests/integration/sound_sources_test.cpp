@@ -98,10 +98,11 @@ protected:
         st().ListeMP3.clear();
         st().CorruptFileList.clear();
         st().PlaylistErrorCount = 0;
+        endRingFallback();
         // What the alarm engine's stop does to the sound.
         SoundHooks::StopperAlarme = [] {
-            soundPlayer().close();
             AppState::instance().AlarmStopped = true;
+            closeMediaPlayer();
             AppState::instance().AlarmState = 0;
         };
     }
@@ -320,7 +321,10 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
         EXPECT_EQ(st().AlarmState, 1);
         EXPECT_FALSE(st().AlarmStopped);
         EXPECT_EQ(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).size(), 1);
-        soundPlayer().close();
+        // The station stays the slot's choice for the next alarm.
+        EXPECT_EQ(slotKind(1), SoundKind::Radio);
+        EXPECT_EQ(slotRadioAddress(1), station.address());
+        SoundHooks::StopperAlarme();
     }
 }
 

@@ -1,6 +1,7 @@
-// The player with no sound server at all: the start is answered (here by the backend's own
-// stand-in sink, as there is no sound card either) rather than left hanging in a sink such as
-// JACK's, which may wait for ever on a lock a killed program left behind.
+// The player with no sound server at all: the start is answered rather than left hanging in a
+// sink such as JACK's, which may wait for ever on a lock a killed program left behind. The
+// backend would play to its own stand-in sink, as there is no sound card either: the start is
+// reported as one that nothing can be heard from, never as playing.
 #include "integration/sound_monitor.h"
 
 #include "platform/threaded_media_player.h"
@@ -63,15 +64,23 @@ TEST(NoSoundServer, AStartIsAnsweredAndNotLeftHanging)
     ThreadedMediaPlayer player(nullptr, 10000);
     QSignalSpy errors(&player, &MediaPlayer::error);
     QSignalSpy noAnswer(&player, &MediaPlayer::noAnswer);
+    QSignalSpy noSound(&player, &MediaPlayer::noSound);
+    QSignalSpy states(&player, &MediaPlayer::playStateChange);
     player.setUrl(tone);
     const bool answered = sound_test::Monitor::waitFor(
         [&] {
             return !errors.isEmpty() || player.playState() == 3 || player.playState() == 8
-                || !noAnswer.isEmpty();
+                || !noAnswer.isEmpty() || !noSound.isEmpty();
         },
         30000);
     EXPECT_TRUE(answered) << "neither an answer nor its absence was reported";
     EXPECT_TRUE(noAnswer.isEmpty()) << "the start was left hanging";
+    ASSERT_EQ(noSound.size(), 1) << "the start played to nowhere and said nothing";
+    EXPECT_TRUE(errors.isEmpty());
+    // Nor does it end as if it had been heard (an end would bring a replay, not the fallback).
+    EXPECT_FALSE(sound_test::Monitor::waitFor([&] { return player.playState() == 8; }, 2500));
+    for (const QList<QVariant>& s : states)
+        EXPECT_NE(s.first().toInt(), 3) << "reported as playing";
 }
 
 } // namespace

@@ -125,10 +125,9 @@ TEST_F(PrefsDialogTest, FrameIsAFixedModelessWindowWithTheTabs)
     const QStringList captions
         = { QStringLiteral("Wake Up Alarm"), QStringLiteral("Newspapers"), QStringLiteral("Reminders"),
               QStringLiteral("Preferences"), QStringLiteral("Sleep To Music"), QStringLiteral("Playlists") };
-    ASSERT_EQ(d->tabBar()->count(), 6);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(d->tabBar()->count(), 5) << "the Playlists tab is for test mode only";
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(d->tabBar()->tabText(i), captions[i]);
-    EXPECT_FALSE(d->tabBar()->isTabVisible(5)) << "the Playlists tab is for test mode only";
     EXPECT_TRUE(AppState::instance().PreferencesOpen);
 }
 
@@ -514,7 +513,8 @@ TEST_F(PrefsDialogTest, DailyTimeOutOfRangeKeepsTheStoredTimeAndTheOtherEdits)
         d->wakeUpPage()->MinutesTx()->setText(QString::fromLatin1(m));
         type(d->generalPage()->txSnoozeDelay(), QStringLiteral("12"));
         pressOK(d);
-        EXPECT_EQ(host.messages, QStringList { QStringLiteral("Hours or minutes exceed normal values") });
+        ASSERT_EQ(host.messages.size(), 1);
+        EXPECT_TRUE(host.messages[0].startsWith(QStringLiteral("Hours or minutes exceed normal values")));
         EXPECT_EQ(timeOf(s.record.dailyWakeTime), timeOf(stored));
         EXPECT_EQ(s.settings.SnoozeDelay, 12) << "the other edits are not lost";
         EXPECT_FALSE(s.PreferencesOpen);

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+#include <vector>
+
 // A PrefsHost that records what the dialog asks of the program and answers questions and
 // choosers as the test scripts them, at once.
 class RecordingPrefsHost final : public PrefsHost {
@@ -20,7 +23,10 @@ public:
     {
         questions << text;
         titles << title;
-        answered(answerYes);
+        if (holdAnswers)
+            held.push_back(std::move(answered));
+        else
+            answered(answerYes);
     }
     void playPreview(const QString& path, qint32 volume) override
     {
@@ -54,6 +60,9 @@ public:
 
     bool answerYes = true;
     bool pagesOpen = true; // false: no browser or mail program can be started
+    // The questions wait for the test to answer them from `held`, as a box waits for the user.
+    bool holdAnswers = false;
+    std::vector<std::function<void(bool)>> held;
     QString fileAnswer; // empty: the user cancels
     QString folderAnswer; // empty: the user cancels
 

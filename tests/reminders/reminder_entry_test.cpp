@@ -45,7 +45,9 @@ TEST(ReminderEntry, RefusesFieldsThatCouldNeverRing)
         { fields("", "April", "28", "9", "00"), kBadValuesMessage },
         { fields("2025", "Avril", "28", "9", "00"), kBadValuesMessage },
         { fields("2025", "April", "28", "9", "60"), kBadValuesMessage },
-        { fields("2025", "April", "28", "", "00"), kIllegalCharactersMessage },
+        { fields("2025", "April", "28", "", "00"), kNoTimeMessage },
+        { fields("2025", "April", "28", "9", ""), kNoTimeMessage },
+        { fields("-", "-", "-", " ", " "), kNoTimeMessage },
         { fields("two", "April", "28", "9", "00"), kIllegalCharactersMessage },
     };
     for (const Case& c : cases) {

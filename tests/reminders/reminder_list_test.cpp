@@ -246,17 +246,93 @@ TEST_F(ReminderLists, HostileLinesLoadWithoutHarmAndNothingStoredIsLost)
     folder.write(u("reminders.txt"), file);
     const ReminderLoad load = LoaderReminders();
     EXPECT_EQ(load.lines, 8);
-    EXPECT_EQ(load.dropped, 2);
+    EXPECT_EQ(load.kept, 1); // the empty line is not told
     EXPECT_FALSE(load.truncated);
     ASSERT_EQ(state().AlSetSort.size(), 8);
     EXPECT_EQ(ReminderLine::field(u("L"), state().AlSetSort.at(0)), u("fine"));
     EXPECT_EQ(sortKey(state().AlSetSort.at(0)), 13);
     EXPECT_TRUE(ui.messages.isEmpty());
 
+    // Written back as it was read, the lines that are not reminders with the others.
     SaveChanges();
-    QStringList expected = state().AlSetRem;
-    EXPECT_EQ(fileLines(), expected);
-    EXPECT_EQ(fileLines().size(), 8);
+    EXPECT_EQ(fileLines(), QStringList({ u("no hash here"), QString() }) + state().AlSetRem);
+    EXPECT_EQ(folder.read(u("reminders.txt")), file + "\r\n");
+}
+
+TEST_F(ReminderLists, LinesThatAreNotRemindersAreToldAndStayInTheirPlaceThroughEverySave)
+{
+    const QString a = reminder(u("2025-03-12 6:00:00 PM"), u("a"));
+    const QString b = reminder(u("2025-03-13 6:00:00 PM"), u("b"));
+    const QString c = reminder(u("2025-03-14 6:00:00 PM"), u("c"));
+    const QByteArray file
+        = a.toLatin1() + "\r\nnotes: call Ann\r\n" + b.toLatin1() + "\r\n\r\nlast one, no hash\r\n";
+    folder.write(u("reminders.txt"), file);
+    const ReminderLoad load = LoaderReminders();
+    EXPECT_EQ(load.lines, 2);
+    EXPECT_EQ(load.kept, 2);
+    EXPECT_EQ(state().AlSetRem, QStringList({ a, b }));
+    EXPECT_EQ(ui.scroller,
+        QStringList { u("alert: 2 lines of \"reminders.txt\" hold no reminder Solvane can read: they stay in "
+                        "the file as they are.") });
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(remindersMayBeSaved());
+
+    // A save with nothing changed leaves the file as it was, to the byte.
+    SaveChanges();
+    EXPECT_EQ(folder.read(u("reminders.txt")), file);
+
+    // A new reminder and a deleted one: the other lines stay, in order.
+    state().AlSetRem.append(c);
+    SaveChanges();
+    EXPECT_EQ(fileLines(), QStringList({ a, u("notes: call Ann"), b, QString(), u("last one, no hash"), c }));
+    EXPECT_EQ(DelRem(a), 1);
+    EXPECT_EQ(fileLines(), QStringList({ b, u("notes: call Ann"), c, QString(), u("last one, no hash") }));
+    EXPECT_EQ(DelRem(b), 1);
+    EXPECT_EQ(DelRem(c), 1);
+    EXPECT_EQ(fileLines(), QStringList({ u("notes: call Ann"), QString(), u("last one, no hash") }));
+
+    // The next start finds them again, and says so again.
+    ui.scroller.clear();
+    EXPECT_EQ(LoaderReminders().kept, 2);
+    EXPECT_TRUE(state().AlSetRem.isEmpty());
+    EXPECT_EQ(ui.scroller.size(), 1);
+    SaveChanges();
+    EXPECT_EQ(fileLines(), QStringList({ u("notes: call Ann"), QString(), u("last one, no hash") }));
+
+    // A file of one line that is no reminder, as a hand-made or foreign file may be.
+    folder.write(u("reminders.txt"), "just text");
+    ui.scroller.clear();
+    EXPECT_EQ(LoaderReminders().kept, 1);
+    EXPECT_EQ(ui.scroller,
+        QStringList { u("alert: A line of \"reminders.txt\" holds no reminder Solvane can read: it stays in "
+                        "the file as it is.") });
+    SaveChanges();
+    EXPECT_EQ(folder.read(u("reminders.txt")), QByteArray("just text\r\n"));
+}
+
+TEST_F(ReminderLists, AFileFarBeyondAnyListIsRefusedUnreadAndNeverSavedOver)
+{
+    // 64 MB, of which only the first line was ever a reminder (the rest reads as zero bytes).
+    folder.write(u("reminders.txt"), reminder(u("2025-03-12 6:00:00 PM"), u("a")).toLatin1() + "\r\n");
+    QFile file(folder.file(u("reminders.txt")));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024));
+    const QByteArray before = folder.read(u("reminders.txt"));
+    const ReminderLoad load = LoaderReminders();
+    EXPECT_TRUE(load.refused);
+    EXPECT_EQ(load.lines, 0);
+    EXPECT_TRUE(state().AlSetRem.isEmpty());
+    EXPECT_EQ(ui.scroller,
+        QStringList { u("alert: \"reminders.txt\" is 64 MB, far more than any list of reminders: Solvane did "
+                        "not read it and keeps it as it is, so its reminders do not ring and new ones are "
+                        "not saved.") });
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_FALSE(remindersMayBeSaved());
+    EXPECT_FALSE(state().remindersLoaded);
+
+    // Saves, a new reminder's too, leave it as it is.
+    state().AlSetRem.append(reminder(u("2025-03-13 6:00:00 PM"), u("new")));
+    SaveChanges();
+    EXPECT_EQ(folder.read(u("reminders.txt")), before);
 }
 
 TEST_F(ReminderLists, AnUnreadableFileIsSaidAndNeverSavedOver)
@@ -268,8 +344,10 @@ TEST_F(ReminderLists, AnUnreadableFileIsSaidAndNeverSavedOver)
     keep.close();
     const ReminderLoad load = LoaderReminders();
     EXPECT_TRUE(load.unreadable);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().contains(u("reminders.txt")));
+    ASSERT_EQ(ui.scroller.size(), 1);
+    EXPECT_TRUE(ui.scroller.first().startsWith(u("alert: ")));
+    EXPECT_TRUE(ui.scroller.first().contains(u("reminders.txt")));
+    EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_FALSE(remindersMayBeSaved());
     EXPECT_TRUE(state().AlSetRem.isEmpty());
 
@@ -288,6 +366,7 @@ TEST_F(ReminderLists, LoadsAHundredThousandLines)
     folder.write(u("reminders.txt"), file);
     const ReminderLoad load = LoaderReminders();
     EXPECT_EQ(load.lines, 100000);
+    EXPECT_FALSE(load.refused);
     ASSERT_EQ(state().AlSetSort.size(), 100000);
     EXPECT_EQ(sortKey(state().AlSetSort.first()), -11 * 1440 + 13);
     EXPECT_TRUE(remindersMayBeSaved());

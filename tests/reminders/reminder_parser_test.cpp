@@ -21,16 +21,45 @@ QString when(const ReminderLine::Fields& f)
         + (f.pm ? u(" PM") : u(" AM"));
 }
 
-// Now is Wednesday 12 March 2025, 3:47 PM.
+struct Sentence {
+    const char* typed;
+    const char* understood; // after "Alert me with the "
+    const char* when; // no time: " : AM"
+    const char* priority;
+    const char* repeat;
+};
+
+// Reads each sentence at Wednesday 12 March 2025, 3:47 PM: what was understood, the fields, and
+// that OK stores a reminder that rings at its time (or asks for the time when none was given).
+template <size_t N> void expectUnderstood(const Sentence (&cases)[N])
+{
+    const Vocabulary vocab = suppliedVocabulary();
+    const QDateTime now(QDate(2025, 3, 12), QTime(15, 47, 20), QTimeZone("Europe/Berlin"));
+    for (const Sentence& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ParsedReminder p = Analang(u(c.typed), vocab, now);
+        EXPECT_EQ(p.sentence, u("Alert me with the ") + u(c.understood) + u(" "));
+        EXPECT_EQ(when(p.fields), u(c.when));
+        EXPECT_EQ(p.fields.priority, u(c.priority));
+        EXPECT_EQ(p.fields.repeat, u(c.repeat));
+        EXPECT_EQ(p.fields.reoccurring, !p.fields.repeat.isEmpty());
+        EXPECT_EQ(p.fields.message, u(" ") + u(c.typed) + u(" "));
+        const ReminderEntry e = checkReminderFields(p.fields, vocab, now);
+        if (u(c.when).contains(u(" : "))) {
+            EXPECT_EQ(e.error, kNoTimeMessage);
+            EXPECT_TRUE(e.line.isEmpty());
+            continue;
+        }
+        // What it understood can be stored, and rings at its time, not at once.
+        ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+        const qint64 m = EstimerRem(e.line, now);
+        EXPECT_TRUE(m >= 0 && m != kNoDueTime) << m;
+    }
+}
+
 TEST(Analang, SentencesGiveTheReminderAPersonExpects)
 {
-    struct Case {
-        const char* typed;
-        const char* understood; // after "Alert me with the "
-        const char* when;
-        const char* priority;
-        const char* repeat;
-    } cases[] = {
+    const Sentence cases[] = {
         { "Remind me on April 28 at 9pm for Mark's brithday party",
             "regular alarm on the 28th of April at 9pm", "2025 April 28 9:00 PM", "regular", "" },
         { "at 9pm on the 28th", "regular alarm on the 28th at 9pm", "2025 March 28 9:00 PM", "regular", "" },
@@ -56,15 +85,16 @@ TEST(Analang, SentencesGiveTheReminderAPersonExpects)
         { "Remind me in 2 days at 9am", "regular alarm in 2 days at 9am", "2025 March 14 9:00 AM", "regular",
             "" },
         { "Remind me tomorrow", "regular alarm tomorrow", "2025 March 13 3:47 PM", "regular", "" },
-        { "Pay rent on the 1st of April", "regular alarm on the 1st of April", "2025 April 1 12:00 AM",
+        { "Pay rent on the 1st of April", "regular alarm on the 1st of April (no time understood)",
+            "2025 April 1 : AM", "regular", "" },
+        { "Pay rent on the 3rd", "regular alarm on the 3rd (no time understood)", "2025 April 3 : AM",
             "regular", "" },
-        { "Pay rent on the 3rd", "regular alarm on the 3rd", "2025 April 3 12:00 AM", "regular", "" },
         { "Remind me that I may need an umbrella at 8am", "regular alarm at 8am", "2025 March 13 8:00 AM",
             "regular", "" },
         { "On March 20 at 8am", "regular alarm on the 20th of March at 8am", "2025 March 20 8:00 AM",
             "regular", "" },
-        { "Dinner on January 5", "regular alarm on the 5th of January", "2026 January 5 12:00 AM", "regular",
-            "" },
+        { "Dinner on January 5", "regular alarm on the 5th of January (no time understood)",
+            "2026 January 5 : AM", "regular", "" },
         { "Every day at 7am stretch", "regular alarm everyday at 7am", "- - - 7:00 AM", "regular",
             "everyday" },
         { "Stretch everyday", "regular alarm everyday", "- - - 3:47 PM", "regular", "everyday" },
@@ -103,31 +133,55 @@ TEST(Analang, SentencesGiveTheReminderAPersonExpects)
             "regular", "" },
         { "Remind me on April 28 2026 at 9am", "regular alarm on the 28th of April 2026 at 9am",
             "2026 April 28 9:00 AM", "regular", "" },
-        { "Dinner on the 28th of April, 2026", "regular alarm on the 28th of April 2026",
-            "2026 April 28 12:00 AM", "regular", "" },
+        { "Dinner on the 28th of April, 2026", "regular alarm on the 28th of April 2026 (no time understood)",
+            "2026 April 28 : AM", "regular", "" },
         { "Mother's Day brunch at 11am", "regular alarm at 11am", "2025 March 13 11:00 AM", "regular", "" },
         { "\"Tomorrow\" is a song at 5pm", "regular alarm at 5pm", "2025 March 12 5:00 PM", "regular", "" },
-        { "", "regular alarm", "2025 March 12 12:00 AM", "regular", "" },
+        { "", "regular alarm (no time understood)", "2025 March 12 : AM", "regular", "" },
     };
-    const Vocabulary vocab = suppliedVocabulary();
-    const QDateTime now(QDate(2025, 3, 12), QTime(15, 47, 20), QTimeZone("Europe/Berlin"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const ParsedReminder p = Analang(u(c.typed), vocab, now);
-        EXPECT_EQ(p.sentence, u("Alert me with the ") + u(c.understood) + u(" "));
-        EXPECT_EQ(when(p.fields), u(c.when));
-        EXPECT_EQ(p.fields.priority, u(c.priority));
-        EXPECT_EQ(p.fields.repeat, u(c.repeat));
-        EXPECT_EQ(p.fields.reoccurring, !p.fields.repeat.isEmpty());
-        EXPECT_EQ(p.fields.message, u(" ") + u(c.typed) + u(" "));
-        // What it understood can be stored, and rings (an empty sentence leaves today at midnight).
-        const ReminderEntry e = checkReminderFields(p.fields, vocab, now);
-        ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
-        const qint64 m = EstimerRem(e.line, now);
-        if (*c.typed) {
-            EXPECT_TRUE(m >= 0 && m != kNoDueTime) << m;
-        }
-    }
+    expectUnderstood(cases);
+}
+
+// The minutes after a colon get a "0" before a single digit, a colon with none after it reads as
+// the full hour, and counts may have a fraction. A sentence from which no time was read says so
+// and leaves the time to be typed, whatever else it gave.
+TEST(Analang, TypedTimesAreKeptAndASentenceWithoutOneSaysSo)
+{
+    const Sentence cases[] = {
+        { "at 9:5", "regular alarm at 9:5", "2025 March 13 9:05 AM", "regular", "" },
+        { "Call mom at 9:5, then the bank", "regular alarm at 9:5", "2025 March 13 9:05 AM", "regular", "" },
+        { "at 9:5pm", "regular alarm at 9:5pm", "2025 March 12 9:05 PM", "regular", "" },
+        { "at 9:5 pm", "regular alarm at 9:5 pm", "2025 March 12 9:05 PM", "regular", "" },
+        { "at 12:5am", "regular alarm at 12:5am", "2025 March 13 12:05 AM", "regular", "" },
+        { "at 18:7", "regular alarm at 18:7", "2025 March 12 6:07 PM", "regular", "" },
+        { "at 9:", "regular alarm at 9", "2025 March 13 9:00 AM", "regular", "" },
+        { "at 9:pm", "regular alarm at 9:pm", "2025 March 12 9:00 PM", "regular", "" },
+        { "tomorrow at 7:am", "regular alarm tomorrow at 7:am", "2025 March 13 7:00 AM", "regular", "" },
+        { "at 10:30pm", "regular alarm at 10:30pm", "2025 March 12 10:30 PM", "regular", "" },
+        { "at 10:30 pm", "regular alarm at 10:30 pm", "2025 March 12 10:30 PM", "regular", "" },
+        { "Each monday at 8:5am", "regular alarm each monday at 8:5am", "- - - 8:05 AM", "regular",
+            "each monday" },
+        { "in 1.5 hours", "regular alarm in 1.5 hours", "2025 March 12 5:17 PM", "regular", "" },
+        { "in 1.25 hours", "regular alarm in 1.25 hours", "2025 March 12 5:02 PM", "regular", "" },
+        { "in 2.5 minutes", "regular alarm in 2.5 minutes", "2025 March 12 3:50 PM", "regular", "" },
+        { "in 2.5 days", "regular alarm in 2.5 days", "2025 March 15 3:47 AM", "regular", "" },
+        { "in 1.5 weeks", "regular alarm in 1.5 weeks", "2025 March 23 3:47 AM", "regular", "" },
+        { "in 1.5 months", "regular alarm in 1.5 months", "2025 April 27 3:47 PM", "regular", "" },
+        { "in 1.5 years", "regular alarm in 1.5 years", "2026 September 12 3:47 PM", "regular", "" },
+        { "in 2.5 days at 9am", "regular alarm in 2.5 days at 9am", "2025 March 15 9:00 AM", "regular", "" },
+        // Nothing that gives a time: said, and the time boxes are left for the user.
+        { "Call mom", "regular alarm (no time understood)", "2025 March 12 : AM", "regular", "" },
+        { "Urgent call mom", "extreme alarm (no time understood)", "2025 March 12 : AM", "extreme", "" },
+        { "on the 12th", "regular alarm on the 12th (no time understood)", "2025 March 12 : AM", "regular",
+            "" },
+        { "On wednesday call the bank", "regular alarm this wednesday (no time understood)",
+            "2025 March 12 : AM", "regular", "" },
+        { "Today the standup", "regular alarm (no time understood)", "2025 March 12 : AM", "regular", "" },
+        { "at 9.5", "regular alarm (no time understood)", "2025 March 12 : AM", "regular", "" },
+        { "at 9:60", "regular alarm (no time understood)", "2025 March 12 : AM", "regular", "" },
+        { "at 9:555", "regular alarm (no time understood)", "2025 March 12 : AM", "regular", "" },
+    };
+    expectUnderstood(cases);
 }
 
 TEST(Analang, TodayKeepsAPassedTimeOnToday)
@@ -190,7 +244,8 @@ TEST(Analang, OnlyTheFirstHundredWordsCountAndAnyTextIsSafe)
     QString text;
     for (int i = 0; i < 100; ++i)
         text += u("word ");
-    EXPECT_EQ(Analang(text + u("at 9pm"), vocab, now).sentence, u("Alert me with the regular alarm "));
+    EXPECT_EQ(Analang(text + u("at 9pm"), vocab, now).sentence,
+        u("Alert me with the regular alarm (no time understood) "));
     EXPECT_EQ(Analang(u("at 9pm ") + text, vocab, now).fields.hour, u("9"));
 
     for (const char* odd : { "\xe5\x8d\x88\xe5\x89\x8d"

@@ -7,6 +7,7 @@
 #include "reminders/set_reminder_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -117,6 +118,53 @@ TEST_F(ReminderWindows, OkRefusesAReminderThatCouldNeverRingAndKeepsTheWindow)
     EXPECT_FALSE(w.isVisible());
     ASSERT_EQ(fileLines().size(), 1);
     EXPECT_EQ(Contenu(u("D"), fileLines().first()), u("2025-06-30 10:00:00 AM"));
+}
+
+TEST_F(ReminderWindows, ASentenceWithoutATimeSaysSoAndOkAsksForTheTime)
+{
+    SetReminderWindow w(host);
+    showActive(w);
+    // Typed as a person types: the time of "at 9:5pm" comes and goes with the text.
+    QLineEdit* sentence = byName<QLineEdit>(w, u("Type reminder in natural language here:"));
+    QTest::keyClicks(sentence, u("Call mom at 9:5pm"));
+    EXPECT_EQ(byName<QLabel>(w, u("I understand:"))->text(), u("Alert me with the regular alarm at 9:5pm "));
+    EXPECT_EQ(byName<QLineEdit>(w, u("Minutes"))->text(), u("05"));
+    typeInto(sentence, u("Call mom"));
+    QLabel* understood = byName<QLabel>(w, u("I understand:"));
+    EXPECT_EQ(understood->text(), u("Alert me with the regular alarm (no time understood) "));
+    EXPECT_EQ(understood->accessibleDescription(), understood->text());
+    QLineEdit* hour = byName<QLineEdit>(w, u("Time (hours):"));
+    QLineEdit* minutes = byName<QLineEdit>(w, u("Minutes"));
+    EXPECT_EQ(hour->text(), QString());
+    EXPECT_EQ(minutes->text(), QString());
+
+    // OK stores nothing: it asks, in the window, and waits in the hour box.
+    QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    QLabel* notice = byName<QLabel>(w, u("Notice"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), kNoTimeMessage);
+    EXPECT_EQ(QApplication::focusWidget(), hour);
+    EXPECT_FALSE(folder.exists(u("reminders.txt")));
+    EXPECT_TRUE(state().AlSetRem.isEmpty());
+    EXPECT_EQ(host.changes, 0);
+
+    // An hour alone: the cursor moves on to the minutes.
+    QTest::keyClicks(hour, u("7"));
+    QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), minutes);
+    EXPECT_FALSE(folder.exists(u("reminders.txt")));
+
+    // The time typed: stored for today at that time, due in the evening, not overdue.
+    QTest::keyClicks(minutes, u("30"));
+    QTest::mouseClick(byName<QRadioButton>(w, u("PM")), Qt::LeftButton);
+    QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(fileLines().size(), 1);
+    EXPECT_EQ(Contenu(u("D"), fileLines().first()), u("2025-03-12 7:30:00 PM"));
+    EXPECT_EQ(EstimerRem(fileLines().first(), clock.now()), 223);
+    EXPECT_EQ(host.changes, 1);
 }
 
 TEST_F(ReminderWindows, ChoosingReoccurringPicksTheFirstRepeatAndItsFields)

@@ -2,8 +2,10 @@
 #include "core/support_contact.h"
 #include "shell/main_window.h"
 #include "shell/scroller.h"
+#include "shell/skin_accessibility.h"
 #include "support/temp_program_folder.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,4 +161,27 @@ TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessag
     QTest::mouseClick(sv.LabScroller, Qt::LeftButton, {}, QPoint(20, 5));
     EXPECT_EQ(boxes, QStringList { m });
     EXPECT_EQ(sv.LabScroller->text(), QStringLiteral("Enjoy Solvane"));
+}
+
+// A screen reader finds the line as a link named by what it shows, and its press does what a
+// click does.
+TEST_F(ScrollerTest, TheWindowLineIsALinkThatAScreenReaderPresses)
+{
+    installSkinAccessibility();
+    MainWindow sv;
+    QStringList boxes;
+    sv.messageBox = [&](const QString& t) { boxes << t; };
+    AppState::instance().settings.FirstTimer = 20;
+    const QString m = QStringLiteral("Connecting to the Internet to load your newspapers");
+    sv.AddLabMess(m, QStringLiteral("regular"));
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(sv.LabScroller);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Connecting to the ... (Click for more)"));
+    QAccessibleActionInterface* action = link->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(boxes, QStringList { m });
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Enjoy Solvane"));
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -115,12 +116,46 @@ TEST_F(SingleInstanceLock, WhatALockFileHoldsDoesNotMatter)
     }
 }
 
-TEST_F(SingleInstanceLock, ALockThatCannotBeUsedIsReportedWithItsPath)
+// A lock file that cannot be used (a folder has its name, a link that leads nowhere) leaves the
+// program folder's own lock: one start holds it, the next finds it held, whether that start
+// meets the same broken lock file or a usable one.
+TEST_F(SingleInstanceLock, ALockFileThatCannotBeUsedLeavesTheFolderLock)
 {
-    ASSERT_TRUE(QDir().mkpath(lockPath())); // a folder where the lock file belongs
+    const auto folderInPlace = [this] { return QDir().mkpath(lockPath()); };
+    const auto linkToNowhere
+        = [this] { return QFile::link(runtime.filePath(QStringLiteral("gone/lock")), lockPath()); };
+    for (const auto& breakLock :
+        { std::function<bool()>(folderInPlace), std::function<bool()>(linkToNowhere) }) {
+        QFile::remove(lockPath()); // what the last round's start left
+        ASSERT_TRUE(breakLock());
+        auto first = std::make_unique<SingleInstance>();
+        ASSERT_EQ(first->acquire(), SingleInstance::Outcome::Acquired) << first->error().toStdString();
+        EXPECT_TRUE(first->note().contains(lockPath())) << first->note().toStdString();
+        {
+            SingleInstance second;
+            EXPECT_EQ(second.acquire(), SingleInstance::Outcome::HeldElsewhere);
+        }
+        // The lock file is usable again: a start that takes it still finds the first.
+        ASSERT_TRUE(QFile::remove(lockPath()) || QDir(lockPath()).removeRecursively());
+        {
+            SingleInstance usual;
+            EXPECT_EQ(usual.acquire(), SingleInstance::Outcome::HeldElsewhere);
+        }
+        first.reset();
+        SingleInstance next;
+        EXPECT_EQ(next.acquire(), SingleInstance::Outcome::Acquired);
+        EXPECT_TRUE(next.note().isEmpty());
+    }
+}
+
+TEST_F(SingleInstanceLock, NeitherLockIsReportedWithBothPaths)
+{
+    ASSERT_TRUE(QDir().mkpath(lockPath()));
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively()); // no program folder to lock either
     SingleInstance instance;
     EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::Failed);
     EXPECT_TRUE(instance.error().contains(lockPath())) << instance.error().toStdString();
+    EXPECT_TRUE(instance.error().contains(folder.path())) << instance.error().toStdString();
 }
 
 TEST_F(SingleInstanceLock, WithoutARuntimeFolderTheLockLivesInTheProgramFolder)

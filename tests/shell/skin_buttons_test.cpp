@@ -479,6 +479,76 @@ TEST_F(SkinButtonsFixture, EachButtonRunsItsAction)
     EXPECT_EQ(calls, (QStringList { QStringLiteral("ResetTimer"), QStringLiteral("StopperAlarme") }));
 }
 
+// Tab walks the buttons as they stand on the face, a ring shows around the one that has the
+// focus, and Enter presses it as a click does.
+TEST_F(SkinButtonsFixture, TabWalksTheFaceWithARingAndEnterPresses)
+{
+    auto* line = new QLabel(fonds);
+    line->setObjectName(QStringLiteral("line"));
+    line->setGeometry(66, 218, 239, 18);
+    line->show();
+    int linePresses = 0;
+    buttons->addKeyStop(line, [&] { ++linePresses; });
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QStringList order = { QStringLiteral("small0"), QStringLiteral("small1"), QStringLiteral("small2"),
+        QStringLiteral("big0"), QStringLiteral("big2"), QStringLiteral("small3"), QStringLiteral("line"),
+        QStringLiteral("big3"), QStringLiteral("big4"), QStringLiteral("big5") };
+    small[0].normal->setFocus(Qt::OtherFocusReason);
+    QStringList reached { QApplication::focusWidget()->objectName() };
+    for (int i = 1; i < order.size() + 1; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        const QRect ringPlace
+            = QRect(from->mapTo(&window, QPoint(0, 0)), from->size()).adjusted(-4, -4, 4, 4);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        reached << to->objectName();
+        // The ring stands around the button Tab reached, and no longer around the one it left.
+        const QRect around = QRect(to->mapTo(&window, QPoint(0, 0)), to->size()).adjusted(-4, -4, 4, 4);
+        const QImage shot = window.grab().toImage();
+        const QColor ringColour = shot.pixelColor(around.center().x(), around.top() + 2);
+        EXPECT_GT(ringColour.blue(), 150) << to->objectName().toStdString();
+        EXPECT_LT(ringColour.red(), 100) << to->objectName().toStdString();
+        if (!ringPlace.intersects(around)) {
+            EXPECT_NE(shot.pixelColor(ringPlace.center().x(), ringPlace.top() + 2), ringColour)
+                << from->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(reached, order + QStringList { order.first() }) << "round the face and back to the start";
+
+    struct Case {
+        QLabel* stop;
+        QStringList calls;
+        int linePresses;
+    };
+    const Case cases[] = {
+        { big[3].normal, { QStringLiteral("ResetDisplay"), QStringLiteral("StopperAlarme") }, 0 },
+        { small[1].normal, { QStringLiteral("CreateIcon") }, 0 },
+        { line, {}, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop->objectName().toStdString());
+        calls.clear();
+        linePresses = 0;
+        c.stop->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.stop, Qt::Key_Return);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(linePresses, c.linePresses);
+        EXPECT_TRUE(allParked());
+    }
+
+    // A focus the keyboard did not move shows no ring: the first Enter shows it, the second presses.
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    big[4].normal->setFocus(Qt::OtherFocusReason);
+    calls.clear();
+    QTest::keyClick(big[4].normal, Qt::Key_Return);
+    EXPECT_TRUE(calls.isEmpty());
+    QTest::keyClick(big[4].normal, Qt::Key_Return);
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("ResetDisplay"), QStringLiteral("SnoozerAlarme") }));
+}
+
 TEST_F(SkinButtonsFixture, UnwiredActionsAndMissingPicturesDoNothing)
 {
     MainWindowActions none;

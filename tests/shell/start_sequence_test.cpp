@@ -4,7 +4,10 @@
 #include "shell/main_window.h"
 #include "shell/start_sequence.h"
 #include "support/fake_clock.h"
+#include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
+
+#include <QDir>
 
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -28,6 +31,21 @@ struct RecordingHooks {
         hooks.Timer1_Timer = record("Timer1_Timer");
         hooks.TestSSaver = record("TestSSaver");
     }
+};
+
+// Posts on the window's scroller, as the program's own port does.
+class ScrollerPort final : public QuietTestUiPort {
+public:
+    explicit ScrollerPort(MainWindow& sv)
+        : m_sv(sv)
+    {
+        UiPort::install(this);
+    }
+    ~ScrollerPort() override { UiPort::install(nullptr); }
+    void addLabMess(const QString& text, const QString& level) override { m_sv.AddLabMess(text, level); }
+
+private:
+    MainWindow& m_sv;
 };
 
 class StartUp : public ::testing::Test {
@@ -186,4 +204,47 @@ TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
     registerRunningProgram(nullptr, nullptr, {});
     EXPECT_TRUE(sv.isVisible());
     EXPECT_TRUE(rec.calls.contains(QStringLiteral("DisplayWUPTime")));
+}
+
+// A folder where the settings line belongs is not a new user: the start goes on with what the
+// other files hold, and says what is wrong, instead of the wizard saving a new user's settings.
+TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
+{
+    ScrollerPort port(sv);
+    int wizard = 0;
+    rec.hooks.Setup = [&] { ++wizard; };
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("news.ini"))));
+    Form_Load(sv, rec.hooks, {});
+    EXPECT_EQ(wizard, 0);
+    EXPECT_TRUE(sv.isVisible());
+    EXPECT_TRUE(sv.Timer1.isActive());
+    EXPECT_EQ(sv.scroller().currentLevel, QStringLiteral("alert"));
+    EXPECT_TRUE(sv.scroller().fullMessage.startsWith(QStringLiteral("Solvane cannot read or save news.ini")))
+        << sv.scroller().fullMessage.toStdString();
+}
+
+// What the start found before the window could show it goes on the face line with what the load
+// found, in one alert the first-use offer does not push aside; a notice after the start goes out
+// at once.
+TEST_F(StartUp, NoticesOfTheStartAreShownWithTheLoadsAlert)
+{
+    ScrollerPort port(sv);
+    registerRunningProgram(&sv, &rec.hooks, {});
+    writeSettings(); // a use counter that asks for the first-use offer
+    folder.write(QStringLiteral("sv.ini"), QByteArray());
+    addStartNotice(QStringLiteral("The lock cannot be taken."));
+    Form_Load(sv, rec.hooks, {});
+    const Scroller& line = sv.scroller();
+    EXPECT_EQ(line.currentLevel, QStringLiteral("alert"));
+    EXPECT_TRUE(
+        line.fullMessage.startsWith(QStringLiteral("Solvane could not read all of its alarm settings")))
+        << line.fullMessage.toStdString();
+    EXPECT_TRUE(line.fullMessage.endsWith(QStringLiteral("\n\nThe lock cannot be taken.")))
+        << line.fullMessage.toStdString();
+    EXPECT_TRUE(
+        AppState::instance().DebugList.filter(QStringLiteral("The lock cannot be taken.")).size() == 1);
+
+    addStartNotice(QStringLiteral("Later news."));
+    EXPECT_EQ(line.fullMessage, QStringLiteral("Later news."));
+    registerRunningProgram(nullptr, nullptr, {});
 }

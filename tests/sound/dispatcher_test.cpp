@@ -1,6 +1,7 @@
 #include "sound_fixture.h"
 
 #include "sound/dispatcher.h"
+#include "sound/file_player.h"
 #include "sound/sound_random.h"
 #include "sound/sound_slots.h"
 
@@ -50,7 +51,8 @@ TEST_F(DispatcherTest, EachKindPlaysItsSourceOrTheDefaultSound)
         { "single file missing", SoundKind::SingleFile, {}, gone, {}, tada, true, SoundKind::Preset },
         { "radio", SoundKind::Radio, {}, {}, QStringLiteral("http://127.0.0.1:9/stream"),
             QStringLiteral("http://127.0.0.1:9/stream"), false, SoundKind::Radio },
-        { "radio without address", SoundKind::Radio, {}, {}, QString(), tada, true, SoundKind::Preset },
+        // The station stays the slot's choice; the default rings for this ring only.
+        { "radio without address", SoundKind::Radio, {}, {}, QString(), tada, true, SoundKind::Radio },
         { "music CD without a disc", SoundKind::MusicCD, {}, {}, {}, tada, true, SoundKind::Preset },
         { "random CD without a disc", SoundKind::RandomCD, {}, {}, {}, tada, true, SoundKind::Preset },
         { "folder playlist not available", SoundKind::FolderPlaylist, {}, {}, {}, tada, true,
@@ -62,6 +64,7 @@ TEST_F(DispatcherTest, EachKindPlaysItsSourceOrTheDefaultSound)
         ui.beeps = 0;
         player.started.clear();
         st().AlarmState = 0;
+        endRingFallback();
         setSlot(1, c.kind, c.preset, c.single, c.radio);
 
         Jouer();
@@ -72,11 +75,46 @@ TEST_F(DispatcherTest, EachKindPlaysItsSourceOrTheDefaultSound)
         EXPECT_EQ(ui.beeps, c.defaultApplied ? 3 : 0);
         EXPECT_EQ(ui.scroller.filter(kDefaultAlertStart).size(), c.defaultApplied ? 1 : 0);
         EXPECT_EQ(slotKind(1), c.kindAfter);
-        if (c.defaultApplied) {
+        if (c.defaultApplied && c.kindAfter == SoundKind::Preset) {
             EXPECT_EQ(slotPresetFile(1), tada);
         }
         EXPECT_FALSE(st().CDPlaying);
     }
+}
+
+TEST_F(DispatcherTest, AFailedStationRingsTheDefaultForThisRingOnlyAndStaysChosen)
+{
+    const QString tada = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
+    const QString airport = folder.file(QStringLiteral("SND-Smooth - Airport.mp3"));
+    const QString station = QStringLiteral("http://127.0.0.1:9/live");
+    setSlot(1, SoundKind::Radio, airport, {}, station);
+    st().AlarmState = 1;
+    st().AlarmStopped = false;
+
+    Jouer();
+    ASSERT_EQ(player.started, QStringList { station });
+    // What the player's error event does when the stream fails (a 404): stop, then the default.
+    emit player.error(QStringLiteral("Not Found"));
+    deliver();
+    deliver();
+    ASSERT_EQ(player.started.size(), 2) << player.started.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(player.started.last(), tada);
+    EXPECT_EQ(ui.scroller.filter(kDefaultAlertStart).size(), 1);
+
+    // The replays of this ring ring the default, without a new alert.
+    Jouer();
+    EXPECT_EQ(player.started.last(), tada);
+    EXPECT_EQ(ui.scroller.filter(kDefaultAlertStart).size(), 1);
+    EXPECT_EQ(slotKind(1), SoundKind::Radio);
+    EXPECT_EQ(slotRadioAddress(1), station);
+    EXPECT_EQ(slotPresetFile(1), airport);
+
+    // The stop ends this ring: the next one tries the station again.
+    st().AlarmStopped = true;
+    closeMediaPlayer();
+    st().AlarmStopped = false;
+    Jouer();
+    EXPECT_EQ(player.started.last(), station);
 }
 
 TEST_F(DispatcherTest, DefaultAlertTextIsExact)

@@ -184,4 +184,30 @@ TEST_F(OutsideReplayTest, AReplayWhileThePlayerStillPlaysStartsNoSecondOne)
     EXPECT_TRUE(alerts().isEmpty());
 }
 
+TEST_F(OutsideReplayTest, AnotherFileReplacesWhatThePlayerStillPlaysAtOnce)
+{
+    // The firing plays the silent sound first, then the alarm; a stop plays the silent sound.
+    const QString song = folder.file(QStringLiteral("SND-Smooth - Airport.mp3"));
+    const auto started = [&] {
+        QFile f(starts);
+        return f.open(QIODevice::ReadOnly)
+            ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            : QStringList();
+    };
+    JouerUnSilence();
+    ASSERT_TRUE(waitFor([&] { return startsSeen() == 1; }));
+    JouerMP3(song);
+    ASSERT_TRUE(waitFor([&] { return startsSeen() == 2; })) << "the alarm did not reach the player";
+    EXPECT_EQ(started(), (QStringList { silenceSoundPath(), song }));
+    EXPECT_TRUE(outsidePlayer().running());
+    EXPECT_EQ(st().ReplayCountdown, 7);
+
+    JouerMP3(song); // a replay of the same file while it plays starts nothing
+    JouerUnSilence();
+    ASSERT_TRUE(waitFor([&] { return startsSeen() == 3; }));
+    EXPECT_EQ(started().last(), silenceSoundPath());
+    EXPECT_TRUE(player.started.isEmpty()) << "the built-in player played";
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
 } // namespace

@@ -166,6 +166,14 @@ TEST_F(RadioSelectorTest, OkStoresTheCleanedAddressOrSaysWhyNot)
         { QStringLiteral("mms://old.example/wmp"), RadioSelector::kNotAStream, {} },
         { QStringLiteral("not an address"), RadioSelector::kNotAStream, {} },
         { QStringLiteral(" https://a.example/live\n"), {}, QStringLiteral("https://a.example/live") },
+        // What the settings keep whole: 200 characters, or 200 bytes of UTF-8 past Windows-1252.
+        { QStringLiteral("http://a.example/") + QString(183, QLatin1Char('x')), {},
+            QStringLiteral("http://a.example/") + QString(183, QLatin1Char('x')) },
+        { QStringLiteral("http://a.example/") + QString(184, QLatin1Char('x')), RadioSelector::kTooLong, {} },
+        { QStringLiteral("http://a.example/\u00e9") + QString(182, QLatin1Char('x')), {},
+            QStringLiteral("http://a.example/\u00e9") + QString(182, QLatin1Char('x')) },
+        { QStringLiteral("http://a.example/\u4e2d") + QString(181, QLatin1Char('x')), RadioSelector::kTooLong,
+            {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -182,6 +190,8 @@ TEST_F(RadioSelectorTest, OkStoresTheCleanedAddressOrSaysWhyNot)
         EXPECT_TRUE(started.isEmpty());
     }
     EXPECT_FALSE(selector.test(QStringLiteral("file:///etc/passwd")).isEmpty());
+    EXPECT_EQ(selector.test(QStringLiteral("http://a.example/") + QString(300, QLatin1Char('x'))),
+        RadioSelector::kTooLong);
     EXPECT_TRUE(started.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "fake_cd.h"
+#include "sound/dispatcher.h"
 #include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "support/fake_sound_services.h"
@@ -24,6 +25,7 @@ protected:
         installWavPlayer(&wav);
         installCdCommands(&cd);
         SoundHooks::reset();
+        endRingFallback();
         st().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         st().settings.FirstTimer = 10;
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -145,6 +147,62 @@ TEST_F(WizardWindow, TheDialUpWarningButtonOpensTheNetworkSettings)
     button(WizardSteps::InternetSettingsCaption)->click();
     EXPECT_EQ(host.networkSettings, 1);
     EXPECT_EQ(AppState::instance().settings.FAI, QStringLiteral("default"));
+}
+
+// The links go as a click takes them from the keyboard (Tab, then Enter or Space) and from a
+// screen reader (their press action); the default Next does not get the key.
+TEST_F(WizardWindow, TheLinksAreTakenFromTheKeyboardAndByTheirPressAction)
+{
+    const auto linkNamed = [this](const QString& name) -> QLabel* {
+        for (QLabel* l : wizard.findChildren<QLabel*>())
+            if (l->accessibleName() == name)
+                return l;
+        return nullptr;
+    };
+    const QString skip = QStringLiteral("Skip this setup wizzard (not recommended)");
+    const QString solutions = QStringLiteral("Try my 7 solutions to fix this problem");
+    host.allowSuspend = false;
+    wizard.Form_Load();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    next(0);
+    next(0); // standby, which this system does not allow: the troubleshooter's link shows
+    ASSERT_EQ(wizard.step(), WizardSteps::InstructionsStandby);
+
+    for (const QString& name : { solutions, skip }) {
+        QLabel* link = linkNamed(name);
+        ASSERT_NE(link, nullptr) << name.toStdString();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Link) << name.toStdString();
+        ASSERT_NE(a->actionInterface(), nullptr) << name.toStdString();
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    // Tab reaches the troubleshooter's link from the answers; Space takes it, the next answer is not given.
+    QLabel* troubleshooter = linkNamed(solutions);
+    answer(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(answer(1), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    int hops = 0;
+    while (QApplication::focusWidget() != troubleshooter && ++hops < 20)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), troubleshooter);
+    QTest::keyClick(troubleshooter, Qt::Key_Space);
+    EXPECT_EQ(host.pages, QStringList { QStringLiteral("slvhelp-standby-ts.htm") });
+    QAccessible::queryAccessibleInterface(troubleshooter)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(host.pages.size(), 2);
+    EXPECT_EQ(wizard.step(), WizardSteps::InstructionsStandby);
+
+    // Enter on the skip link skips: the main window starts, the quit answer is not taken.
+    QLabel* skipLink = linkNamed(skip);
+    while (QApplication::focusWidget() != skipLink && ++hops < 40)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), skipLink);
+    QTest::keyClick(skipLink, Qt::Key_Return);
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(host.quits, 0);
 }
 
 TEST(DialerSearch, FindsProgramsOfTheKnownProvidersInTheSearchRoots)
