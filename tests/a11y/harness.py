@@ -604,25 +604,32 @@ class LogindBus:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-class FakedWallClock:
-    """The program's clock as libfaketime shows it: now, then moved forward at will (monotonic
-    time moves with it). Sound does not play under it: for tests of what the windows do."""
+class ClockOffset:
+    """The program's wall clock as SOLVANE_CLOCK_OFFSET_FILE sets it: a file holding how many
+    milliseconds it runs ahead of the system's (negative: behind). Moving it later is what a
+    suspend looks like to the program: the wall clock jumps, its timers do not."""
 
-    def __init__(self):
-        import glob
-        found = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
-        if not found:
-            raise SkipTest("libfaketime is not installed (Debian package libfaketime)")
+    def __init__(self, seconds=0.0):
         self.dir = tempfile.mkdtemp(prefix="solvane-clock-")
         self.file = os.path.join(self.dir, "offset")
-        self.offset = 0
-        self.move(0)
-        self.env = {"LD_PRELOAD": found[0], "FAKETIME_TIMESTAMP_FILE": self.file, "FAKETIME_CACHE_DURATION": "1"}
+        self.ms = 0
+        self.move(seconds)
+        self.env = {"SOLVANE_CLOCK_OFFSET_FILE": self.file}
 
     def move(self, seconds):
-        self.offset += seconds
-        with open(self.file, "w") as f:
-            f.write("%+d\n" % self.offset)
+        self.ms += int(round(seconds * 1000))
+        with open(self.file + ".new", "w") as f:
+            f.write("%d\n" % self.ms)
+        os.replace(self.file + ".new", self.file)
 
     def close(self):
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def ringing_in(seconds):
+    """A wake-up time, and the clock offset that makes a program started now reach it in about
+    seconds: the time is a whole minute, the program's clock runs up to a minute behind."""
+    import datetime
+    ring = datetime.datetime.now() + datetime.timedelta(seconds=seconds)
+    wake = ring.replace(second=0, microsecond=0)
+    return wake, (wake - ring).total_seconds()

@@ -1,6 +1,5 @@
 """A preset clicked in the preferences while the wake-up alarm rings is not previewed: the panel
 says why, and the alarm goes on as it was (here its automatic snooze comes on time) until Stop."""
-import datetime
 import os
 import shutil
 import sys
@@ -29,18 +28,19 @@ def test_a_preset_clicked_while_the_alarm_rings_leaves_the_alarm_as_it_is(build_
     template = harness.first_run_home(build_dir)
     home = harness.copy_home(template)
     folder = os.path.join(home, "solvane")
-    wake = harness.next_minute(at_least=25)
+    # The program's clock reaches the wake-up minute some seconds after the start.
+    wake, offset = harness.ringing_in(15)
+    clock = harness.ClockOffset(offset)
     harness.set_daily_wake_up(folder, wake)
     harness.set_auto_snooze(folder, 15)
     harness.set_window_position(folder, 0, 0)
     harness.set_setting(folder, "FirstTimer", "20")
     harness.set_setting(folder, "vDontShow", "True")
-    program = harness.Program(build_dir, data_home=home)
+    program = harness.Program(build_dir, data_home=home, extra_env=clock.env)
     try:
         program.find_app(timeout=30)
         program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop", timeout=20)
-        until = (wake - datetime.datetime.now()).total_seconds() + 15
-        assert harness.wait_until(lambda: any(t in program.said() for t in RINGING), until, 0.2), program.said()
+        assert harness.wait_until(lambda: any(t in program.said() for t in RINGING), 40, 0.2), program.said()
         mark = len(program.said())
 
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Sets alarms, reminders, preferences"))
@@ -59,6 +59,7 @@ def test_a_preset_clicked_while_the_alarm_rings_leaves_the_alarm_as_it_is(build_
         assert program.wait_said("The alarm has been stopped"), program.said()[mark:]
     finally:
         program.close()
+        clock.close()
         shutil.rmtree(home, ignore_errors=True)
         shutil.rmtree(template, ignore_errors=True)
 

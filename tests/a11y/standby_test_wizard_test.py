@@ -32,7 +32,7 @@ def test_a_successful_standby_test_shows_the_main_window_only_when_the_wizard_fi
     os.makedirs(os.path.join(rtc, "rtc0"))
     open(os.path.join(rtc, "rtc0", "wakealarm"), "w").close()
     logind = harness.LogindBus()
-    clock = harness.FakedWallClock()
+    clock = harness.ClockOffset()
     env = dict(clock.env, SOLVANE_SYSTEM_BUS_ADDRESS=logind.address, SOLVANE_RTC_ROOT=rtc)
     program = harness.Program(build_dir, extra_env=env)
     try:

@@ -3,8 +3,8 @@ program of its own rings its wake-up alarm with that window open; Stop is then c
 real pointer, as a person does, and must stop the alarm at once; rung again, it must stop as well
 when pressed by its accessible action, as a screen reader does.
 
-The alarms ring in real time: each round's programs are given the same wake-up minute and started
-together a little before it."""
+Each round's programs are started together, a little before their wake-up minute by their own
+clock (SOLVANE_CLOCK_OFFSET_FILE)."""
 import datetime
 import os
 import shutil
@@ -217,10 +217,10 @@ def shown(program, title):
 class Run:
     """One program for one window."""
 
-    def __init__(self, build_dir, template, window, wake):
+    def __init__(self, build_dir, template, window, wake, clock):
         self.window = window
         self.bus = None
-        env = {}
+        env = dict(clock.env)
         if window is the_wizards_notice:
             self.home = None
         else:
@@ -301,21 +301,22 @@ def test_with_any_window_open_stop_stops_the_alarm_clicked_or_pressed(build_dir)
     try:
         for first in range(0, len(WINDOWS), AT_ONCE):
             # Time to start the programs and open their windows before the minute.
-            wake = harness.next_minute(at_least=40)
+            wake, offset = harness.ringing_in(40)
+            clock = harness.ClockOffset(offset)
             runs = []
             try:
-                runs = [Run(build_dir, template, window, wake) for window in WINDOWS[first:first + AT_ONCE]]
+                runs = [Run(build_dir, template, window, wake, clock) for window in WINDOWS[first:first + AT_ONCE]]
                 for run in runs:
                     run.open(wake)
                 early = [r.window.__name__ for r in runs if r.rang()]
                 assert not early, "rang before the windows were open: %s" % early
-                until = (wake - datetime.datetime.now()).total_seconds() + 30
-                harness.wait_until(lambda: all(r.rang() for r in runs), until, 0.5)
+                harness.wait_until(lambda: all(r.rang() for r in runs), 70, 0.5)
                 for run in runs:
                     failures += check_stop(run)
             finally:
                 for run in runs:
                     run.close()
+                clock.close()
     finally:
         shutil.rmtree(template, ignore_errors=True)
     assert not failures, "\n".join(failures)
