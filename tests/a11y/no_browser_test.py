@@ -89,10 +89,7 @@ def test_the_wizards_seven_solutions_say_when_nothing_opens_them(build_dir):
         program.choose("I prefer to have it on standby, let's test my computer's standby compatibility")
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
         program.find(pyatspi.ROLE_RADIO_BUTTON, "Never mind, I don't need the standby option anyway.")
-        link = program.find(pyatspi.ROLE_LABEL, "Try my 7 solutions to fix this problem")
-        # The link is taken with the pointer, on its first words.
-        ext = link.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        harness.xdotool("mousemove", str(ext.x + 15), str(ext.y + ext.height // 2), "click", "1")
+        program.press(program.find(pyatspi.ROLE_LINK, "Try my 7 solutions to fix this problem"))
         assert said_in_a_box(program, NO_BROWSER), program.said()
     finally:
         program.close()
