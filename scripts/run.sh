@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Solvane (installing what is missing) and starts it.
+# Builds Solvane and its wake-up helper (installing what is missing) and starts it. The tests and
+# benchmarks are left to scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh solvane solvane-wake-helper
 BUILD_DIR=${BUILD_DIR:-build}
 
 # Waking the computer from standby before the alarm needs the cap_wake_alarm capability on the
@@ -18,4 +19,5 @@ if [ -x "$helper" ] && ! getcap "$helper" 2>/dev/null | grep -q cap_wake_alarm; 
   fi
 fi
 
+echo "==> Starting Solvane"
 exec "$BUILD_DIR/app/solvane" "$@"

@@ -8,7 +8,6 @@ BUILD_DIR=${BUILD_DIR:-build}
 
 # shellcheck source=scripts/test-env.sh
 source scripts/test-env.sh
-trap solvane_test_env_stop EXIT
 
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" "$@"

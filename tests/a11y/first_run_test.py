@@ -26,8 +26,8 @@ def next_step(program, caption="Next"):
 def test_finishing_the_wizard_saves_and_starts_the_alarm_clock(build_dir):
     program = harness.Program(build_dir)
     try:
-        program.find_app(timeout=30)
-        program.find(pyatspi.ROLE_DIALOG, WIZARD, timeout=20)
+        program.find_app()
+        program.find(pyatspi.ROLE_DIALOG, WIZARD)
         assert not os.path.exists(os.path.join(program.folder, "news.ini")), "saved before the wizard ended"
         choose(program, "No, I just want the alarm")
         next_step(program)
@@ -35,9 +35,9 @@ def test_finishing_the_wizard_saves_and_starts_the_alarm_clock(build_dir):
         next_step(program)
         next_step(program, "Finish")
         # The save writes "news.ini" first, then "sv.ini"; the main window comes after both.
-        program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop", timeout=10)
+        program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
         for name in ("news.ini", "sv.ini", "weekly.ini"):
-            assert harness.wait_until(lambda: os.path.exists(os.path.join(program.folder, name)), 10), \
+            assert harness.wait_until(lambda: os.path.exists(os.path.join(program.folder, name))), \
                 "Finish did not save %s: %s" % (name, program.said())
         assert program.stop() == 0
     finally:
@@ -47,18 +47,18 @@ def test_finishing_the_wizard_saves_and_starts_the_alarm_clock(build_dir):
 def test_a_quit_answer_leaves_no_settings_and_the_next_start_asks_again(build_dir):
     program = harness.Program(build_dir)
     try:
-        program.find_app(timeout=30)
-        program.find(pyatspi.ROLE_DIALOG, WIZARD, timeout=20)
+        program.find_app()
+        program.find(pyatspi.ROLE_DIALOG, WIZARD)
         choose(program, "No, I just want the alarm")
         next_step(program)
         choose(program, "I prefer to have it on standby, let's test my computer's standby compatibility")
         next_step(program)
         # The test machine cannot arm a timed resume: the wizard goes straight to the instructions.
         program.find(pyatspi.ROLE_RADIO_BUTTON,
-                     "Ok, I'll try it again. Stop this program so I can play with my settings.", timeout=10)
+                     "Ok, I'll try it again. Stop this program so I can play with my settings.")
         choose(program, "Ok, I'll try it again. Stop this program so I can play with my settings.")
         next_step(program)
-        program.process.wait(15)
+        program.process.wait(harness.DEADLINE)
         for name in ("news.ini", "sv.ini", "weekly.ini"):
             assert not os.path.exists(os.path.join(program.folder, name)), name + " was written"
         data_home = program.data_home
@@ -67,8 +67,8 @@ def test_a_quit_answer_leaves_no_settings_and_the_next_start_asks_again(build_di
 
         again = harness.Program(build_dir, data_home=data_home)
         try:
-            again.find_app(timeout=30)
-            again.find(pyatspi.ROLE_DIALOG, WIZARD, timeout=20)
+            again.find_app()
+            again.find(pyatspi.ROLE_DIALOG, WIZARD)
         finally:
             again.own_home = True
             again.close()

@@ -20,7 +20,7 @@ SET = "Sets alarms, reminders, preferences"
 
 def open_preferences(program):
     program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, SET))
-    return program.find(pyatspi.ROLE_DIALOG, "Solvane Setup", timeout=10)
+    return program.find(pyatspi.ROLE_DIALOG, "Solvane Setup")
 
 
 def type_into(program, name, text):
@@ -98,28 +98,28 @@ def test_a_daily_time_set_in_the_dialog_reaches_the_face_the_file_and_the_resume
         program.choose("AM")
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
-        program.find(pyatspi.ROLE_PUSH_BUTTON, "Wake-up time 6:45 AM", timeout=10)
-        assert harness.wait_until(lambda: read(program, "sv.ini") != record_before, 10), "sv.ini was not saved"
+        program.find(pyatspi.ROLE_PUSH_BUTTON, "Wake-up time 6:45 AM")
+        assert harness.wait_until(lambda: read(program, "sv.ini") != record_before), "sv.ini was not saved"
         # The resume timer is armed two minutes before the new time.
         if not can_arm_wake_up_timers(build_dir):
             raise harness.SkipTest("the wake-up helper has no cap_wake_alarm here (run as root, or setcap it)")
-        expected = seconds_until(6, 43)
+        # The time left is read against the clock of the same moment, so a slow poll cannot miss it.
         armed = harness.wait_until(
-            lambda: [t for t in armed_wake_up_timers(program.process.pid) if abs(t - expected) < 10], 10)
+            lambda: [t for t in armed_wake_up_timers(program.process.pid) if abs(t - seconds_until(6, 43)) < 10])
         assert armed, "no wake-up timer armed for 6:43 (%s s ahead); armed: %s" % (
-            expected, armed_wake_up_timers(program.process.pid))
+            seconds_until(6, 43), armed_wake_up_timers(program.process.pid))
 
         # Weekly, then nightly again: the face follows each commit.
         open_preferences(program)
         program.choose("Or ring according to weekly schedule:")
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
         assert harness.wait_until(
-            lambda: not program.find_all(pyatspi.ROLE_PUSH_BUTTON, "Wake-up time 6:45 AM"), 10), \
+            lambda: not program.find_all(pyatspi.ROLE_PUSH_BUTTON, "Wake-up time 6:45 AM")), \
             "the weekly schedule did not change the wake-up time"
         open_preferences(program)
         program.choose("Adjust wake up time each night")
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
-        program.find(pyatspi.ROLE_PUSH_BUTTON, "Wake-up time 6:45 AM", timeout=10)
+        program.find(pyatspi.ROLE_PUSH_BUTTON, "Wake-up time 6:45 AM")
         assert program.stop() == 0
     finally:
         program.close()

@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
@@ -74,10 +75,12 @@ def main_window_id(program):
     env = dict(os.environ, DISPLAY=display)
 
     def search():
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
+        # Both conditions (--all): other programs on the shared display have main windows of the
+        # same name, and xdotool otherwise takes a window that meets either.
+        out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.process.pid),
                               "--name", "^Solvane$"], env=env, capture_output=True, text=True).stdout.split()
         return out[0] if out else None
-    wid = harness.wait_until(search, 15.0, 0.2)
+    wid = harness.wait_until(search, step=0.2)
     if not wid:
         raise AssertionError("the main window is not on the display")
     return wid, env
@@ -85,8 +88,13 @@ def main_window_id(program):
 
 def press_keys(program, keys):
     wid, env = main_window_id(program)
-    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=env, check=True, timeout=15)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], env=env, check=True, timeout=15)
+    harness.say("typing %s on the main window %s" % (keys, wid))
+    # One xdotool run focuses and types, so the focus has little time to move in between.
+    try:
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid, "key", "--clearmodifiers", keys], env=env,
+                       check=True, timeout=15)
+    except subprocess.TimeoutExpired:
+        harness.say("the main window did not take the focus")
 
 
 def reminders_file(program):
@@ -103,14 +111,13 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
     try:
         program.finish_first_run()
         # Other programs on the shared display may take the focus between the two steps: the
-        # keys are typed again until the window opens.
+        # keys are typed again until the window opens (a second Alt+N shows the same window).
         box = None
-        for _ in range(5):
+        end = time.monotonic() + harness.DEADLINE
+        while box is None and time.monotonic() < end:
             press_keys(program, "alt+n")
             box = harness.wait_until(lambda: (program.find_all(
-                pyatspi.ROLE_TEXT, "Type reminder in natural language here:") or [None])[0], 4.0, 0.2)
-            if box is not None:
-                break
+                pyatspi.ROLE_TEXT, "Type reminder in natural language here:") or [None])[0], 10.0, 0.2)
         assert box is not None, "Alt+N opened no Set-a-reminder window"
         # The caption and the text told back share the name; the text told back is the description.
         def told_back():
@@ -119,21 +126,23 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
         # A sentence that gives no time is told back so, and OK asks for the time in the window:
         # nothing is stored, and the window stays with what was typed.
         box.queryEditableText().setTextContents("Call mom")
-        said = harness.wait_until(lambda: "(no time understood)" in told_back() and told_back(), 5.0)
+        said = harness.wait_until(lambda: "(no time understood)" in told_back() and told_back())
         assert said, "the window told back %r" % told_back()
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
         def asked():
             return " ".join(l.description or "" for l in program.find_all(pyatspi.ROLE_LABEL, "Notice"))
-        assert harness.wait_until(lambda: "At what time?" in asked(), 5.0), "OK did not ask: %r" % asked()
-        assert program.find_all(pyatspi.ROLE_TEXT, "Type reminder in natural language here:"), \
+        assert harness.wait_until(lambda: "At what time?" in asked()), "OK did not ask: %r" % asked()
+        # The window is laid out again around its notice: it is read once that settled.
+        assert harness.wait_until(lambda: program.find_all(
+            pyatspi.ROLE_TEXT, "Type reminder in natural language here:"), 10.0), \
             "the Set-a-reminder window closed"
         assert "Call mom" not in reminders_file(program), reminders_file(program)
 
         box.queryEditableText().setTextContents("Remind me in 1 minute to stretch")
-        said = harness.wait_until(lambda: "1 minute" in told_back() and told_back(), 5.0)
+        said = harness.wait_until(lambda: "1 minute" in told_back() and told_back())
         assert said and "regular alarm" in said, "the window told back %r" % told_back()
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "OK"))
-        stored = harness.wait_until(lambda: "stretch" in reminders_file(program) and reminders_file(program), 10.0)
+        stored = harness.wait_until(lambda: "stretch" in reminders_file(program) and reminders_file(program))
         assert stored, "reminders.txt holds no new reminder: %r" % reminders_file(program)
         line = [l for l in stored.splitlines() if "stretch" in l][0]
         assert "#L " in line and "#T regular" in line, line
@@ -143,15 +152,15 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
         done = program.find(pyatspi.ROLE_PUSH_BUTTON, "Done", 150.0)
         message = program.find(pyatspi.ROLE_TEXT, "Reminder")
         assert "stretch" in message.queryText().getText(0, -1), message.queryText().getText(0, -1)
-        loud = harness.wait_until(lambda: monitor.loudest_since(heard_from) > 300, 20.0, 0.25)
+        loud = harness.wait_until(lambda: monitor.loudest_since(heard_from) > 300, step=0.25)
         assert loud, "the reminder's sound was not heard (loudest %.0f)" % monitor.loudest_since(heard_from)
 
         # Done deletes the one-time reminder and the sound stops.
         program.press(done)
-        gone = harness.wait_until(lambda: "stretch" not in reminders_file(program), 10.0)
+        gone = harness.wait_until(lambda: "stretch" not in reminders_file(program))
         assert gone, reminders_file(program)
         quiet_from = monitor.size() + Monitor.RATE  # a second's grace for what was on its way
-        harness.wait_until(lambda: monitor.size() > quiet_from + 2 * Monitor.RATE, 10.0, 0.2)
+        harness.wait_until(lambda: monitor.size() > quiet_from + 2 * Monitor.RATE, step=0.2)
         assert monitor.loudest_since(quiet_from) < 300, "still ringing after Done"
         assert program.stop() == 0
     finally:

@@ -3,6 +3,7 @@
 
 #include "core/app_state.h"
 #include "core/program_folder.h"
+#include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -551,15 +552,22 @@ TEST_F(SkinButtonsFixture, TabWalksTheFaceWithARingAndEnterPresses)
 
 TEST_F(SkinButtonsFixture, UnwiredActionsAndMissingPicturesDoNothing)
 {
+    RecordingUiPort ui;
     MainWindowActions none;
     SkinButtons bare(none, kParkingLeft);
+    const QRect place = big[4].normal->geometry();
     bare.setBigButton(4, { big[4].normal, nullptr, nullptr, nullptr });
     bare.SkinBut_MouseMove(4);
     bare.SkinButRollover_MouseDown(4);
     bare.SkinButRollover_MouseUp(4);
     bare.SkinCerButRoll_MouseUp(3);
     bare.RemoveButs();
-    SUCCEED();
+    // The user sees the button stay as it was, and no error box: the program goes on.
+    EXPECT_EQ(big[4].normal->geometry(), place);
+    EXPECT_TRUE(big[4].normal->isVisible());
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.unloadAllCalls, 0);
+    EXPECT_TRUE(ui.endAtOnceCodes.isEmpty());
 }
 
 } // namespace
