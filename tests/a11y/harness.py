@@ -572,6 +572,17 @@ def click(node, window_id=None):
     xdotool("click", "1")
 
 
+def wizard_to_standby(program):
+    """Answers a first start's wizard up to its standby step: the alarm only, the computer to
+    go to standby at night."""
+    program.find_app(timeout=30)
+    program.find(pyatspi.ROLE_DIALOG, WIZARD_TITLE, timeout=20)
+    program.choose("No, I just want the alarm")
+    program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+    program.choose("I prefer to have it on standby, let's test my computer's standby compatibility")
+    program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+
+
 def top_level(program, name, timeout=10.0):
     """A window of the program by its title, whatever its role."""
     def look():

@@ -82,12 +82,7 @@ def test_the_wizards_seven_solutions_say_when_nothing_opens_them(build_dir):
     env["SOLVANE_SYSTEM_BUS_ADDRESS"] = os.environ.get("SOLVANE_TEST_SYSTEM_BUS", "unix:path=/nonexistent")
     program = harness.Program(build_dir, extra_env=env)
     try:
-        program.find_app(timeout=30)
-        program.find(pyatspi.ROLE_DIALOG, harness.WIZARD_TITLE, timeout=20)
-        program.choose("No, I just want the alarm")
-        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
-        program.choose("I prefer to have it on standby, let's test my computer's standby compatibility")
-        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+        harness.wizard_to_standby(program)
         program.find(pyatspi.ROLE_RADIO_BUTTON, "Never mind, I don't need the standby option anyway.")
         program.press(program.find(pyatspi.ROLE_LINK, "Try my 7 solutions to fix this problem"))
         assert said_in_a_box(program, NO_BROWSER), program.said()

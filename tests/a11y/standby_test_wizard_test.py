@@ -36,12 +36,7 @@ def test_a_successful_standby_test_shows_the_main_window_only_when_the_wizard_fi
     env = dict(clock.env, SOLVANE_SYSTEM_BUS_ADDRESS=logind.address, SOLVANE_RTC_ROOT=rtc)
     program = harness.Program(build_dir, extra_env=env)
     try:
-        program.find_app(timeout=30)
-        program.find(pyatspi.ROLE_DIALOG, harness.WIZARD_TITLE, timeout=20)
-        program.choose("No, I just want the alarm")
-        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
-        program.choose("I prefer to have it on standby, let's test my computer's standby compatibility")
-        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+        harness.wizard_to_standby(program)
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Test Standby"))
         ok = harness.wait_until(lambda: notice_ok(program), 10, 0.2)
         assert ok is not None, "no notice before the test"

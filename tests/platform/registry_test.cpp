@@ -158,6 +158,25 @@ private:
     bool m_wasSet;
 };
 
+// Asks the check as the start does and waits for its answer, which must not come before the
+// call has returned.
+QString askScreenLock(const QDBusConnection& bus)
+{
+    QObject context;
+    bool answered = false;
+    QString secure = QStringLiteral("not asked");
+    readScreenLockLater(
+        &context,
+        [&](const QString& value) {
+            answered = true;
+            secure = value;
+        },
+        bus);
+    EXPECT_FALSE(answered) << "answered before the call returned";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << "no answer";
+    return secure;
+}
+
 // The start's check warns only where a screen locker of the running desktop will lock: its
 // service is on the session bus and the desktop's own lock setting is on. It is asked without
 // waiting, and the registry value reads the last answer.
@@ -203,19 +222,7 @@ TEST(Registry, TheScreenLockIsOnOnlyWhereTheRunningDesktopsLockerWillLock)
         if (c.running)
             ASSERT_TRUE(bus.connect(QStringLiteral("locker")).registerService(QLatin1String(c.running)));
         FakeSettingsTool tool(QLatin1String(c.tool), c.output, c.exitCode);
-        QObject context;
-        bool answered = false;
-        QString secure = QStringLiteral("not asked");
-        readScreenLockLater(
-            &context,
-            [&](const QString& value) {
-                answered = true;
-                secure = value;
-            },
-            bus.connect(QStringLiteral("program")));
-        EXPECT_FALSE(answered) << "answered before the call returned";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
-        EXPECT_EQ(secure, c.expected);
+        EXPECT_EQ(askScreenLock(bus.connect(QStringLiteral("program"))), c.expected);
         EXPECT_EQ(tool.args(), c.args);
         const QVariant value = ReadRegValue(
             RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"));
@@ -238,24 +245,10 @@ TEST(Registry, TheScreenLockIsUnknownWithoutTheDesktopsToolOrABus)
     const QByteArray oldPath = qgetenv("PATH");
     const QDBusConnection none
         = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none"));
-    for (const QDBusConnection& connection : { bus.connect(QStringLiteral("program")), none }) {
-        qputenv("PATH", QFile::encodeName(empty.path()));
-        QObject context;
-        bool answered = false;
-        QString secure = QStringLiteral("not asked");
-        readScreenLockLater(
-            &context,
-            [&](const QString& value) {
-                answered = true;
-                secure = value;
-            },
-            connection);
-        EXPECT_FALSE(answered);
-        const bool done = QTest::qWaitFor([&] { return answered; }, 10000);
-        qputenv("PATH", oldPath);
-        ASSERT_TRUE(done);
-        EXPECT_EQ(secure, QString());
-    }
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    for (const QDBusConnection& connection : { bus.connect(QStringLiteral("program")), none })
+        EXPECT_EQ(askScreenLock(connection), QString());
+    qputenv("PATH", oldPath);
     QDBusConnection::disconnectFromBus(QStringLiteral("none"));
 }
 
