@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_sound.h"
 #include "alarm/key_latch.h"
+#include "alarm/refire_guard.h"
 #include "alarm/standby.h"
 #include "alarm/tick_demand.h"
 #include "alarm/wake_time.h"
@@ -89,6 +90,8 @@ void AlarmEngine::resetSchedulerForStart()
     s.LastTickTime = now;
     s.LastMinuteHandled = -1;
     s.RefireGuard = 0;
+    s.RefireGuardFor = QDateTime();
+    s.RefireGuardCounted = QDateTime();
     s.SleepFadeEnd = -1;
     s.CountdownSeconds = -1;
 }
@@ -104,6 +107,7 @@ void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
     // The resume timer is due two minutes before the wake-up; a wake well before it was the
     // user's, and one long after it is no longer for this alarm.
     constexpr qint64 kTimedResumeWindowSeconds = 600;
+    constexpr qint64 kResumeLeadSeconds = 120;
     const QDateTime armed = armedResumeUtc();
     if (!state().AlarmArmed || !armed.isValid())
         return;
@@ -111,8 +115,10 @@ void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
     if (since < 0 || since > kTimedResumeWindowSeconds)
         return;
     SaveLog(QStringLiteral("Woken by the resume timer: staying awake until the alarm is stopped"));
-    if (m_awakeHold == AwakeHold::None)
+    if (m_awakeHold == AwakeHold::None) {
         m_awakeHold = AwakeHold::WaitingForAlarm;
+        m_awakeFor = armed.addSecs(kResumeLeadSeconds);
+    }
     // Asked again after each such resume: a suspend in between let the platform's hold go.
     callHook(m_services.holdAwakeForAlarm, true);
 }
@@ -181,13 +187,16 @@ void AlarmEngine::handleMinute()
         line = 6;
         callHook(m_services.DisplayCurTime);
         line = 7;
-        if (s.RefireGuard >= -9)
-            --s.RefireGuard;
+        RefireGuard::countDown(s, Clock::instance().now());
 
         line = 8;
-        // A fired item leaves the list and the one behind it moves into its position, which is
-        // looked at again: several reminders due in one minute all ring in it.
-        for (int pos = 0; pos <= 2; ++pos) {
+        // Every item is looked at, not only the first three: the list is sorted when it changes,
+        // not when a due time moves (a repeating reminder answered after its minute sorts last
+        // and comes round again behind others), and one due at the minute of a sort goes behind
+        // those due later that day. A fired item leaves the list and the one behind it moves
+        // into its position, which is looked at again: several reminders due in one minute all
+        // ring in it.
+        for (int pos = 0; pos <= 2 || pos < s.AlSetSort.size(); ++pos) {
             const QString item = pos < s.AlSetSort.size() ? s.AlSetSort.at(pos) : QString();
             const qint64 m = m_services.EstimerRem ? m_services.EstimerRem(item) : 99999;
             if (m > 0)
@@ -252,9 +261,12 @@ void AlarmEngine::handleMinute()
         }
 
         line = 12;
+        // The wake-up due now is the one of this minute.
+        const QDateTime& wakeUp = now;
+        const bool held = delay == 0 && RefireGuard::holds(s, wakeUp);
         bool decided = false;
         if (delay == 0) {
-            if (s.RefireGuard < 1) {
+            if (!held) {
                 SaveLog(QStringLiteral("   Decision made by NEW system"));
                 TSlog(QStringLiteral("Decided by NEW system"));
                 decided = true;
@@ -275,22 +287,34 @@ void AlarmEngine::handleMinute()
                 FireAlarm();
             }
         } else if (decided) {
-            s.RefireGuard = 65;
+            RefireGuard::aimAt(s, wakeUp);
+            RefireGuard::raise(s, 65);
             ui().addLabMess(QStringLiteral("The alarm would have rung but it didn't since the 'alarm off' "
                                            "option was activated. To make "
                                            "sure the alarm rings in the future, check the 'alarm on' box in "
                                            "the SET window or the 'On' "
                                            "checkbox for each day if you use a weekly wake up schedule."),
                 QStringLiteral("alert"));
-        } else if (delay == 0 && s.RefireGuard > 0 && s.AlarmArmed) {
+        } else if (held && s.AlarmArmed) {
             ui().addLabMess(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds "
                                            "since the stop button was pressed."),
                 QStringLiteral("alert"));
         }
 
+        // A computer woken by the resume timer for an alarm that did not ring in its minute (the
+        // alarm switched off meanwhile, another weekday, a held-back alarm) is not kept awake
+        // for it any longer.
+        const QDateTime nowAfter = Clock::instance().now();
+        if (m_awakeHold == AwakeHold::WaitingForAlarm && m_awakeFor.isValid()
+            && minuteBoundaries(m_awakeFor, nowAfter) >= 0) {
+            m_awakeHold = AwakeHold::None;
+            SaveLog(QStringLiteral(
+                "The alarm the resume timer woke us for did not ring: no longer staying awake"));
+            callHook(m_services.holdAwakeForAlarm, false);
+        }
+
         // A weekly time that has gone by gives way to the next one, so the next weekday rings
         // even when nothing stopped an alarm (a day switched off, a missed minute).
-        const QDateTime nowAfter = Clock::instance().now();
         if (settingNumber(s.settings.vRingMode) != 0 && s.ShownWakeDate.isValid()
             && minuteBoundaries(s.ShownWakeDate, nowAfter) >= 1)
             DisplayWUPTime();
@@ -335,7 +359,14 @@ void AlarmEngine::Revive()
 
 void AlarmEngine::FireAlarm()
 {
-    trapped(QStringLiteral("FireAlarm"), [this](int& line) {
+    // The guard about to go up holds back this minute's wake-up, also while the sequence runs.
+    RefireGuard::aimAt(state(), Clock::instance().now());
+    // A stop during the sequence is told by the count of stops: the housekeeping tick may clear
+    // AlarmStopped before the sequence ends.
+    const quint64 stopsBefore = m_stops;
+    m_firingStops = stopsBefore;
+    m_firing = true;
+    trapped(QStringLiteral("FireAlarm"), [this, stopsBefore](int& line) {
         AppState& s = state();
         if (m_awakeHold == AwakeHold::WaitingForAlarm)
             m_awakeHold = AwakeHold::AlarmRang;
@@ -354,15 +385,17 @@ void AlarmEngine::FireAlarm()
         if (settingNumber(s.settings.DoCon) == 1)
             callHook(m_services.AutoConnection);
         line = 7;
-        if (s.AlarmStopped) {
+        m_firing = false;
+        if (s.AlarmStopped || m_stops != stopsBefore) {
             s.AlarmStopped = false;
-            s.RefireGuard = 60;
+            RefireGuard::raise(s, 60);
             // That stop armed the resume before the guard was up, for this very minute.
             callHook(m_services.SetTimer4NextAlarm);
         } else {
-            s.RefireGuard = 65;
+            RefireGuard::raise(s, 65);
         }
     });
+    m_firing = false;
 }
 
 void AlarmEngine::JouerAlarme()
@@ -375,8 +408,10 @@ void AlarmEngine::JouerAlarme()
         if (s.record.AMakeVisible == 1)
             ui().showMainWindow();
         line = 4;
-        if (s.AlarmStopped) {
+        // Within the morning sequence a stop counts even once the housekeeping tick cleared it.
+        if (s.AlarmStopped || (m_firing && m_stops != m_firingStops)) {
             s.AlarmStopped = false;
+            m_firingStops = m_stops;
             return;
         }
         line = 5;
@@ -640,7 +675,17 @@ void AlarmEngine::SnoozerAlarme()
 
 void AlarmEngine::StopperAlarme()
 {
-    trapped(QStringLiteral("StopperAlarme"), [this](int& line) {
+    stop(false);
+}
+
+void AlarmEngine::stopGivingWayToWakeUp()
+{
+    stop(true);
+}
+
+void AlarmEngine::stop(bool wakeUpCarriesOn)
+{
+    trapped(QStringLiteral("StopperAlarme"), [this, wakeUpCarriesOn](int& line) {
         AppState& s = state();
         line = 1;
         s.TSLS = 0;
@@ -661,11 +706,16 @@ void AlarmEngine::StopperAlarme()
         }
         line = 3;
         s.AlarmStopped = true;
+        if (!wakeUpCarriesOn) {
+            ++m_stops;
+            // The security beep backs up an alarm that rings on unanswered; this one was stopped.
+            s.SecurityBeepArmed = false;
+        }
         // A stop ends sleep music with it: left running, its fade would go on lowering the mixer
         // under whatever rings next, then stop that and ask for a standby.
         const bool sleepFadeBegun = s.SleepMusicActive && s.SleepFadeState == QLatin1String("fadingout");
         s.SleepMusicActive = false;
-        if (m_awakeHold == AwakeHold::AlarmRang) {
+        if (m_awakeHold == AwakeHold::AlarmRang && !wakeUpCarriesOn) {
             m_awakeHold = AwakeHold::None;
             callHook(m_services.holdAwakeForAlarm, false);
         }
@@ -685,6 +735,11 @@ void AlarmEngine::StopperAlarme()
             ui().processEvents();
         }
         line = 5;
+        // A replay still pending (a sound handed to an outside player, the silence just handed
+        // to it included) ends with the stop: AlarmStopped alone holds it back only until the
+        // housekeeping tick clears it, within the minute.
+        s.ReplayRequested = false;
+        s.ReplayCountdown = -10;
         s.AlarmState = 0;
         if (sleepFadeBegun)
             m_sound.AjusterVolume(s.record.volume[4]); // as the end of the fade leaves it
@@ -692,7 +747,9 @@ void AlarmEngine::StopperAlarme()
         line = 6;
         SaveLog(QStringLiteral("Passed in StopperAlarme"));
         line = 7;
-        ui().addLabMess(QStringLiteral("The alarm has been stopped"), QStringLiteral("regular"));
+        // The face says what is true now: not "stopped" while the wake-up alarm goes on.
+        if (!wakeUpCarriesOn)
+            ui().addLabMess(QStringLiteral("The alarm has been stopped"), QStringLiteral("regular"));
         line = 8;
         callHook(m_services.SetTimer4NextAlarm);
         line = 9;

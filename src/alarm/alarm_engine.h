@@ -58,6 +58,11 @@ public:
     // Snooze, stop, play button, sleep music.
     void SnoozerAlarme();
     void StopperAlarme();
+    // The stop of a reminder's sound that gives way to the wake-up alarm, which rings again or
+    // stays snoozed. A stop in every other way, but what belongs to the wake-up alarm stays: the
+    // face is not told the alarm has been stopped, its security beep stays armed, and the hold
+    // that keeps a computer woken for it awake stays.
+    void stopGivingWayToWakeUp();
     void DoPlayButton();
     void TimerStayingAlive_Timer();
     void TestSSaver();
@@ -73,6 +78,7 @@ public:
 
 private:
     void handleMinute();
+    void stop(bool wakeUpCarriesOn);
     bool slotIsCd(int slot) const;
     // Samples the space bar while something rings, and only then.
     void followRinging();
@@ -91,6 +97,12 @@ private:
     // timer, a jump of the clock) is still reached by the next tick.
     QDateTime m_lastRingingTick;
     AwakeHold m_awakeHold = AwakeHold::None;
+    // The wake-up the hold waits for.
+    QDateTime m_awakeFor;
+    // Stops that went through, counted; the firing sequence compares them before and after.
+    quint64 m_stops = 0;
+    quint64 m_firingStops = 0;
+    bool m_firing = false;
 };
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.

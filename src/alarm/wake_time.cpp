@@ -1,5 +1,6 @@
 #include "alarm/wake_time.h"
 
+#include "alarm/refire_guard.h"
 #include "core/app_state.h"
 #include "core/number_text.h"
 #include "core/ole_date.h"
@@ -33,12 +34,12 @@ bool weekdayOn(const AppState& s, int wd)
 }
 
 // Today's weekly entry is behind us once its minute is over; within its minute it still lies
-// ahead (a start at 7:00:20 rings the 7:00 alarm) unless the alarm has just fired.
-bool weeklyEntryPassed(const QTime& entry, const QDateTime& now, int refireGuard)
+// ahead (a start at 7:00:20 rings the 7:00 alarm) unless it has just rung.
+bool weeklyEntryPassed(const AppState& s, const QTime& entry, const QDateTime& now)
 {
     const int nowMinute = now.time().hour() * 60 + now.time().minute();
     const int entryMinute = entry.hour() * 60 + entry.minute();
-    return nowMinute > entryMinute || (nowMinute == entryMinute && refireGuard > 0);
+    return nowMinute > entryMinute || (nowMinute == entryMinute && RefireGuard::holds(s, now));
 }
 
 // The time of day that hour and minute texts with "AM" or "PM" mean; an hour above 12 reads as
@@ -71,7 +72,7 @@ WeeklyEntry weeklyEntryToShow(const AppState& s, const QDateTime& now)
 {
     const int d = weekdayNumber(now.date());
     WeeklyEntry entry { d, 0, weekdayOn(s, d) };
-    if (!weeklyEntryPassed(OleDate::time(s.record.weeklyTimes[d]), now, s.RefireGuard))
+    if (!weeklyEntryPassed(s, OleDate::time(s.record.weeklyTimes[d]), now))
         return entry;
     entry = { DayPlus(d), 1, false };
     for (int k = 1; k <= 7; ++k) {
@@ -115,6 +116,17 @@ QDateTime computeLocalAt(const QDate& date, const QTime& time, const QTimeZone& 
             return earlier;
     }
     return t;
+}
+
+// The second moment at which the clock shows t's date and time, when a change back (autumn)
+// repeats it; invalid otherwise.
+QDateTime repeatedLater(const QDateTime& t)
+{
+    const int shift = t.offsetFromUtc() - t.addSecs(7200).offsetFromUtc();
+    if (shift <= 0)
+        return {};
+    const QDateTime later = t.addSecs(shift);
+    return later.date() == t.date() && later.time() == t.time() ? later : QDateTime();
 }
 
 } // namespace
@@ -301,9 +313,12 @@ QDateTime GetTargTime()
         return {};
     // The current minute still lies ahead unless its alarm has just rung (a stop inside the
     // wake-up minute looks for the next wake-up, not this one).
-    const qint64 ahead = s.RefireGuard > 0 ? 1 : 0;
+    const auto ahead = [&s, &now](const QDateTime& t) {
+        const qint64 minutes = minuteBoundaries(now, t);
+        return minutes > 0 || (minutes == 0 && !RefireGuard::holds(s, t));
+    };
     if (settingNumber(s.settings.vRingMode) != 0) {
-        if (minuteBoundaries(now, shown) >= ahead)
+        if (ahead(shown))
             return shown;
         const WeeklyEntry next = weeklyEntryToShow(s, now);
         const QTime t = OleDate::time(s.record.weeklyTimes[next.weekday]);
@@ -312,7 +327,7 @@ QDateTime GetTargTime()
     // The time of day counts, not the day the daily time was last edited.
     const QTime t(shown.time().hour(), shown.time().minute());
     QDateTime target = localAt(now.date(), t);
-    if (minuteBoundaries(now, target) < ahead)
+    if (!ahead(target))
         target = localAt(now.date().addDays(1), t);
     return target;
 }
@@ -328,6 +343,13 @@ qint64 GetDelay4MainAlarm()
             return;
         QDate date = Clock::instance().today();
         QDateTime target = localAt(date, *meant);
+        // A time of day that the autumn change repeats comes round again an hour later: after a
+        // start inside the repeated hour it rings then, unless it rang at its first coming.
+        const QDateTime again = repeatedLater(target);
+        const QDateTime now = Clock::instance().now();
+        if (again.isValid() && minuteBoundaries(now, target) < 0 && minuteBoundaries(now, again) >= 0
+            && !RefireGuard::holds(s, target))
+            target = again;
         line = 3;
         for (int round = 0; round < 2; ++round) {
             UiPort::instance().processEvents();

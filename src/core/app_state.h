@@ -143,7 +143,9 @@ struct AppState {
     std::array<QString, 3> DifficultyNames;
     int AlarmState = 0; // 0 idle, 1 ringing, 2 snoozed
     bool AlarmStopped = false;
-    int RefireGuard = 0; // minutes
+    int RefireGuard = 0; // minutes before the wake-up RefireGuardFor may ring again (alarm/refire_guard.h)
+    QDateTime RefireGuardFor; // the wake-up the guard holds back, local; invalid: whatever is due
+    QDateTime RefireGuardCounted; // wall-clock time the guard's minutes were last counted down at
     int CurrentSlot = 0;
     int PanelSlot = 0;
     bool AlarmArmed = false;

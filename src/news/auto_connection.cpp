@@ -338,7 +338,9 @@ void AutoConnector::connectionSteps()
             return;
         m_keys.sendEnter();
         connected = true;
-        waitSeconds(m_waiter, m_state.settings.Dconn);
+        // The dialer's time to connect; a stop ends the morning here too.
+        if (!waitSeconds(m_waiter, m_state.settings.Dconn, stopped))
+            return;
     } else {
         if (m_state.record.AMakeVisible == 1)
             m_port.showMainWindow();
@@ -358,8 +360,11 @@ bool AutoConnector::ConnectToInternet()
     auto answer = std::make_shared<int>(-1);
     m_dialer.dial(m_state.settings.FAI, [answer](bool ok) { *answer = ok ? 1 : 0; });
     const qint64 start = m_waiter.nowMs();
-    while (*answer < 0 && m_waiter.nowMs() - start <= m_dialTimeoutMs)
+    while (*answer < 0 && !m_state.AlarmStopped && m_waiter.nowMs() - start <= m_dialTimeoutMs)
         m_waiter.runEvents(100);
+    // A stop ends the wait; the dial did not fail, so nothing says it did.
+    if (*answer < 0 && m_state.AlarmStopped)
+        return false;
     if (*answer == 1) {
         m_port.addLabMess(kSuccess, QStringLiteral("regular"));
         return true;

@@ -73,13 +73,22 @@ qint64 ProgramReminders::EstimerRem(const QString& item)
         return kNoDueTime;
     const QDateTime now = Clock::instance().now();
     takeMinute(now);
-    if (item != m_timedItem) {
-        m_timing = reminderTiming(item);
-        m_timedItem = item;
-    }
-    if (reminderDue(m_timing, now, m_lastHandled).due)
+    const ReminderTiming& timing = timingOf(item);
+    if (reminderDue(timing, now, m_lastHandled).due)
         return 0;
-    return qMax<qint64>(1, ::EstimerRem(m_timing, now));
+    return qMax<qint64>(1, ::EstimerRem(timing, now));
+}
+
+const ReminderTiming& ProgramReminders::timingOf(const QString& item)
+{
+    auto it = m_timings.constFind(item);
+    if (it != m_timings.constEnd())
+        return *it;
+    // The scheduler asks about every pending line each minute: their timings are kept, and
+    // forgotten once more lines were read than the list holds (the list changed).
+    if (m_timings.size() > 2 * qMax<qsizetype>(16, AppState::instance().AlSetSort.size()))
+        m_timings.clear();
+    return *m_timings.insert(item, reminderTiming(item));
 }
 
 void ProgramReminders::FireThis(const QString& item)
@@ -218,9 +227,13 @@ void ProgramReminders::stopReminderSound()
     const bool stillReminder = m_reminderRinging && isReminderSlot(s.CurrentSlot);
     m_reminderRinging = false;
     if (stillReminder) {
-        // The stop of a reminder's sound leaves the countdown running.
+        // The stop of a reminder's sound leaves the countdown running; one the wake-up alarm
+        // carries on after does not say the alarm has been stopped.
         m_keepCountdown = true;
-        m_engine.StopperAlarme();
+        if (m_snoozeSaved || m_ringingSaved)
+            m_engine.stopGivingWayToWakeUp();
+        else
+            m_engine.StopperAlarme();
         m_keepCountdown = false;
     }
     if (m_snoozeSaved) {

@@ -5,6 +5,7 @@
 #include "reminders/reminder_list.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -78,10 +79,9 @@ private:
     QDateTime m_minute;
     QDateTime m_lastHandled;
 
-    // The timing of the line asked about last: the scheduler asks about the same first line
-    // every minute.
-    QString m_timedItem;
-    ReminderTiming m_timing;
+    // The timings of the lines asked about.
+    const ReminderTiming& timingOf(const QString& item);
+    QHash<QString, ReminderTiming> m_timings;
 
     // What a reminder's sound interrupted: a snoozed wake-up alarm stays snoozed and a ringing
     // one rings again once the last reminder is handled.

@@ -395,6 +395,43 @@ TEST_F(Ringing, SecurityBeepOnlyForTheBeepingAlarmKind)
     EXPECT_EQ(sound.beeps, 3); // once a second past the five minutes
 }
 
+// What a sound would still do after it is stopped ends with the stop, however long after it and
+// whatever the 60-second housekeeping clears meanwhile.
+TEST_F(Ringing, NothingOfAStoppedSoundComesBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> ringing; // set up while the alarm rings
+        qint64 after; // seconds run after the stop
+    };
+    const Case cases[] = {
+        // The security beep is for an alarm nobody stops.
+        { "the security beep",
+            [this] {
+                s.settings.SorteDAlarmeVar = 3;
+                s.settings.VarUseSecurity = 1;
+            },
+            700 },
+        // A song handed to an outside player replays when it should have ended; the housekeeping
+        // tick clears the stop within the minute.
+        { "the replay of a song handed to an outside player", [this] { s.ReplayCountdown = 150; }, 200 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDefaultSettings();
+        engine->StarterAlarme(1);
+        c.ringing();
+        runSeconds(10);
+        engine->StopperAlarme();
+        const int plays = sound.plays;
+        const int beeps = sound.beeps;
+        runSeconds(c.after);
+        EXPECT_EQ(sound.plays, plays);
+        EXPECT_EQ(sound.beeps, beeps);
+        EXPECT_FALSE(engine->needsSecondTicks());
+    }
+}
+
 TEST_F(Ringing, StopClosesEverySlotAndShowsTheNextTime)
 {
     engine->StarterAlarme(1);

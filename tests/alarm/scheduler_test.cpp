@@ -51,10 +51,10 @@ TEST_F(Scheduler, RefireGuardHoldsTheAlarmBackAfterAFiring)
     runUntil(at(2026, 1, 12, 7, 0, 10));
     ASSERT_EQ(firings().size(), 1);
     engine->StopperAlarme();
-    // Moving the wake-up time a few minutes on: the guard still holds it back, with a note.
-    setDailyTime(7, 5);
-    DisplayWUPTime();
-    runUntil(at(2026, 1, 12, 7, 5, 30));
+    // The clock is set back over the wake-up minute: the guard holds the same alarm back, with
+    // a note.
+    clock.set(at(2026, 1, 12, 6, 58, 30));
+    runUntil(at(2026, 1, 12, 7, 0, 30));
     EXPECT_EQ(firings().size(), 1);
     EXPECT_TRUE(
         ui.scrollerHas(QStringLiteral("The alarm didn't ring because it's been less than 60 seconds")));
@@ -73,6 +73,27 @@ TEST_F(Scheduler, StopDuringTheConnectionLeavesGuardSixty)
     EXPECT_EQ(AppState::instance().RefireGuard, 60);
     EXPECT_FALSE(AppState::instance().AlarmStopped);
     EXPECT_EQ(AppState::instance().AlarmState, 0);
+}
+
+TEST_F(Scheduler, AStopDuringTheSequenceCountsAfterTheHousekeepingClearedTheFlag)
+{
+    int playsAfterStop = -1;
+    duringConnection = [this, &playsAfterStop] {
+        engine->StopperAlarme();
+        playsAfterStop = sound.plays;
+        // The 60-second tick comes while the connection runs on, which then starts the alarm
+        // again (as it does when the dialer program is missing).
+        engine->Timer2Minutes_Timer();
+        engine->JouerAlarme();
+    };
+    clock.set(at(2026, 1, 12, 6, 59, 50));
+    startProgram();
+    runUntil(at(2026, 1, 12, 7, 0, 1));
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(sound.plays, playsAfterStop) << "rang again after the stop";
+    EXPECT_EQ(AppState::instance().AlarmState, 0);
+    EXPECT_EQ(AppState::instance().RefireGuard, 60);
+    EXPECT_EQ(resumeArms, 2) << "the resume was not armed again once the guard was up";
 }
 
 TEST_F(Scheduler, AlarmOffPostsOneAlertAndNoMissedNotice)
@@ -245,6 +266,27 @@ TEST_F(Scheduler, StartInsideTheWakeUpMinuteRingsAtOnce)
     EXPECT_EQ(firings().at(0), at(2026, 1, 12, 7, 0, 20));
 }
 
+TEST_F(Scheduler, StartInsideTheRepeatedAutumnHourRingsAWakeUpTimeInIt)
+{
+    // 2:10 for the second time (winter time), the wake-up time 2:30: its first coming went by
+    // an hour ago, before the start.
+    setDailyTime(2, 30);
+    clock.set(QDateTime(QDate(2026, 10, 25), QTime(1, 10), Qt::UTC));
+    ASSERT_EQ(clock.now().time(), QTime(2, 10));
+    ASSERT_EQ(clock.now().offsetFromUtc(), 3600);
+    startProgram();
+    const auto stopWhenRinging = [this] {
+        if (AppState::instance().AlarmState == 1)
+            engine->StopperAlarme();
+    };
+    for (int i = 0; i < 3 * 60; ++i) {
+        runSeconds(60);
+        stopWhenRinging();
+    }
+    ASSERT_EQ(firings().size(), 1);
+    EXPECT_EQ(firings().at(0), QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC));
+}
+
 struct DstCase {
     const char* name;
     QDate day;
@@ -405,7 +447,7 @@ TEST_F(Reminders, EveryLineDueInOneMinuteFiresInIt)
     EXPECT_EQ(handed.size(), 5);
 }
 
-TEST_F(Reminders, ALineDueBehindThreeThatAreNotIsNotLookedAt)
+TEST_F(Reminders, ALineDueBehindThreeThatAreNotRingsInItsMinute)
 {
     AppState& s = AppState::instance();
     s.AlSetSort
@@ -415,7 +457,9 @@ TEST_F(Reminders, ALineDueBehindThreeThatAreNotIsNotLookedAt)
     estimates[QStringLiteral("D")] = 0;
     clock.set(at(2026, 1, 12, 10, 0, 0));
     startProgram();
-    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(handed, QStringList { QStringLiteral("D#Hx") });
+    EXPECT_EQ(s.AlSetSort,
+        (QStringList { QStringLiteral("A#Hx"), QStringLiteral("B#Hx"), QStringLiteral("C#Hx") }));
 }
 
 TEST_F(Reminders, RepeatingLateNeverFiresOneTimeLateDoes)
@@ -447,6 +491,126 @@ TEST_F(Reminders, SameReminderTwiceWithinTwoMinutesFiresOnce)
     // The list of fired reminders empties every second run of the 60-second timer.
     runSeconds(120);
     EXPECT_EQ(handed.size(), 2);
+}
+
+// The scheduler's two rules in one table: the re-fire guard holds back only the wake-up that has
+// just rung, aged in wall-clock time; and every due reminder rings in its minute, wherever it
+// stands in the sorted list.
+class SchedulerRules : public AlarmScenario {
+protected:
+    SchedulerRules()
+    {
+        services.EstimerRem = [this](const QString& item) -> qint64 {
+            if (item.isEmpty() || !estimate)
+                return 99999;
+            return estimate(item.at(0), clock.now());
+        };
+        services.FireThis = [this](const QString& item) { handed.append(item.left(1)); };
+    }
+    void stopAt(const QDateTime& t)
+    {
+        runUntil(t);
+        ASSERT_EQ(AppState::instance().AlarmState, 1);
+        engine->StopperAlarme();
+    }
+    // The process is frozen and the clock moves on: the next tick sees the jump.
+    void suspendUntil(const QDateTime& t) { clock.set(t); }
+
+    std::function<qint64(QChar, const QDateTime&)> estimate;
+    QStringList handed;
+};
+
+TEST_F(SchedulerRules, EachWakeUpAndReminderRingsOnceInItsMinute)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run; // from the start of the program on
+        QList<QDateTime> firings;
+        QStringList handed;
+        bool heldBackNote;
+    };
+    // Stopped at 7:00:20, the lid closed N minutes later, woken by the resume timer at 6:58.
+    const auto stopThenSuspend = [this](int n) {
+        return [this, n] {
+            clock.set(at(2026, 1, 12, 6, 59, 30));
+            startProgram();
+            stopAt(at(2026, 1, 12, 7, 0, 20));
+            runUntil(at(2026, 1, 12, 7, 0, 30).addSecs(60 * n));
+            suspendUntil(at(2026, 1, 13, 6, 58, 0));
+            runUntil(at(2026, 1, 13, 7, 0, 30));
+        };
+    };
+    const QList<QDateTime> twoMornings { at(2026, 1, 12, 7, 0), at(2026, 1, 13, 7, 0) };
+    const Case cases[] = {
+        { "stop, then suspend after 1 minute", stopThenSuspend(1), twoMornings, {}, false },
+        { "stop, then suspend after 10 minutes", stopThenSuspend(10), twoMornings, {}, false },
+        { "stop, then suspend after 30 minutes", stopThenSuspend(30), twoMornings, {}, false },
+        { "stop, then suspend after 59 minutes", stopThenSuspend(59), twoMornings, {}, false },
+        { "stop, then suspend after 70 minutes", stopThenSuspend(70), twoMornings, {}, false },
+        { "two scheduled times inside an hour: Monday 23:30, Tuesday 0:15",
+            [this] {
+                setWeekly(2, 23, 30);
+                setWeekly(3, 0, 15);
+                clock.set(at(2026, 1, 12, 23, 29, 30));
+                startProgram();
+                stopAt(at(2026, 1, 12, 23, 30, 20));
+                runUntil(at(2026, 1, 13, 0, 15, 30));
+            },
+            { at(2026, 1, 12, 23, 30), at(2026, 1, 13, 0, 15) }, {}, false },
+        { "a keyboard change after a stop: Alt+Up to a minute later",
+            [this] {
+                clock.set(at(2026, 1, 12, 6, 59, 30));
+                startProgram();
+                stopAt(at(2026, 1, 12, 7, 0, 20));
+                KeyChangeWakeUp(1, 4);
+                runUntil(at(2026, 1, 12, 7, 1, 30));
+            },
+            { at(2026, 1, 12, 7, 0), at(2026, 1, 12, 7, 1) }, {}, false },
+        { "the same wake-up again after the clock is set back over it",
+            [this] {
+                clock.set(at(2026, 1, 12, 6, 59, 30));
+                startProgram();
+                stopAt(at(2026, 1, 12, 7, 0, 20));
+                clock.set(at(2026, 1, 12, 6, 58, 0));
+                runUntil(at(2026, 1, 12, 7, 1, 30));
+            },
+            { at(2026, 1, 12, 7, 0) }, {}, true },
+        { "four pending reminders: the repeating one answered late sorts last and rings the next day",
+            [this] {
+                // "W" rings each day at 9:00; A, B and C are due next week.
+                estimate = [](QChar key, const QDateTime& now) -> qint64 {
+                    if (key != u'W')
+                        return 10000;
+                    return now.time().hour() == 9 && now.time().minute() == 0 ? 0 : 999999;
+                };
+                AppState::instance().AlSetSort = { QStringLiteral("W #Fx #H"), QStringLiteral("A#H"),
+                    QStringLiteral("B#H"), QStringLiteral("C#H") };
+                clock.set(at(2026, 1, 12, 8, 59, 30));
+                startProgram();
+                runUntil(at(2026, 1, 12, 9, 5));
+                // Answered now: the sort puts it after the three, whose times are nearer.
+                AppState::instance().AlSetSort = { QStringLiteral("A#H"), QStringLiteral("B#H"),
+                    QStringLiteral("C#H"), QStringLiteral("W #Fx #H") };
+                suspendUntil(at(2026, 1, 13, 8, 58, 0));
+                runUntil(at(2026, 1, 13, 9, 0, 30));
+            },
+            {}, { QStringLiteral("W"), QStringLiteral("W") }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        AppState::reset();
+        loadDefaultSettings();
+        AppState::instance().settings.DoCon = 1;
+        ui.scroller.clear();
+        handed.clear();
+        estimate = nullptr;
+        const qsizetype before = firings().size();
+        c.run();
+        EXPECT_EQ(firings().mid(before), c.firings);
+        EXPECT_EQ(handed, c.handed);
+        EXPECT_EQ(ui.scrollerHas(QStringLiteral("The alarm didn't ring because")), c.heldBackNote);
+    }
 }
 
 } // namespace

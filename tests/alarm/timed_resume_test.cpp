@@ -163,6 +163,40 @@ TEST_F(NightInStandby, TheHoldLastsUntilTheWakeUpAlarmIsStopped)
     EXPECT_EQ(holds, (QList<bool> { true, false }));
 }
 
+TEST_F(NightInStandby, TheHoldEndsWhenThatMorningsAlarmDoesNotRing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> afterTheWake;
+    };
+    AppState& s = AppState::instance();
+    const Case cases[] = {
+        { "the alarm switched off after the wake",
+            [this, &s] {
+                s.record.AlarmOn = 0;
+                DisplayWUPTime();
+                runUntil(at(2026, 1, 12, 7, 0, 30));
+            } },
+        { "the wake-up minute went by without a tick",
+            [this] {
+                runUntil(at(2026, 1, 12, 6, 59, 58));
+                skipSeconds(70);
+                runSeconds(1);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDefaultSettings();
+        holds.clear();
+        sleepUntil(at(2026, 1, 12, 6, 58, 0));
+        ASSERT_EQ(holds, QList<bool> { true });
+        c.afterTheWake();
+        EXPECT_TRUE(firings().isEmpty());
+        // (A wake-up minute without a tick is a gap, seen as one more resume.)
+        EXPECT_FALSE(holds.last()) << "still kept awake for an alarm that did not ring";
+    }
+}
+
 TEST_F(NightInStandby, AStopBeforeTheQuestionIsAnsweredKeepsTheHold)
 {
     AppState::instance().record.ForceStr = 1;

@@ -11,9 +11,7 @@
 #include "support/temp_program_folder.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -25,7 +23,6 @@ using sound_test::pactl;
 using sound_test::PrivateSink;
 
 PrivateSink* g_sink = nullptr;
-QTemporaryDir* g_config = nullptr;
 
 class HeldMixerEnvironment : public ::testing::Environment {
 public:
@@ -35,26 +32,12 @@ public:
         if (!sound_test::privateSoundServer(&why))
             return; // each test fails with the reason
         g_sink = new PrivateSink(QStringLiteral("solvane_held"));
-        // The system's ALSA settings make the sound server's default sink "default" after any
-        // ~/.asoundrc has been read: this program reads settings of its own only.
-        g_config = new QTemporaryDir(
-            qEnvironmentVariable("SOLVANE_TEST_RUNTIME") + QStringLiteral("/held-alsa-XXXXXX"));
-        const QString path = g_config->filePath(QStringLiteral("asound.conf"));
-        QFile rc(path);
-        if (!rc.open(QIODevice::WriteOnly))
-            return;
-        rc.write(
-            QStringLiteral("pcm.!default { type pulse device %1 }\nctl.!default { type pulse device %1 }\n")
-                .arg(g_sink->name())
-                .toUtf8());
-        rc.close();
-        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(path));
+        g_sink->routeAlsaDefault();
     }
     void TearDown() override
     {
         releaseSystemMixer();
         delete g_sink;
-        delete g_config;
     }
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new HeldMixerEnvironment);

@@ -1,26 +1,22 @@
-// The morning alarm end to end: the built program on the test display with the private sound
-// server, started a few seconds before the wake-up minute by its own clock. The sound must be
-// heard on the sink in that minute and not before it, the space bar must silence it (snooze)
-// and Alt+P stop it; a suspend of nearly a day after that is noticed when the program runs on.
-#include "core/app_state.h"
-#include "core/ole_date.h"
-#include "core/settings_store.h"
+// The morning alarm end to end: the built program with a display and a sound server of its own,
+// started a few seconds before the wake-up minute by its own clock. The sound must be heard on
+// the sink in that minute and not before it, the space bar must silence it (snooze) and Alt+P
+// stop it; a suspend of nearly a day after that is noticed when the program runs on.
+#include "integration/alarm_program.h"
 #include "integration/sound_monitor.h"
 #include "platform/logind_mock.h"
-#include "support/program_under_test.h"
-#include "support/temp_program_folder.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 
 using sound_test::Monitor;
 
 namespace {
 
-// How long before its wake-up minute the program starts: time to show its window.
-constexpr int kLeadSeconds = 10;
+using alarm_test::kLeadSeconds;
+
 // The sink and its monitor hold a few tenths of a second of sound: quiet up to this close to
 // the minute is quiet before it.
 constexpr int kSinkLatencyMs = 250;
@@ -29,80 +25,58 @@ class MorningAlarm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
         const QString missing = ProgramUnderTest::missingServices();
         ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     }
 
-    // Tomorrow at 7:00, so that no real minute boundary is waited for.
-    static QDateTime tomorrowAtSeven() { return QDateTime(QDate::currentDate().addDays(1), QTime(7, 0)); }
-
     // Saves the settings of a user whose daily wake-up time is wake and starts the program
-    // `before` seconds ahead of it by the program's clock, with its window shown.
+    // `before` seconds ahead of it by the program's clock, with its window shown and the
+    // monitor of its sink listening.
     void startBefore(const QDateTime& wake, int before, const QString& systemBus = {})
     {
-        folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
-        AppState& s = AppState::instance();
-        s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
-        s.settings.FirstTimer = 20;
-        SaveChanges();
-        ASSERT_TRUE(folder.exists(QStringLiteral("news.ini")));
-
+        ASSERT_TRUE(alarm_test::saveUserWakingAt(folder, wake));
         ProgramUnderTest::Options options;
-        options.startAt = wake.addSecs(-before);
         options.systemBus = systemBus;
-        ASSERT_TRUE(program.start(options)) << program.error().toStdString();
-        ASSERT_FALSE(program.waitForWindow().isEmpty())
-            << "no window; the program said: " << program.output().toStdString();
-        std::cout << "window shown " << program.now().msecsTo(wake) << " ms before the wake-up minute"
-                  << std::endl;
+        ASSERT_TRUE(alarm_test::startBefore(program, wake, options, before));
+        monitor = std::make_unique<Monitor>(program.soundServer()->sink(), program.soundServer()->address());
+        ASSERT_TRUE(monitor->started()) << "parec did not start";
     }
 
     // Listens from now to the end of the wake-up minute: quiet until the minute, then sound
     // within it; prints how far into the minute it was heard, by the program's clock.
-    void expectHeardInTheWakeUpMinute(Monitor& monitor, const QDateTime& wake)
+    void expectHeardInTheWakeUpMinute(const QDateTime& wake)
     {
-        const qint64 untilMinute = program.now().msecsTo(wake);
-        ASSERT_GT(untilMinute, kSinkLatencyMs)
-            << "the start took so long that the program's clock passed " << wake.toString().toStdString()
-            << " before it was listened to";
-        EXPECT_LT(monitor.waitForSound(int(untilMinute - kSinkLatencyMs)), 0)
+        ASSERT_TRUE(alarm_test::stillBefore(program, wake, kSinkLatencyMs)) << "before it was listened to";
+        EXPECT_LT(monitor->waitForSound(int(program.now().msecsTo(wake) - kSinkLatencyMs)), 0)
             << "sound before the wake-up minute, at "
             << program.now().toString(Qt::ISODateWithMs).toStdString();
-        const qint64 heard = monitor.waitForSound(int(program.now().msecsTo(wake.addSecs(60))));
-        ASSERT_GE(heard, 0) << "no sound in the wake-up minute; the program said: "
-                            << program.output().toStdString()
-                            << "\nand logged: " << program.log().toStdString();
+        const qint64 heard = monitor->waitForSound(int(program.now().msecsTo(wake.addSecs(60))));
+        ASSERT_GE(heard, 0) << "no sound in the wake-up minute; " << alarm_test::report(program);
         std::cout << "sound heard " << wake.msecsTo(program.now()) << " ms into the wake-up minute"
                   << std::endl;
     }
 
-    // The program plays to the default device, the private server's sink "solvane_test"; the
-    // test holds a lock on it so that nothing else plays there meanwhile.
-    const QString sinkName = QStringLiteral("solvane_test");
     TempProgramFolder folder;
     ProgramUnderTest program { folder };
+    // Listens on the program's own sink.
+    std::unique_ptr<Monitor> monitor;
 };
 
 TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
 {
-    const QDateTime wake = tomorrowAtSeven();
-    Monitor monitor(sinkName);
-    ASSERT_TRUE(monitor.started()) << "parec did not start";
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
     ASSERT_NO_FATAL_FAILURE(startBefore(wake, kLeadSeconds));
-    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(monitor, wake));
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(wake));
 
     // Space snoozes: the sink falls silent.
     program.press({ QStringLiteral("space") });
     EXPECT_TRUE(program.waitForOutput(QStringLiteral("Snoozed. Alarm will restart later...")));
-    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500)) << "still ringing after the space bar";
+    EXPECT_TRUE(monitor->fallsQuiet(15000, 100, 500)) << "still ringing after the space bar";
 
     // Alt+P stops.
     program.press({ QStringLiteral("alt+p") });
     EXPECT_TRUE(program.waitForOutput(QStringLiteral("The alarm has been stopped")));
-    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500));
+    EXPECT_TRUE(monitor->fallsQuiet(15000, 100, 500));
 
     // A logout's SIGTERM quits through the quit sequence, which saves.
     const QByteArray before = folder.read(QStringLiteral("news.ini"));
@@ -121,21 +95,20 @@ TEST_F(MorningAlarm, AfterTheIdleProgramLetGoOfItsSoundTheAlarmStillRingsOnTheMi
 {
     // Started just before the minute two minutes ahead of the wake-up: that tick lets go, the
     // next warms.
-    const QDateTime wake = tomorrowAtSeven();
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
     ASSERT_NO_FATAL_FAILURE(startBefore(wake, 120 + kLeadSeconds));
 
     const QString letGo = QStringLiteral("Sound pipeline let go while nothing is due");
     const QString warmed = QStringLiteral("Sound pipeline warmed for what is due");
     EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(letGo); }, 75000))
         << program.log().toStdString();
-    EXPECT_TRUE(program.waitUntil([&] { return sound_test::streamsOf(program.pid()) == 0; }, 15000))
+    EXPECT_TRUE(program.waitUntil(
+        [&] { return sound_test::streamsOf(program.pid(), program.soundServer()->address()) == 0; }, 15000))
         << "the idle program still holds a stream on the sound server";
     EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(warmed); }, 75000))
         << program.log().toStdString();
 
-    Monitor monitor(sinkName);
-    ASSERT_TRUE(monitor.started()) << "parec did not start";
-    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(monitor, wake));
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(wake));
     EXPECT_LT(program.log().indexOf(letGo), program.log().indexOf(warmed));
 }
 
@@ -149,14 +122,12 @@ TEST_F(MorningAlarm, ASuspendOfNearlyADayAfterTheStopIsNoticedWhenTheProgramRuns
     const auto backInUse = [&logind] {
         return logind.calls().filter(QStringLiteral("Back from standby for the alarm")).size();
     };
-    const QDateTime wake = tomorrowAtSeven();
-    Monitor monitor(sinkName);
-    ASSERT_TRUE(monitor.started()) << "parec did not start";
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
     ASSERT_NO_FATAL_FAILURE(startBefore(wake, kLeadSeconds, logind.address()));
-    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(monitor, wake));
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(wake));
     program.press({ QStringLiteral("alt+p") });
     ASSERT_TRUE(program.waitForOutput(QStringLiteral("The alarm has been stopped")));
-    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500));
+    EXPECT_TRUE(monitor->fallsQuiet(15000, 100, 500));
     ASSERT_EQ(backInUse(), 0) << logind.calls().join(QLatin1Char('\n')).toStdString();
 
     ASSERT_TRUE(program.suspend(23 * 3600)) << "the program could not be frozen";

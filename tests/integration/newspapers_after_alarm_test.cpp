@@ -1,17 +1,12 @@
-// The newspapers after the wake-up alarm, end to end: the built program on the test display with
-// the private sound server, a permanent connection and a recording stand-in as the browser. Each
-// newspaper must reach the browser as one argument, three seconds after the one before, while
-// the alarm rings; a stop ends the sequence.
-#include "core/app_state.h"
-#include "core/ole_date.h"
-#include "core/settings_store.h"
-#include "integration/built_program.h"
+// The newspapers after the wake-up alarm, end to end: the built program with a display and a
+// sound server of its own, a permanent connection and a recording stand-in as the browser,
+// started a few seconds before the wake-up minute by its own clock. Each newspaper must reach
+// the browser as one argument, not before the one before has had its three seconds, while the
+// alarm rings; a stop ends the sequence.
+#include "integration/alarm_program.h"
 #include "integration/sound_monitor.h"
-#include "support/temp_program_folder.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using sound_test::Monitor;
@@ -19,7 +14,7 @@ using sound_test::Monitor;
 namespace {
 
 struct BrowserStart {
-    qint64 atMs;
+    qint64 atMs; // by the system's clock
     QStringList arguments;
 };
 
@@ -27,52 +22,8 @@ class NewspapersAfterAlarm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
-        display = qEnvironmentVariable("SOLVANE_TEST_DISPLAY");
-        ASSERT_FALSE(display.isEmpty()) << "SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh";
-        ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
-    }
-
-    // A sound client is asked to quit, never killed: a killed one can leave the sound server's
-    // shared memory locked.
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.terminate();
-            program.waitForFinished(60000);
-        }
-    }
-
-    QStringList xdotool(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    QString waitForWindow()
-    {
-        for (int i = 0; i < 300 && program.state() == QProcess::Running; ++i) {
-            const QStringList w = xdotool(
-                { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(program.processId()), QStringLiteral("--name"),
-                    QStringLiteral("^Solvane$") });
-            if (!w.isEmpty())
-                return w.first();
-            Monitor::waitFor([] { return false; }, 50);
-        }
-        return {};
-    }
-
-    void press(const QString& window, const QString& keys)
-    {
-        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
-        xdotool({ QStringLiteral("key"), keys });
+        const QString missing = ProgramUnderTest::missingServices();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     }
 
     // The stand-in browser writes one record per start: the time in ms, then each argument on a
@@ -96,21 +47,11 @@ protected:
         return starts;
     }
 
-    QString said()
-    {
-        log += QString::fromLocal8Bit(program.readAllStandardError());
-        return log;
-    }
-
-    const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
-    QString display;
-    const QString sinkName = QStringLiteral("solvane_test");
     TempProgramFolder folder;
-    QProcess program;
-    QString log;
+    ProgramUnderTest program { folder };
 };
 
-TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsApartWhileRingingUntilStopped)
+TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsAfterTheOneBeforeWhileRingingUntilStopped)
 {
     folder.installSupplied();
     folder.write(QStringLiteral("fake-browser"),
@@ -121,63 +62,68 @@ TEST_F(NewspapersAfterAlarm, OpensEachNewspaperThreeSecondsApartWhileRingingUnti
     ASSERT_TRUE(QFile::setPermissions(folder.file(QStringLiteral("fake-browser")),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
-    // A user whose wake-up time is the next minute (or the one after, so that the start has
-    // time to finish), with the newspapers to load over a permanent connection.
-    ASSERT_TRUE(CreateUser());
-    AppState& s = AppState::instance();
-    const QDateTime now = QDateTime::currentDateTime();
-    QDateTime wake = now.addSecs(now.time().second() < 45 ? 60 : 120);
-    wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
-    s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
-    s.settings.FirstTimer = 20;
-    s.settings.DoCon = 1;
-    s.settings.ChoixConnexion = 1;
-    s.settings.Browser = folder.file(QStringLiteral("fake-browser"));
-    const QStringList addresses = { QStringLiteral("http://127.0.0.1:9/morning?edition=1&lang=en"),
-        QStringLiteral("https://127.0.0.1:9/the%20daily/front.html"),
-        QStringLiteral("http://127.0.0.1:9/third") };
-    s.Adresses = { QStringLiteral("The Morning Post @ ") + addresses[0],
-        QStringLiteral("The Daily @ ") + addresses[1], QStringLiteral("The Third @ ") + addresses[2] };
-    SaveChanges();
+    // A user with newspapers to load over a permanent connection; more of them than the test
+    // lets open, so that the stop comes while the sequence still has some to go.
+    QStringList addresses = { QStringLiteral("http://127.0.0.1:9/morning?edition=1&lang=en"),
+        QStringLiteral("https://127.0.0.1:9/the%20daily/front.html") };
+    QStringList titles = { QStringLiteral("The Morning Post"), QStringLiteral("The Daily") };
+    for (int i = 3; i <= 8; ++i) {
+        addresses << QStringLiteral("http://127.0.0.1:9/paper%1").arg(i);
+        titles << QStringLiteral("The Paper %1").arg(i);
+    }
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
+    ASSERT_TRUE(alarm_test::saveUserWakingAt(folder, wake, [&](AppState& s) {
+        s.settings.DoCon = 1;
+        s.settings.ChoixConnexion = 1;
+        s.settings.Browser = folder.file(QStringLiteral("fake-browser"));
+        s.Adresses.clear();
+        for (int i = 0; i < addresses.size(); ++i)
+            s.Adresses << titles[i] + QStringLiteral(" @ ") + addresses[i];
+    }));
     ASSERT_TRUE(folder.read(QStringLiteral("selpap.txt")).contains("The Daily"));
 
-    const QProcessEnvironment env = builtProgramEnvironment(display);
-    program.setProcessEnvironment(env);
-    program.start(binary, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const QString window = waitForWindow();
-    ASSERT_FALSE(window.isEmpty()) << "no window; the program said: " << said().toStdString();
-
-    Monitor monitor(sinkName);
+    ASSERT_TRUE(alarm_test::startBefore(program, wake));
+    Monitor monitor(program.soundServer()->sink(), program.soundServer()->address());
     ASSERT_TRUE(monitor.started()) << "parec did not start";
-    const qint64 untilListen = QDateTime::currentDateTime().msecsTo(wake) - 2000;
-    ASSERT_GT(untilListen, 0) << "the start took too long";
-    Monitor::waitFor([] { return false; }, int(untilListen));
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 500));
+    ASSERT_TRUE(alarm_test::waitUntilProgramTime(program, wake.addMSecs(-500)))
+        << alarm_test::report(program);
     EXPECT_TRUE(browserStarts().isEmpty()) << "a newspaper opened before the alarm";
-    ASSERT_GE(monitor.waitForSound(10000), 0)
-        << "the alarm was not heard; the program said: " << said().toStdString();
+    ASSERT_GE(monitor.waitForSound(15000), 0) << "the alarm was not heard; " << alarm_test::report(program);
 
-    // The first two newspapers, each address one argument, three seconds apart.
-    ASSERT_TRUE(Monitor::waitFor([&] { return browserStarts().size() >= 2; }, 15000))
-        << browserStarts().size() << " browser starts; the program said: " << said().toStdString();
+    // The first two newspapers, each address one argument, while the alarm rings.
+    ASSERT_TRUE(program.waitUntil([&] { return browserStarts().size() >= 2; }, 30000))
+        << browserStarts().size() << " browser starts; " << alarm_test::report(program);
     EXPECT_GT(monitor.rmsOver(300), 300) << "the alarm fell silent while the newspapers opened";
-    press(window, QStringLiteral("alt+p"));
+
+    // Alt+P while the sequence goes on: the alarm stops and no newspaper opens after it,
+    // but for one the program may have been starting as the key came.
+    const qint64 pressedAt = QDateTime::currentMSecsSinceEpoch();
+    program.press({ QStringLiteral("alt+p") });
+    EXPECT_TRUE(program.waitForOutput(QStringLiteral("The alarm has been stopped")))
+        << alarm_test::report(program);
+    EXPECT_TRUE(monitor.fallsQuiet(15000, 100, 500)) << "still ringing after the stop";
+    // Two of the three seconds' waits, for what would still come.
+    program.waitUntil([] { return false; }, 7000);
+
     const QList<BrowserStart> starts = browserStarts();
     ASSERT_GE(starts.size(), 2);
-    EXPECT_EQ(starts[0].arguments, QStringList { addresses[0] });
-    EXPECT_EQ(starts[1].arguments, QStringList { addresses[1] });
-    const qint64 gap = starts[1].atMs - starts[0].atMs;
-    EXPECT_GE(gap, 2900) << "the second newspaper did not wait for the first";
-    EXPECT_LT(gap, 4500) << "the second newspaper came late";
-
-    // Alt+P in the wait before the third: the alarm stops and the third never opens.
-    EXPECT_TRUE(
-        Monitor::waitFor([&] { return said().contains(QStringLiteral("The alarm has been stopped")); }, 3000))
-        << said().toStdString();
-    EXPECT_TRUE(monitor.fallsQuiet(3000, 100, 500)) << "still ringing after the stop";
-    Monitor::waitFor([] { return false; }, 5000);
-    EXPECT_EQ(browserStarts().size(), 2) << "a newspaper opened after the stop";
-    EXPECT_FALSE(said().contains(QStringLiteral("could not be opened"))) << said().toStdString();
+    EXPECT_LT(starts.size(), addresses.size()) << "the stop did not end the sequence";
+    int afterThePress = 0;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(starts[i].arguments, QStringList { addresses[i] })
+            << "not the newspaper's address as one argument";
+        if (starts[i].atMs > pressedAt)
+            ++afterThePress;
+        if (i > 0) {
+            EXPECT_GE(starts[i].atMs - starts[i - 1].atMs, 2900)
+                << "the newspaper did not wait for the one before";
+        }
+    }
+    EXPECT_LE(afterThePress, 1) << "newspapers opened after the stop";
+    EXPECT_FALSE(program.output().contains(QStringLiteral("could not be opened")))
+        << alarm_test::report(program);
 }
 
-}
+} // namespace

@@ -39,6 +39,8 @@ protected:
             FAIL() << why.toStdString();
         sink = std::make_unique<PrivateSink>(QStringLiteral("solvane_prefs_preview"));
         ASSERT_TRUE(sink->loaded()) << "could not add a null sink to the private sound server";
+        // The mixer the volume goes to is this sink's too.
+        ASSERT_TRUE(sink->routeAlsaDefault()) << "no ALSA settings of the test's own";
         player = std::make_unique<QtMediaPlayer>();
         ASSERT_TRUE(player->setOutputDevice(sink->name().toUtf8()))
             << "the player does not list the test sink";

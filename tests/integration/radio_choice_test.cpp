@@ -25,6 +25,7 @@
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
+#include "support/local_web_server.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -33,11 +34,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -47,56 +45,6 @@ using sound_test::Monitor;
 using sound_test::PrivateSink;
 
 constexpr double kQuiet = 30;
-
-// An endless MP3 station on 127.0.0.1 with the usual Icy headers, paced near its bit rate.
-class LocalStation {
-public:
-    explicit LocalStation(const QByteArray& mp3)
-        : m_mp3(mp3)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    bool listening() const { return m_server.isListening(); }
-    QString address() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/wake.mp3").arg(m_server.serverPort());
-    }
-    int requests = 0;
-    qint64 sent = 0;
-
-private:
-    void answer(QTcpSocket* s)
-    {
-        if (!s->readAll().contains("\r\n\r\n") || s->property("answered").toBool())
-            return;
-        s->setProperty("answered", true);
-        ++requests;
-        s->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Wake FM\r\n"
-                 "icy-genre: Test\r\nicy-br: 128\r\nicy-pub: 0\r\n\r\n");
-        auto* timer = new QTimer(s);
-        auto position = std::make_shared<qint64>(0);
-        QObject::connect(timer, &QTimer::timeout, s, [this, s, position] {
-            // About 128 kbit/s, a little ahead at first to fill the buffers.
-            int budget = sent < 64000 ? 16000 : 1600;
-            while (budget > 0) {
-                const int n = int(std::min<qint64>(budget, m_mp3.size() - *position));
-                s->write(m_mp3.mid(*position, n));
-                *position = (*position + n) % m_mp3.size();
-                sent += n;
-                budget -= n;
-            }
-        });
-        timer->start(100);
-    }
-    QByteArray m_mp3;
-    QTcpServer m_server;
-};
 
 bool run(const QString& program, const QStringList& args, QString* why)
 {
@@ -138,6 +86,8 @@ protected:
         prepareMediaBackend();
         sink = std::make_unique<PrivateSink>(QStringLiteral("solvane_radio_choice"));
         ASSERT_TRUE(sink->loaded()) << "could not add a null sink to the private sound server";
+        // The mixer the volume goes to is this sink's too.
+        ASSERT_TRUE(sink->routeAlsaDefault()) << "no ALSA settings of the test's own";
         player = std::make_unique<QtMediaPlayer>();
         ASSERT_TRUE(player->setOutputDevice(sink->name().toUtf8()))
             << "the player does not list the test sink";
@@ -175,13 +125,16 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     QString why;
     const QByteArray mp3 = toneMp3(tmp.path(), &why);
     ASSERT_FALSE(mp3.isEmpty()) << why.toStdString();
-    LocalStation station(mp3);
+    // An endless MP3 station on 127.0.0.1.
+    LocalWebServer station;
     ASSERT_TRUE(station.listening());
+    station.station(QStringLiteral("wake.mp3"), { mp3, "Solvane Wake FM" });
+    const QString address = station.url(QStringLiteral("wake.mp3"));
 
     // A program folder as a start leaves it, with a station list that offers the local one.
     folder.installSupplied();
     folder.write(RadioList::kFileName,
-        "#Whttp://127.0.0.1:9/elsewhere.mp3#TElsewhere#COff the air\r\n#W" + station.address().toLatin1()
+        "#Whttp://127.0.0.1:9/elsewhere.mp3#TElsewhere#COff the air\r\n#W" + address.toLatin1()
             + "#TWake FM#CLocal\r\n");
     ASSERT_TRUE(CreateUser());
     SaveChanges();
@@ -223,17 +176,17 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     const QPoint wake = list->visualItemRect(list->item(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, wake);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, wake);
-    ASSERT_EQ(selector->radioUrl()->text(), station.address());
+    ASSERT_EQ(selector->radioUrl()->text(), address);
     selector->okButton()->click();
     d->okButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(station.requests, 0) << "choosing plays nothing";
+    EXPECT_TRUE(station.requests.isEmpty()) << "choosing plays nothing";
 
     // What was saved is what the next start reads.
     st.record = SettingsRecord();
     LoaderVar();
     ASSERT_EQ(slotKind(1), SoundKind::Radio);
-    ASSERT_EQ(slotRadioAddress(1), station.address());
+    ASSERT_EQ(slotRadioAddress(1), address);
 
     // The wake-up minute comes: the scheduler fires slot 1 and the stream plays.
     for (int i = 0; i < 15 && st.AlarmState == 0; ++i) {
@@ -243,11 +196,11 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     }
     ASSERT_EQ(st.AlarmState, 1) << "the alarm did not fire at 7:00";
     EXPECT_EQ(st.CurrentSlot, 1);
-    EXPECT_EQ(soundPlayer().url(), station.address());
+    EXPECT_EQ(soundPlayer().url(), address);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Playing Radio (allow buffer time)")));
     EXPECT_GE(monitor->waitForSound(20000), 0) << "the station was not heard";
     EXPECT_GT(monitor->rmsOver(500), 300);
-    EXPECT_EQ(station.requests, 1);
+    EXPECT_EQ(station.requests, QStringList { QStringLiteral("wake.mp3") });
     EXPECT_TRUE(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).isEmpty())
         << "the station itself rang, not the default sound";
 

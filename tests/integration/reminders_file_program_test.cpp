@@ -3,13 +3,10 @@
 // on the face line, and a logout's SIGTERM, whose quit saves, leaves the file as it was.
 #include "core/app_state.h"
 #include "core/settings_store.h"
+#include "support/program_under_test.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -17,7 +14,8 @@ class RemindersFileProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
+        const QString missing = ProgramUnderTest::missingServices();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
         // A user who has used the program a while: settings saved, so the start loads them.
         folder.installSupplied();
         ASSERT_TRUE(CreateUser());
@@ -26,53 +24,25 @@ protected:
         AppState::reset();
     }
 
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
-    }
+    void start() { ASSERT_TRUE(program.start()) << program.error().toStdString(); }
 
-    void start()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
-        env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
-        program.setProcessEnvironment(env);
-        program.start(binary, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-    }
-
-    // Waits until the program said `text` on its log (stderr).
-    bool said(const QString& text)
-    {
-        QDeadlineTimer deadline(30000);
-        while (!log.contains(text) && !deadline.hasExpired() && program.state() == QProcess::Running) {
-            program.waitForReadyRead(200);
-            log += QString::fromLocal8Bit(program.readAllStandardError());
-        }
-        return log.contains(text);
-    }
+    // Waits until the program said `text`.
+    bool said(const QString& text) { return program.waitForOutput(text, 30000); }
+    QString log() { return program.output(); }
 
     // A logout: the quit sequence runs and saves every settings file.
     void quitWithSigterm()
     {
-        program.terminate();
-        ASSERT_TRUE(program.waitForFinished(20000)) << "SIGTERM did not end the program";
-        log += QString::fromLocal8Bit(program.readAllStandardError());
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+        ASSERT_TRUE(program.quit()) << "SIGTERM did not end the program";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log().toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << log().toStdString();
         // The start and the quit each count a use: the quit did save.
         EXPECT_TRUE(folder.read(QStringLiteral("news.ini")).contains(" #FirstTimer = 22 "))
-            << log.toStdString();
+            << log().toStdString();
     }
 
-    const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
     TempProgramFolder folder;
-    QProcess program;
-    QString log;
+    ProgramUnderTest program { folder };
 };
 
 TEST_F(RemindersFileProgram, LinesThatAreNotRemindersAreToldAndTheQuitKeepsThem)
@@ -88,7 +58,7 @@ TEST_F(RemindersFileProgram, LinesThatAreNotRemindersAreToldAndTheQuitKeepsThem)
     start();
     EXPECT_TRUE(said(QStringLiteral("solvane.scroller: alert 2 lines of \"reminders.txt\" hold no reminder "
                                     "Solvane can read: they stay in the file as they are.")))
-        << log.toStdString();
+        << log().toStdString();
     quitWithSigterm();
     EXPECT_EQ(folder.read(QStringLiteral("reminders.txt")), file);
 }
@@ -109,7 +79,7 @@ TEST_F(RemindersFileProgram, AFileFarLargerThanAnyListIsRefusedAndTheQuitLeavesI
         said(QStringLiteral("solvane.scroller: alert \"reminders.txt\" is 20 MB, far more than any list "
                             "of reminders: Solvane did not read it and keeps it as it is, so its "
                             "reminders do not ring and new ones are not saved.")))
-        << log.left(4000).toStdString();
+        << log().left(4000).toStdString();
     quitWithSigterm();
     EXPECT_TRUE(folder.read(QStringLiteral("reminders.txt")) == file)
         << "reminders.txt was written over: " << folder.read(QStringLiteral("reminders.txt")).size()

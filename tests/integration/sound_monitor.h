@@ -1,14 +1,17 @@
 #pragma once
 
-// What the private sound server plays, heard on its null sink's monitor. Used by the sound
-// integration tests only; they refuse to run against any other server.
+// What a private sound server plays, heard on its null sink's monitor: the test environment's
+// (PULSE_SERVER) or a test's own. Used by the sound integration tests only; they refuse to run
+// against any other server.
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -38,20 +41,22 @@ inline bool privateSoundServer(QString* why)
     return true;
 }
 
-// Runs pactl against the private daemon and returns its output.
-inline QString pactl(const QStringList& args)
+// Runs pactl against the private daemon (or the server at `server`) and returns its output.
+inline QString pactl(const QStringList& args, const QString& server = {})
 {
     QProcess p;
-    p.start(QStringLiteral("pactl"), args);
+    p.start(QStringLiteral("pactl"),
+        server.isEmpty() ? args : QStringList { QStringLiteral("-s"), server } + args);
     if (!p.waitForFinished(10000))
         return QStringLiteral("<pactl timed out>");
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-// The streams a process has open on the private daemon (sink inputs of its clients, on any sink).
-inline int streamsOf(qint64 pid)
+// The streams a process has open on the private daemon, or on the server at `server` (sink
+// inputs of its clients, on any sink).
+inline int streamsOf(qint64 pid, const QString& server = {})
 {
-    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") })
+    return pactl({ QStringLiteral("list"), QStringLiteral("sink-inputs") }, server)
         .count(QStringLiteral("application.process.id = \"%1\"").arg(pid));
 }
 
@@ -78,9 +83,31 @@ public:
     }
     QString name() const { return m_name; }
 
+    // Makes the sink ALSA's "default" device of this process, so that the mixer opened there
+    // sets this sink's volume, not the shared default sink's. Call before the mixer is opened.
+    // The system's ALSA settings make the server's default sink "default" after any ~/.asoundrc
+    // has been read, so this process reads a configuration of its own only.
+    bool routeAlsaDefault()
+    {
+        if (!loaded() || !m_alsaDir.isValid())
+            return false;
+        const QString path = m_alsaDir.filePath(QStringLiteral("asound.conf"));
+        QFile rc(path);
+        if (!rc.open(QIODevice::WriteOnly))
+            return false;
+        rc.write(
+            QStringLiteral("pcm.!default { type pulse device %1 }\nctl.!default { type pulse device %1 }\n")
+                .arg(m_name)
+                .toUtf8());
+        rc.close();
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(path));
+        return true;
+    }
+
 private:
     QString m_name;
     QString m_module;
+    QTemporaryDir m_alsaDir { qEnvironmentVariable("SOLVANE_TEST_RUNTIME") + QStringLiteral("/alsa-XXXXXX") };
 };
 
 // Keeps recording the monitor of a sink as 16-bit mono at 8 kHz.
@@ -88,15 +115,19 @@ class Monitor {
 public:
     static constexpr int kRate = 8000;
 
-    explicit Monitor(const QString& sink)
+    // Listens on `sink` of the private daemon, or of the server at `server`.
+    explicit Monitor(const QString& sink, const QString& server = {})
     {
         m_parec.setProcessChannelMode(QProcess::SeparateChannels);
-        m_parec.start(QStringLiteral("parec"),
-            { QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
-                QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20") });
+        QStringList args { QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
+            QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20") };
+        if (!server.isEmpty())
+            args << QStringLiteral("-s") << server;
+        m_parec.start(QStringLiteral("parec"), args);
         m_started = m_parec.waitForStarted(5000);
     }
+
     ~Monitor()
     {
         m_parec.kill();

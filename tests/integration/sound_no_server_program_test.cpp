@@ -2,9 +2,11 @@
 // (its socket is there, nobody listens) and ALSA reaches no device. The start must say so on
 // the face, and at the wake-up minute the alarm must ring by the fallback beeps (counted on the
 // program's own X display) and say so again, instead of "playing" to nowhere.
-#include <gtest/gtest.h>
+#include "integration/alarm_program.h"
 
-#include "integration/sound_program.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,18 +16,12 @@
 
 namespace {
 
-using sound_test::Monitor;
-using sound_test::PrivateDisplay;
-using sound_test::SoundProgram;
-
 const QString kNoSound = QStringLiteral("No sound can come out of Solvane");
 
 TEST(NoSoundServerProgram, SaysSoAtTheStartAndRingsByBeepsAtTheWakeUpMinute)
 {
-    QString why;
-    ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
-    PrivateDisplay display;
-    ASSERT_TRUE(display.ready()) << "no private X display";
+    const QString missing = ProgramUnderTest::missingServices();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     // A sound server's socket that nobody listens on: every connection is refused.
     QTemporaryDir dir;
     const QString socket = dir.filePath(QStringLiteral("native"));
@@ -41,28 +37,33 @@ TEST(NoSoundServerProgram, SaysSoAtTheStartAndRingsByBeepsAtTheWakeUpMinute)
         ::close(fd);
     }
 
-    SoundProgram run;
-    run.saveSettings({});
-    ASSERT_TRUE(run.start(display.name(), QStringLiteral("unix:") + socket));
+    TempProgramFolder folder;
+    ProgramUnderTest program(folder);
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
+    ASSERT_TRUE(alarm_test::saveUserWakingAt(folder, wake, [](AppState& s) { s.settings.vDontShow = true; }));
+    ProgramUnderTest::Options options;
+    options.soundServer = QStringLiteral("unix:") + socket;
+    ASSERT_TRUE(alarm_test::startBefore(program, wake, options));
 
     // The start's warm-up finds it, well before the wake-up minute.
-    EXPECT_TRUE(run.says(kNoSound, 20000)) << "not said at the start: " << run.report();
-    ASSERT_GT(QDateTime::currentDateTime().msecsTo(run.wake), 1000) << "the start took too long";
-    EXPECT_EQ(display.bells(), 0) << "beeps before anything rang";
+    EXPECT_TRUE(program.waitForOutput(kNoSound, 20000))
+        << "not said at the start; " << alarm_test::report(program);
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 1000));
+    EXPECT_EQ(program.display().bells(), 0) << "beeps before anything rang";
 
-    run.waitUntilWake();
-    const qsizetype mark = run.mark();
-    EXPECT_TRUE(run.logs(QStringLiteral("No sound output: beeping instead of"), 10000))
-        << "no fallback at the wake-up minute: " << run.report();
-    EXPECT_TRUE(Monitor::waitFor([&] { return display.bells() >= 3; }, 8000))
-        << display.bells() << " bells after the wake-up minute: " << run.report();
-    EXPECT_TRUE(Monitor::waitFor([&] { return run.saidSince(mark).contains(kNoSound); }, 5000))
-        << "the face did not say it when the alarm rang: " << run.report();
+    ASSERT_TRUE(alarm_test::waitUntilProgramTime(program, wake)) << alarm_test::report(program);
+    const qsizetype mark = program.output().size();
+    EXPECT_TRUE(program.waitUntil(
+        [&] { return program.log().contains(QStringLiteral("No sound output: beeping instead of")); }, 10000))
+        << "no fallback at the wake-up minute; " << alarm_test::report(program);
+    EXPECT_TRUE(program.waitUntil([&] { return program.display().bells() >= 3; }, 8000))
+        << program.display().bells() << " bells after the wake-up minute; " << alarm_test::report(program);
+    EXPECT_TRUE(program.waitUntil([&] { return program.output().mid(mark).contains(kNoSound); }, 5000))
+        << "the face did not say it when the alarm rang; " << alarm_test::report(program);
 
     // A logout's SIGTERM still quits.
-    run.program.terminate();
-    ASSERT_TRUE(run.program.waitForFinished(20000)) << run.report();
-    EXPECT_EQ(run.program.exitCode(), 0) << run.report();
+    ASSERT_TRUE(program.quit()) << alarm_test::report(program);
+    EXPECT_EQ(program.exitCode(), 0) << alarm_test::report(program);
 }
 
 } // namespace

@@ -12,13 +12,13 @@
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
+#include "support/local_web_server.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <cmath>
 #include <memory>
@@ -206,45 +206,17 @@ TEST_F(SoundPlaybackTest, SilenceReplacesTheRingingSound)
     EXPECT_TRUE(monitor->fallsQuiet(3000, kQuiet, 1000)) << "the ringing sound went on under the silent file";
 }
 
-// A radio station on 127.0.0.1: answers every request with an MP3 stream.
-class LocalRadio {
-public:
-    explicit LocalRadio(const QByteArray& mp3)
-        : m_mp3(mp3)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    if (!s->readAll().contains("\r\n\r\n") || s->property("answered").toBool())
-                        return;
-                    s->setProperty("answered", true);
-                    ++requests;
-                    s->write(
-                        "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Test FM\r\n\r\n");
-                    s->write(m_mp3);
-                    s->disconnectFromHost();
-                });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/live").arg(m_server.serverPort()); }
-    int requests = 0;
-
-private:
-    QByteArray m_mp3;
-    QTcpServer m_server;
-};
-
 TEST_F(SoundPlaybackTest, RadioStreamIsHeard)
 {
-    LocalRadio radio(folder.read(QStringLiteral("SND-Smooth - Airport.mp3")));
-    st().record.radioAddress[1] = radio.address();
+    // A station on 127.0.0.1 that sends one MP3 and ends.
+    LocalWebServer radio;
+    const QByteArray mp3 = folder.read(QStringLiteral("SND-Smooth - Airport.mp3"));
+    radio.station(QStringLiteral("live"), { mp3, "Solvane Test FM", mp3.size() });
+    st().record.radioAddress[1] = radio.url(QStringLiteral("live"));
     ring(1, SoundKind::Radio);
     EXPECT_TRUE(ui.scroller.contains(QStringLiteral("music: Playing Radio (allow buffer time)")));
     EXPECT_GE(monitor->waitForSound(15000), 0) << "the stream was not heard";
-    EXPECT_GE(radio.requests, 1);
+    EXPECT_GE(radio.requests.count(QStringLiteral("live")), 1);
     EXPECT_EQ(slotKind(1), SoundKind::Radio);
 }
 

@@ -1,62 +1,69 @@
-// The built program ringing through a private PulseAudio daemon that is killed while the alarm
-// rings and started again: while it is gone the alarm rings by the fallback beeps and the face
-// says why; once it is back, the alarm's own sound is heard again on its sink.
+// The built program ringing through a PulseAudio daemon of its own that is killed while the
+// alarm rings and started again: while it is gone the alarm rings by the fallback beeps
+// (counted on the program's own X display) and the face says why; once it is back, the alarm's
+// own sound is heard again on its sink.
+#include "integration/alarm_program.h"
+#include "integration/sound_monitor.h"
+
 #include <gtest/gtest.h>
 
-#include "integration/sound_program.h"
+#include <memory>
 
 namespace {
 
 using sound_test::Monitor;
-using sound_test::PrivateDisplay;
-using sound_test::PrivatePulse;
-using sound_test::SoundProgram;
 
 TEST(SoundServerRestartProgram, TheAlarmBeepsWhileTheServerIsGoneAndIsHeardAgainWhenItIsBack)
 {
-    QString why;
-    ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
-    PrivateDisplay display;
-    ASSERT_TRUE(display.ready()) << "no private X display";
-    PrivatePulse pulse(QStringLiteral("solvane_restart"));
-    ASSERT_TRUE(pulse.start(&why)) << why.toStdString();
-
-    SoundProgram run;
-    run.saveSettings({});
-    ASSERT_TRUE(run.start(display.name(), pulse.address()));
-    std::unique_ptr<Monitor> monitor = pulse.monitor();
+    const QString missing = ProgramUnderTest::missingServices();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    TempProgramFolder folder;
+    ProgramUnderTest program(folder);
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
+    ASSERT_TRUE(alarm_test::saveUserWakingAt(folder, wake, [](AppState& s) { s.settings.vDontShow = true; }));
+    ASSERT_TRUE(alarm_test::startBefore(program, wake));
+    TestSoundServer& server = *program.soundServer();
+    auto monitor = std::make_unique<Monitor>(server.sink(), server.address());
     ASSERT_TRUE(monitor->started());
-    ASSERT_GT(QDateTime::currentDateTime().msecsTo(run.wake), 3000) << "the start took too long";
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 3000));
 
-    run.waitUntilWake(1500);
-    ASSERT_GE(monitor->waitForSound(10000), 0) << "the alarm was not heard at first: " << run.report();
+    ASSERT_TRUE(alarm_test::waitUntilProgramTime(program, wake.addMSecs(-1500)))
+        << alarm_test::report(program);
+    ASSERT_GE(monitor->waitForSound(10000), 0)
+        << "the alarm was not heard at first; " << alarm_test::report(program);
 
     // The server dies while the alarm rings.
-    const qsizetype mark = run.mark();
-    const int bellsBefore = display.bells();
+    const qsizetype mark = program.output().size();
+    const int bellsBefore = program.display().bells();
     monitor.reset();
-    pulse.kill();
-    EXPECT_TRUE(run.logs(QStringLiteral("No sound output: beeping instead of"), 15000))
-        << "no fallback when the server went away: " << run.report();
-    EXPECT_TRUE(Monitor::waitFor([&] { return display.bells() >= bellsBefore + 3; }, 10000))
-        << display.bells() - bellsBefore << " bells while the server is gone: " << run.report();
-    EXPECT_TRUE(Monitor::waitFor(
-        [&] { return run.saidSince(mark).contains(QStringLiteral("No sound can come out of Solvane")); },
+    server.kill();
+    EXPECT_TRUE(program.waitUntil(
+        [&] { return program.log().contains(QStringLiteral("No sound output: beeping instead of")); }, 15000))
+        << "no fallback when the server went away; " << alarm_test::report(program);
+    EXPECT_TRUE(program.waitUntil([&] { return program.display().bells() >= bellsBefore + 3; }, 10000))
+        << program.display().bells() - bellsBefore << " bells while the server is gone; "
+        << alarm_test::report(program);
+    EXPECT_TRUE(program.waitUntil(
+        [&] {
+            return program.output().mid(mark).contains(QStringLiteral("No sound can come out of Solvane"));
+        },
         5000))
-        << "the face did not say it: " << run.report();
-    EXPECT_EQ(run.program.state(), QProcess::Running);
+        << "the face did not say it; " << alarm_test::report(program);
+    EXPECT_TRUE(program.running());
 
     // It comes back: the alarm's own sound with it.
-    ASSERT_TRUE(pulse.start(&why)) << why.toStdString();
-    monitor = pulse.monitor();
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    monitor = std::make_unique<Monitor>(server.sink(), server.address());
     ASSERT_TRUE(monitor->started());
-    EXPECT_GE(monitor->waitForSound(30000), 0) << "the alarm was not heard again: " << run.report();
-    const int bellsBack = display.bells();
-    Monitor::waitFor([] { return false; }, 2500);
-    EXPECT_LE(display.bells(), bellsBack + 1) << "still beeping while the sound is heard";
+    EXPECT_GE(monitor->waitForSound(30000), 0)
+        << "the alarm was not heard again; " << alarm_test::report(program);
+    const int bellsBack = program.display().bells();
+    // Listening a while longer, for beeps that would go on.
+    program.waitUntil([] { return false; }, 2500);
+    EXPECT_LE(program.display().bells(), bellsBack + 1) << "still beeping while the sound is heard";
 
-    run.program.terminate();
-    EXPECT_TRUE(run.program.waitForFinished(20000)) << run.report();
+    EXPECT_TRUE(program.quit()) << alarm_test::report(program);
 }
 
 } // namespace

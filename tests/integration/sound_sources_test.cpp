@@ -19,14 +19,12 @@
 #include "support/cd_image.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
+#include "support/local_web_server.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
 
@@ -173,86 +171,20 @@ TEST_F(SoundSourcesTest, AFolderPlaylistSkipsItsBrokenFilesAndIsHeard)
     EXPECT_EQ(st().AlarmState, 1);
 }
 
-// A radio station on 127.0.0.1. Endless: an MP3 stream paced at its bit rate with the usual
+// Radio stations on 127.0.0.1. Endless: an MP3 stream paced at its bit rate with the usual
 // Icy headers (and Icy metadata when the client asks for it). Stalled: the headers and a
 // little audio, then nothing. Missing: 404.
-class LocalStation {
-public:
-    enum class Mode { Endless, Stalled, Missing };
-    LocalStation(Mode mode, const QByteArray& mp3)
-        : m_mode(mode)
-        , m_mp3(mp3)
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString address() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/live.mp3").arg(m_server.serverPort());
-    }
-    int requests = 0;
-    qint64 sent = 0;
+enum class Mode { Endless, Stalled, Missing };
 
-private:
-    static constexpr int kMetaInt = 8192;
-    void answer(QTcpSocket* s)
-    {
-        const QByteArray request = s->readAll();
-        if (!request.contains("\r\n\r\n") || s->property("answered").toBool())
-            return;
-        s->setProperty("answered", true);
-        ++requests;
-        if (m_mode == Mode::Missing) {
-            s->write(
-                "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 9\r\n\r\nnot found");
-            s->disconnectFromHost();
-            return;
-        }
-        const bool meta = request.toLower().contains("icy-metadata: 1");
-        QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Solvane Test FM\r\n"
-                          "icy-genre: Test\r\nicy-br: 128\r\nicy-pub: 0\r\n";
-        if (meta)
-            head += "icy-metaint: " + QByteArray::number(kMetaInt) + "\r\n";
-        s->write(head + "\r\n");
-        auto* timer = new QTimer(s);
-        auto position = std::make_shared<qint64>(0);
-        auto sinceMeta = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, position, sinceMeta, meta] {
-            // About 128 kbit/s: 1600 bytes every 100 ms, a little ahead to fill the buffers.
-            int budget = sent < 64000 ? 16000 : 1600;
-            if (m_mode == Mode::Stalled && sent >= 4000) {
-                timer->stop();
-                return;
-            }
-            while (budget > 0) {
-                int n = std::min<qint64>(budget, m_mp3.size() - *position);
-                if (meta)
-                    n = std::min(n, kMetaInt - *sinceMeta);
-                s->write(m_mp3.mid(*position, n));
-                *position = (*position + n) % m_mp3.size();
-                *sinceMeta += n;
-                sent += n;
-                budget -= n;
-                if (meta && *sinceMeta == kMetaInt) {
-                    QByteArray title = "StreamTitle='Solvane Test';";
-                    const int blocks = (title.size() + 15) / 16;
-                    title = title.leftJustified(blocks * 16, '\0');
-                    s->write(QByteArray(1, char(blocks)) + title);
-                    *sinceMeta = 0;
-                }
-            }
-        });
-        timer->start(100);
-    }
-    Mode m_mode;
-    QByteArray m_mp3;
-    QTcpServer m_server;
-};
+// Serves a station of the mode on `server`; its address.
+QString serveStation(LocalWebServer& server, Mode mode, const QByteArray& mp3)
+{
+    if (mode == Mode::Endless)
+        server.station(QStringLiteral("live.mp3"), { mp3 });
+    else if (mode == Mode::Stalled)
+        server.station(QStringLiteral("live.mp3"), { mp3, "Solvane Test FM", 16000, false });
+    return server.url(QStringLiteral("live.mp3"));
+}
 
 // A few seconds of tone as a bare MP3 (no tags), to loop into an endless stream.
 QByteArray toneMp3(const QString& dir, QString* why)
@@ -280,18 +212,20 @@ TEST_F(SoundSourcesTest, TheStationTestRingsAnEndlessStreamThroughSlotZero)
     QString why;
     const QByteArray mp3 = toneMp3(tmp.path(), &why);
     ASSERT_FALSE(mp3.isEmpty()) << why.toStdString();
-    LocalStation station(LocalStation::Mode::Endless, mp3);
+    LocalWebServer station;
+    const QString address = serveStation(station, Mode::Endless, mp3);
     st().record.soundKind[1] = SoundKind::Preset;
     RadioSelector selector([this](int slot) { ring(slot, slotKind(slot)); }, [] { soundPlayer().close(); });
 
-    ASSERT_TRUE(selector.test(station.address() + QStringLiteral("\t\r\n")).isEmpty());
+    ASSERT_TRUE(selector.test(address + QStringLiteral("\t\r\n")).isEmpty());
 
-    EXPECT_EQ(soundPlayer().url(), station.address());
+    EXPECT_EQ(soundPlayer().url(), address);
     EXPECT_GE(monitor->waitForSound(20000), 0) << "the stream was not heard";
     // Still streaming well past the length of the looped file: it is an endless station.
-    EXPECT_TRUE(Monitor::waitFor([&] { return station.sent > 8 * mp3.size() / 4 * 2; }, 30000));
+    EXPECT_TRUE(Monitor::waitFor(
+        [&] { return station.sent(QStringLiteral("live.mp3")) > 8 * mp3.size() / 4 * 2; }, 30000));
     EXPECT_GT(monitor->rmsOver(500), 300);
-    EXPECT_EQ(station.requests, 1);
+    EXPECT_EQ(station.requests, QStringList { QStringLiteral("live.mp3") });
     EXPECT_EQ(slotKind(0), SoundKind::Radio);
     EXPECT_EQ(slotKind(1), SoundKind::Preset);
     selector.stop();
@@ -304,10 +238,11 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
     QString why;
     const QByteArray mp3 = toneMp3(tmp.path(), &why);
     ASSERT_FALSE(mp3.isEmpty()) << why.toStdString();
-    for (const auto mode : { LocalStation::Mode::Stalled, LocalStation::Mode::Missing }) {
-        SCOPED_TRACE(mode == LocalStation::Mode::Missing ? "404" : "stalled");
-        LocalStation station(mode, mp3);
-        st().record.radioAddress[1] = station.address();
+    for (const auto mode : { Mode::Stalled, Mode::Missing }) {
+        SCOPED_TRACE(mode == Mode::Missing ? "404" : "stalled");
+        LocalWebServer station;
+        const QString address = serveStation(station, mode, mp3);
+        st().record.radioAddress[1] = address;
         ui.scroller.clear();
 
         ring(1, SoundKind::Radio);
@@ -323,7 +258,7 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
         EXPECT_EQ(ui.scroller.filter(QStringLiteral("corrupt or unavailable")).size(), 1);
         // The station stays the slot's choice for the next alarm.
         EXPECT_EQ(slotKind(1), SoundKind::Radio);
-        EXPECT_EQ(slotRadioAddress(1), station.address());
+        EXPECT_EQ(slotRadioAddress(1), address);
         SoundHooks::StopperAlarme();
     }
 }

@@ -2,130 +2,62 @@
 // must ring at the wake-up minute while that notice waits for its OK, and a logout's SIGTERM
 // during it must still quit and save. A start that cannot read some of its stored files says so
 // on the face line and rings with what it could read.
-#include "core/app_state.h"
-#include "core/ole_date.h"
-#include "core/settings_store.h"
-#include "integration/built_program.h"
+#include "integration/alarm_program.h"
 #include "integration/sound_monitor.h"
-#include "support/program_under_test.h"
-#include "support/temp_program_folder.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
-
-using sound_test::Monitor;
 
 namespace {
 
-const QString kBinary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
-
-class StartNotice : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QString why;
-        ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
-        display = qEnvironmentVariable("SOLVANE_TEST_DISPLAY");
-        ASSERT_FALSE(display.isEmpty()) << "SOLVANE_TEST_DISPLAY is not set: run through scripts/test.sh";
-        ASSERT_TRUE(QFile::exists(kBinary)) << kBinary.toStdString();
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
-    }
-
-    // The program's visible windows titled "Solvane" (the main window and its notices).
-    QStringList windows()
-    {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(e);
-        p.start(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                QStringLiteral("--pid"), QString::number(program.processId()), QStringLiteral("--name"),
-                QStringLiteral("^Solvane$") });
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    bool said(const QString& text, int timeoutMs)
-    {
-        return Monitor::waitFor(
-            [&] {
-                log += QString::fromLocal8Bit(program.readAllStandardError());
-                return log.contains(text);
-            },
-            timeoutMs);
-    }
-
-    QString display;
-    TempProgramFolder folder;
-    QProcess program;
-    QString log;
-};
-
-}
-
-TEST_F(StartNotice, TheAlarmRingsWhileTheResetNoticeWaitsAndSigtermStillQuits)
+TEST(StartNotice, TheAlarmRingsWhileTheResetNoticeWaitsAndSigtermStillQuits)
 {
-    folder.installSupplied();
-    ASSERT_TRUE(CreateUser());
-    AppState& s = AppState::instance();
-    const QDateTime now = QDateTime::currentDateTime();
-    QDateTime wake = now.addSecs(now.time().second() < 45 ? 60 : 120);
-    wake.setTime(QTime(wake.time().hour(), wake.time().minute()));
-    s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());
-    s.settings.FirstTimer = 20;
-    s.settings.vDontShow = true;
-    SaveChanges();
+    const QString missing = ProgramUnderTest::missingServices();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    TempProgramFolder folder;
+    ProgramUnderTest program(folder);
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
+    ASSERT_TRUE(alarm_test::saveUserWakingAt(folder, wake, [](AppState& s) { s.settings.vDontShow = true; }));
     // An emptied weekly schedule: the start resets it and says so.
     folder.write(QStringLiteral("weekly.ini"), QByteArray());
 
-    const QProcessEnvironment env = builtProgramEnvironment(display);
-    program.setProcessEnvironment(env);
-    program.start(kBinary, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-
     // The main window and the notice.
-    ASSERT_TRUE(Monitor::waitFor([&] { return windows().size() >= 2; }, 15000))
-        << "no notice; the program said: " << program.readAllStandardError().toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("is not connected"))) << log.toStdString();
+    ASSERT_TRUE(alarm_test::startBefore(program, wake));
+    ASSERT_TRUE(program.waitUntil([&] { return program.windows().size() >= 2; }, 20000))
+        << "no notice; " << alarm_test::report(program);
+    EXPECT_FALSE(program.output().contains(QStringLiteral("is not connected")))
+        << alarm_test::report(program);
 
     // The wake-up minute comes with the notice still open: the alarm starts its sound.
-    const qint64 untilWake = QDateTime::currentDateTime().msecsTo(wake);
-    ASSERT_GT(untilWake, 0) << "the start took too long";
-    EXPECT_TRUE(said(QStringLiteral("music "), int(untilWake) + 8000))
-        << "the alarm did not start while the notice waited; the program said: " << log.toStdString();
-    EXPECT_GE(windows().size(), 2) << "the notice went away by itself";
+    ASSERT_TRUE(alarm_test::stillBefore(program, wake, 0));
+    EXPECT_TRUE(program.waitUntil([&] { return program.output().contains(QStringLiteral("music ")); },
+        int(program.now().msecsTo(wake)) + 8000))
+        << "the alarm did not start while the notice waited; " << alarm_test::report(program);
+    EXPECT_GE(program.now(), wake) << "the alarm started before its minute";
+    EXPECT_GE(program.windows().size(), 2) << "the notice went away by itself";
 
     const QByteArray before = folder.read(QStringLiteral("news.ini"));
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(15000)) << "SIGTERM during the notice did not end the program";
+    ASSERT_TRUE(program.quit(15000)) << "SIGTERM during the notice did not end the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_NE(folder.read(QStringLiteral("news.ini")), before) << "the quit did not save";
-    log += QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_FALSE(log.contains(QStringLiteral("is not connected"))) << log.toStdString();
+    EXPECT_FALSE(program.output().contains(QStringLiteral("is not connected")))
+        << alarm_test::report(program);
 }
+
+} // namespace
 
 namespace {
 
+using sound_test::Monitor;
+
 // The built program started ten seconds before its wake-up minute by its own clock, with some of
-// its stored files unreadable; the alarm must be heard on the private sink in that minute.
+// its stored files unreadable; the alarm must be heard on its sink in that minute.
 class UnreadableAtStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        ASSERT_TRUE(sound_test::privateSoundServer(&why)) << why.toStdString();
         const QString missing = ProgramUnderTest::missingServices();
         ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     }
@@ -150,13 +82,9 @@ protected:
     void expectRingingAt(const QTime& wake, const QString& notice)
     {
         const QDateTime at(QDate::currentDate().addDays(1), wake);
-        Monitor monitor(QStringLiteral("solvane_test"));
+        ASSERT_TRUE(alarm_test::startBefore(program, at));
+        Monitor monitor(program.soundServer()->sink(), program.soundServer()->address());
         ASSERT_TRUE(monitor.started()) << "parec did not start";
-        ProgramUnderTest::Options options;
-        options.startAt = at.addSecs(-10);
-        ASSERT_TRUE(program.start(options)) << program.error().toStdString();
-        ASSERT_FALSE(program.waitForWindow().isEmpty())
-            << "no window; the program said: " << program.output().toStdString();
         EXPECT_TRUE(program.waitForOutput(QStringLiteral("solvane.scroller: alert ") + notice));
         EXPECT_GE(monitor.waitForSound(int(program.now().msecsTo(at.addSecs(60)))), 0)
             << "no sound in the wake-up minute; the program said: " << program.output().toStdString();

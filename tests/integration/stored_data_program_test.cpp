@@ -5,13 +5,11 @@
 #include "core/app_state.h"
 #include "core/ole_date.h"
 #include "core/settings_store.h"
+#include "support/program_under_test.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTime>
 
 #include <csignal>
@@ -26,14 +24,10 @@ const QByteArray kReminders("#D 12/24/2026 7:00:00 AM #L Gifts\r\n#D 1/1/2027 #L
 
 class ProgramStart : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString(); }
-
-    void TearDown() override
+    void SetUp() override
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(10000);
-        }
+        const QString missing = ProgramUnderTest::missingServices();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
     }
 
     // The files of a user who has used the program a while: settings saved by the program,
@@ -53,55 +47,38 @@ protected:
     // childSetup runs in the program's process before it starts.
     void start(const std::function<void()>& childSetup = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+        ProgramUnderTest::Options options;
+        options.environment.insert(QStringLiteral("QT_LOGGING_RULES"),
             QStringLiteral("solvane.settings.info=true\nsolvane.scroller.info=true"));
-        env.remove(QStringLiteral("SOLVANE_DATA_DIR"));
-        program.setProcessEnvironment(env);
-        if (childSetup)
-            program.setChildProcessModifier(childSetup);
-        program.start(binary, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        options.childSetup = childSetup;
+        ASSERT_TRUE(program.start(options)) << program.error().toStdString();
     }
 
-    // Waits until the program said `text` on its log (stderr).
-    bool said(const QString& text, int timeoutMs = 30000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!log.contains(text) && !deadline.hasExpired() && program.state() == QProcess::Running) {
-            program.waitForReadyRead(200);
-            log += QString::fromLocal8Bit(program.readAllStandardError());
-        }
-        log += QString::fromLocal8Bit(program.readAllStandardError());
-        return log.contains(text);
-    }
+    // Waits until the program said `text`.
+    bool said(const QString& text) { return program.waitForOutput(text, 30000); }
+    std::string log() { return program.output().toStdString(); }
 
     void quitWithSigterm()
     {
-        program.terminate();
-        ASSERT_TRUE(program.waitForFinished(20000)) << "SIGTERM did not end the program";
-        log += QString::fromLocal8Bit(program.readAllStandardError());
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+        ASSERT_TRUE(program.quit()) << "SIGTERM did not end the program";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log();
+        EXPECT_EQ(program.exitCode(), 0) << log();
     }
 
-    const QString binary = QStringLiteral(SOLVANE_BINARY_DIR "/app/solvane");
     TempProgramFolder folder;
-    QProcess program;
-    QString log;
+    ProgramUnderTest program { folder };
 };
 
 TEST_F(ProgramStart, AStartAndAQuitKeepTheRemindersNothingLoaded)
 {
     userFiles();
     start();
-    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log.toStdString();
+    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log();
     quitWithSigterm();
 
     // The quit saved the loaded settings (the start and the quit each count a use) and left the
     // reminders alone.
-    EXPECT_TRUE(folder.read(QStringLiteral("news.ini")).contains(" #FirstTimer = 22 ")) << log.toStdString();
+    EXPECT_TRUE(folder.read(QStringLiteral("news.ini")).contains(" #FirstTimer = 22 ")) << log();
     EXPECT_EQ(folder.read(QStringLiteral("reminders.txt")), kReminders);
 }
 
@@ -116,14 +93,14 @@ TEST_F(ProgramStart, AReadOnlyFolderStartsSaysSoOnceAndQuits)
     ASSERT_TRUE(disk.makeReadOnly());
 
     start();
-    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log.toStdString();
+    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log();
     EXPECT_TRUE(said(QStringLiteral("alert Solvane cannot save changes to your settings: its folder ")))
-        << log.toStdString();
-    EXPECT_EQ(program.state(), QProcess::Running) << log.toStdString();
+        << log();
+    EXPECT_TRUE(program.running()) << log();
     quitWithSigterm();
 
-    EXPECT_EQ(log.count(QStringLiteral("solvane.scroller: alert Solvane cannot save")), 1)
-        << log.toStdString();
+    EXPECT_EQ(program.output().count(QStringLiteral("solvane.scroller: alert Solvane cannot save")), 1)
+        << log();
     EXPECT_EQ(folder.read(QStringLiteral("news.ini")), news);
     EXPECT_EQ(folder.read(QStringLiteral("sv.ini")), record);
 }
@@ -148,13 +125,13 @@ TEST_F(ProgramStart, AQuitOnAFullDiskKeepsThePreviousFiles)
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log.toStdString();
+    ASSERT_TRUE(said(QStringLiteral("solvane.settings: loaded from"))) << log();
     if (disk.mounted()) {
         ASSERT_GT(disk.fill(QStringLiteral("filler")), 0);
     }
     quitWithSigterm();
 
-    EXPECT_TRUE(log.contains(QStringLiteral("settings not saved"))) << log.toStdString();
+    EXPECT_TRUE(program.output().contains(QStringLiteral("settings not saved"))) << log();
     EXPECT_EQ(folder.read(QStringLiteral("news.ini")), news);
     EXPECT_EQ(folder.read(QStringLiteral("sv.ini")), record);
     EXPECT_EQ(folder.read(QStringLiteral("reminders.txt")), kReminders);

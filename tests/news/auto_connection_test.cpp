@@ -148,7 +148,7 @@ TEST_F(Connecting, AStopBeforeTheStepIsKept)
     }
 }
 
-TEST_F(Connecting, TheDialerWaitsEndOrNotOnAStop)
+TEST_F(Connecting, TheDialerWaitsEndOnAStop)
 {
     state.settings.ChoixConnexion = 2;
     state.settings.ISPwithClient = dialerPath;
@@ -165,8 +165,7 @@ TEST_F(Connecting, TheDialerWaitsEndOrNotOnAStop)
     EXPECT_FALSE(log.contains(QStringLiteral("news")));
     EXPECT_LT(waiter.now - start, 9000);
 
-    // A stop in the Dconn wait: the whole wait runs; the newspapers are still handed over (they
-    // look at the stop themselves).
+    // A stop in the Dconn wait (40 s after the 9): it ends there, and no newspaper opens.
     log.clear();
     starter.starts.clear();
     start = waiter.now;
@@ -176,8 +175,25 @@ TEST_F(Connecting, TheDialerWaitsEndOrNotOnAStop)
     };
     run();
     EXPECT_TRUE(log.contains(QStringLiteral("enter")));
-    EXPECT_GT(waiter.now - start, 49000);
+    EXPECT_FALSE(log.contains(QStringLiteral("news")));
+    EXPECT_LT(waiter.now - start, 16000);
     EXPECT_TRUE(state.AlarmStopped);
+    EXPECT_EQ(state.RefireGuard, 65);
+}
+
+TEST_F(Connecting, AStopEndsTheWaitForTheDialWithoutSayingItFailed)
+{
+    state.settings.ChoixConnexion = 0;
+    dialer.answers = false;
+    const qint64 start = waiter.now;
+    waiter.onSlice = [&](qint64 now) {
+        if (now - start > 5000)
+            state.AlarmStopped = true;
+    };
+    run();
+    EXPECT_EQ(dialer.profiles, QStringList { QStringLiteral("default") });
+    EXPECT_LT(waiter.now - start, 6000);
+    EXPECT_EQ(log, QStringList { QStringLiteral("regular ") + AutoConnector::kAttempting });
     EXPECT_EQ(state.RefireGuard, 65);
 }
 

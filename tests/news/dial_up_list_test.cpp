@@ -3,6 +3,7 @@
 #include "news/auto_connection.h"
 #include "support/temp_program_folder.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 

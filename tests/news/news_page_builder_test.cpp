@@ -1,11 +1,11 @@
 #include "core/app_state.h"
 #include "core/program_folder.h"
-#include "local_web_server.h"
 #include "news/news_context.h"
 #include "news/news_page_builder.h"
 #include "news/page_fetcher.h"
 #include "news/page_text.h"
 #include "news_fakes.h"
+#include "support/local_web_server.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "local_web_server.h"
 #include "news/news_context.h"
 #include "news/page_fetcher.h"
 #include "news_fakes.h"
+#include "support/local_web_server.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

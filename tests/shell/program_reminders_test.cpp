@@ -499,3 +499,122 @@ TEST_F(ProgramRemindersTest, ADailyReminderRingsOnceOnTheDaysTheClockChanges)
         program.reset();
     }
 }
+
+// The sorted list is sorted when it changes, not when a due time moves: every due reminder must
+// still ring in its minute, wherever the last sort put it.
+TEST_F(ProgramRemindersTest, ARepeatingReminderAnsweredLateRingsOnItsNextDaysBehindThreeOthers)
+{
+    // Wednesday 11 March: "each weekday" at 9:00, and three one-time reminders in April.
+    startAt(clock.local(2026, 3, 11, 8, 58, 30),
+        { line(wall(2026, 3, 2, 9, 0), QStringLiteral("stand-up"), QStringLiteral("regular"),
+              QStringLiteral("each weekday"), QStringLiteral("x")),
+            line(wall(2026, 4, 1, 9, 0), QStringLiteral("rent")),
+            line(wall(2026, 4, 2, 9, 0), QStringLiteral("dentist")),
+            line(wall(2026, 4, 3, 9, 0), QStringLiteral("tax")) });
+    nextMinute();
+    nextMinute(); // 9:00
+    ASSERT_EQ(shownMessage(), QStringLiteral("stand-up"));
+    // Answered five minutes late: the sort then puts it after the three, its time today gone.
+    for (int i = 0; i < 5; ++i)
+        nextMinute();
+    press(QStringLiteral("Done"));
+    ASSERT_FALSE(shown());
+    ASSERT_EQ(AppState::instance().AlSetSort.size(), 4);
+    ASSERT_TRUE(AppState::instance().AlSetSort.last().contains(QStringLiteral("stand-up")));
+    for (const int day : { 12, 13 }) {
+        SCOPED_TRACE(day);
+        jumpTo(clock.local(2026, 3, day, 8, 58, 30));
+        nextMinute();
+        EXPECT_FALSE(shown()) << "rang a minute early";
+        nextMinute();
+        ASSERT_EQ(shownMessage(), QStringLiteral("stand-up")) << "did not ring at 9:00";
+        press(QStringLiteral("Done"));
+    }
+}
+
+TEST_F(ProgramRemindersTest, AReminderDueInTheMinuteOfTheStartRingsAtOnceNotAfterThoseSortedAheadOfIt)
+{
+    // Started inside its minute: the sort of the start gives a reminder due now the key of a day
+    // ahead, after the three due later that day.
+    startAt(clock.local(2026, 3, 10, 9, 0, 20),
+        { line(wall(2026, 3, 10, 9, 0), QStringLiteral("now")),
+            line(wall(2026, 3, 10, 10, 0), QStringLiteral("ten")),
+            line(wall(2026, 3, 10, 11, 0), QStringLiteral("eleven")),
+            line(wall(2026, 3, 10, 12, 0), QStringLiteral("noon")) });
+    EXPECT_EQ(shownMessage(), QStringLiteral("now"));
+}
+
+namespace {
+
+// Passes every call on to the running program's port, and keeps the scroller's messages.
+class ScrollerRecorder final : public UiPort {
+public:
+    explicit ScrollerRecorder(UiPort& inner)
+        : m_inner(inner)
+    {
+    }
+    void addLabMess(const QString& text, const QString& level) override
+    {
+        posted.append(text);
+        m_inner.addLabMess(text, level);
+    }
+    void showMessage(const QString& text) override { m_inner.showMessage(text); }
+    void showOptOutMessage(const QString& text, std::function<void(int)> answered) override
+    {
+        m_inner.showOptOutMessage(text, std::move(answered));
+    }
+    bool askOkCancel(const QString& text) override { return m_inner.askOkCancel(text); }
+    void processEvents() override { m_inner.processEvents(); }
+    void wakeUpDisplayChanged() override { m_inner.wakeUpDisplayChanged(); }
+    void showMainWindow() override { m_inner.showMainWindow(); }
+    QPoint windowPositionTwips() const override { return m_inner.windowPositionTwips(); }
+    void moveWindowTwips(QPoint topLeft) override { m_inner.moveWindowTwips(topLeft); }
+    void unloadAllAndEnd() override { m_inner.unloadAllAndEnd(); }
+    void endAtOnce(int exitCode) override { m_inner.endAtOnce(exitCode); }
+    void beep() override { m_inner.beep(); }
+    void removeButs() override { m_inner.removeButs(); }
+
+    QStringList posted;
+
+private:
+    UiPort& m_inner;
+};
+
+}
+
+TEST_F(ProgramRemindersTest, TheFaceSaysTheAlarmStoppedOnlyWhenNothingRingsOn)
+{
+    struct Case {
+        const char* name;
+        int wakeUp; // the wake-up alarm when the reminder comes: 0 idle, 1 ringing, 2 snoozed
+        bool saysStopped;
+    };
+    const Case cases[] = {
+        { "nothing else rang", 0, true },
+        { "the wake-up alarm rang and rings on", 1, false },
+        { "the wake-up alarm was snoozed and stays snoozed", 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState::reset();
+        AppState::instance().TestMode = true;
+        startAt(clock.local(2026, 3, 10, 8, 59, 30),
+            { line(wall(2026, 3, 10, 9, 0), QStringLiteral("meeting")) });
+        AlarmEngine& engine = program->alarmClock().engine();
+        if (c.wakeUp > 0)
+            engine.StarterAlarme(1);
+        if (c.wakeUp == 2)
+            engine.SnoozerAlarme();
+        nextMinute();
+        ASSERT_TRUE(shown());
+        UiPort& programPort = UiPort::instance();
+        ScrollerRecorder recorder(programPort);
+        UiPort::install(&recorder);
+        press(QStringLiteral("Done"));
+        UiPort::install(&programPort);
+        EXPECT_EQ(recorder.posted.contains(QStringLiteral("The alarm has been stopped")), c.saysStopped)
+            << recorder.posted.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(AppState::instance().AlarmState, c.wakeUp);
+        program.reset();
+    }
+}

@@ -61,8 +61,7 @@ ProgramUnderTest::~ProgramUnderTest()
 
 QString ProgramUnderTest::missingServices()
 {
-    for (const char* name :
-        { "SOLVANE_TEST_RUNTIME", "SOLVANE_TEST_DISPLAY", "SOLVANE_TEST_PULSE", "SOLVANE_TEST_SYSTEM_BUS" }) {
+    for (const char* name : { "SOLVANE_TEST_RUNTIME", "SOLVANE_TEST_SYSTEM_BUS" }) {
         if (qEnvironmentVariableIsEmpty(name))
             return QStringLiteral("%1 is not set: run the tests through scripts/test.sh")
                 .arg(QLatin1String(name));
@@ -78,24 +77,30 @@ QString ProgramUnderTest::missingServices()
     return {};
 }
 
-QProcessEnvironment ProgramUnderTest::environment(const QString& systemBus)
+QProcessEnvironment ProgramUnderTest::environment(const Options& options) const
 {
-    if (!missingServices().isEmpty())
-        return {};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Ways to the caller's own services, and settings of the program that only tests choose.
     for (const char* name : { "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SOLVANE_SYSTEM_BUS_ADDRESS",
-             "SOLVANE_DATA_DIR", "SOLVANE_CLOCK_OFFSET_FILE" })
+             "SOLVANE_DATA_DIR", "SOLVANE_CLOCK_OFFSET_FILE", "PULSE_SINK" })
         env.remove(QLatin1String(name));
     const QString runtime = qEnvironmentVariable("SOLVANE_TEST_RUNTIME");
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("SOLVANE_TEST_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), m_display.name());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
         QStringLiteral("unix:path=") + runtime + QStringLiteral("/session-bus"));
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
-        systemBus.isEmpty() ? qEnvironmentVariable("SOLVANE_TEST_SYSTEM_BUS") : systemBus);
-    env.insert(QStringLiteral("PULSE_SERVER"), qEnvironmentVariable("SOLVANE_TEST_PULSE"));
+        options.systemBus.isEmpty() ? qEnvironmentVariable("SOLVANE_TEST_SYSTEM_BUS") : options.systemBus);
+    // The mixer reaches the same server: ALSA's "default" of the test home is PulseAudio's.
+    env.insert(QStringLiteral("PULSE_SERVER"),
+        options.soundServer.isEmpty() ? m_ownServer.address() : options.soundServer);
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("solvane.scroller.info=true"));
+    env.insert(
+        QStringLiteral("SOLVANE_CLOCK_OFFSET_FILE"), m_clockDir.filePath(QStringLiteral("clock-offset")));
+    for (const QString& name : options.environment.keys())
+        env.insert(name, options.environment.value(name));
+    for (const QString& name : options.unset)
+        env.remove(name);
     return env;
 }
 
@@ -108,15 +113,14 @@ bool ProgramUnderTest::start(const Options& options)
         m_error = QStringLiteral("no folder for the clock offset: ") + m_clockDir.errorString();
     if (!m_error.isEmpty())
         return false;
+    // The display and the own sound server stay up from one start to the next.
+    if (!m_display.start(&m_error))
+        return false;
+    m_usesOwnServer = options.soundServer.isEmpty();
+    if (m_usesOwnServer && !m_ownServer.start(&m_error))
+        return false;
 
-    QProcessEnvironment env = environment(options.systemBus);
-    env.insert(
-        QStringLiteral("SOLVANE_CLOCK_OFFSET_FILE"), m_clockDir.filePath(QStringLiteral("clock-offset")));
-    for (const QString& name : options.environment.keys())
-        env.insert(name, options.environment.value(name));
-    for (const QString& name : options.unset)
-        env.remove(name);
-    m_process.setProcessEnvironment(env);
+    m_process.setProcessEnvironment(environment(options));
     m_process.setChildProcessModifier(options.childSetup);
     m_output.clear();
     m_echoed = 0;
@@ -145,7 +149,7 @@ QStringList ProgramUnderTest::xdotool(const QStringList& args) const
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("SOLVANE_TEST_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), m_display.name());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("xdotool"), args);
     p.waitForFinished(kEndMs);
@@ -256,13 +260,18 @@ bool ProgramUnderTest::suspend(qint64 gapSeconds)
     return moved;
 }
 
+bool ProgramUnderTest::waitForEnd(int timeoutMs)
+{
+    waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+    readOutput();
+    return m_process.state() == QProcess::NotRunning;
+}
+
 bool ProgramUnderTest::quit(int timeoutMs)
 {
     if (m_process.state() == QProcess::Running)
         m_process.terminate();
-    waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
-    readOutput();
-    return m_process.state() == QProcess::NotRunning;
+    return waitForEnd(timeoutMs);
 }
 
 bool ProgramUnderTest::kill()

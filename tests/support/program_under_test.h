@@ -1,10 +1,15 @@
 #pragma once
 
-// The built program (app/solvane) started for an end-to-end test as a desktop starts it, in the
-// private services of scripts/test.sh: its X display, session bus, system bus stand-in and sound
-// server, named explicitly whatever the caller's own environment points at. The program's wall
-// clock can be set at the start and moved later, a suspend included; its windows are found and
-// keyed with xdotool; what it prints is read, and echoed to the test's stderr, as it comes.
+// The built program (app/solvane) started for an end-to-end test as a desktop starts it, in
+// private services named explicitly whatever the caller's own environment points at: an X
+// display of its own with a tray host, and a PulseAudio daemon of its own (or the sound server
+// the test gives), so that no other test takes its focus, hears its sound or sets its volume;
+// the session bus and system bus stand-in of scripts/test.sh. The program's wall clock can be
+// set at the start and moved later, a suspend included; its windows are found and keyed with
+// xdotool; what it prints is read, and echoed to the test's stderr, as it comes.
+
+#include "support/test_display.h"
+#include "support/test_sound_server.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -29,6 +34,9 @@ public:
         // The bus the program takes for the system bus (a logind mock's); empty: the test
         // environment's stand-in, on which no service runs.
         QString systemBus;
+        // The program's sound server (PULSE_SERVER): a hung or missing one a test sets up; empty:
+        // a PulseAudio daemon of the program's own, which soundServer() gives.
+        QString soundServer;
         // Runs in the program's process before it starts (limits, signal dispositions).
         std::function<void()> childSetup;
     };
@@ -41,9 +49,6 @@ public:
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
-    // The environment the program starts in, the clock offset left out; an empty one when the
-    // private services are not there (see missingServices()).
-    static QProcessEnvironment environment(const QString& systemBus = {});
     // Why the program cannot be started here (empty when it can): outside scripts/test.sh.
     static QString missingServices();
 
@@ -52,6 +57,12 @@ public:
     QString error() const { return m_error; }
     qint64 pid() const;
     bool running() const { return m_process.state() == QProcess::Running; }
+
+    // The program's display, where its windows are and its bells ring.
+    TestDisplay& display() { return m_display; }
+    // The program's own sound server (its sink's monitor hears it); nullptr when the test gave
+    // another.
+    TestSoundServer* soundServer() { return m_usesOwnServer ? &m_ownServer : nullptr; }
 
     // The main window (xdotool's window id) once it is shown; empty when it did not come.
     QString waitForWindow(int timeoutMs = 30000);
@@ -74,11 +85,16 @@ public:
     // The program's wall clock, and setting it while the program runs (no notice of a clock
     // change reaches it, as when the system's clock moves in a suspend).
     QDateTime now() const;
+    // How far the program's clock is ahead of the system's.
+    qint64 clockOffsetMs() const { return m_offsetMs; }
     void setClock(const QDateTime& t);
     // A suspend as the program meets it: the process is frozen (SIGSTOP), its wall clock moves
     // ahead by `gap` while its steady clock does not, then it runs on (SIGCONT).
     bool suspend(qint64 gapSeconds);
 
+    // Waits for the program to end by itself (a start that hands over, or fails); true once
+    // it has.
+    bool waitForEnd(int timeoutMs = 20000);
     // Quits through SIGTERM and waits for the end; exitStatus() and exitCode() then tell how.
     bool quit(int timeoutMs = 20000);
     // Ends it at once (SIGKILL), as a crash would: nothing of its quit sequence runs.
@@ -87,11 +103,15 @@ public:
     int exitCode() const { return m_process.exitCode(); }
 
 private:
+    QProcessEnvironment environment(const Options& options) const;
     bool writeOffset(qint64 ms);
     void readOutput();
     QStringList xdotool(const QStringList& args) const;
 
     const TempProgramFolder& m_folder;
+    TestDisplay m_display;
+    TestSoundServer m_ownServer;
+    bool m_usesOwnServer = false;
     QTemporaryDir m_clockDir;
     QProcess m_process;
     qint64 m_offsetMs = 0;
