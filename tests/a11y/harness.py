@@ -435,3 +435,263 @@ def tab_walk(program, window, done, name_of=lambda node: node.name, presses=20):
         if done(names):
             return names
     raise AssertionError("Tab went only to %s" % names)
+
+
+# Helpers for tests that ring the alarm in real time, reach windows with the real pointer and put
+# services on the session bus.
+
+WINDOW_SIZE = (392, 398)  # the main window
+
+
+def display_env():
+    return dict(os.environ, DISPLAY=os.environ["SOLVANE_TEST_DISPLAY"])
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], env=display_env(), capture_output=True, text=True,
+                          timeout=15).stdout
+
+
+def first_run_home(build_dir):
+    """A data home whose program folder is as a first start leaves it: the wizard answered the
+    shortest way, then the program quit. The caller removes it."""
+    program = Program(build_dir)
+    program.own_home = False
+    try:
+        program.finish_first_run()
+        assert program.stop() == 0, program.said()
+    finally:
+        program.close()
+    return program.data_home
+
+
+def copy_home(template):
+    """A new data home holding a copy of template's program folder."""
+    home = tempfile.mkdtemp(prefix="solvane-a11y-")
+    shutil.copytree(os.path.join(template, "solvane"), os.path.join(home, "solvane"))
+    return home
+
+
+_DAILY_WAKE_TIME = 506  # in "sv.ini": a date as days since 1899-12-30 (little-endian double)
+_AUTO_SNOOZE_ON = 666  # little-endian 16-bit
+_AUTO_SNOOZE_SECONDS = 668
+_WINDOW_TOP = 7286  # twips, little-endian 32-bit
+_WINDOW_LEFT = 7290
+
+
+def _patch_record(folder, offset, fmt, value):
+    import struct
+    path = os.path.join(folder, "sv.ini")
+    with open(path, "r+b") as f:
+        f.seek(offset)
+        f.write(struct.pack(fmt, value))
+
+
+def set_daily_wake_up(folder, when):
+    """Stores when (a datetime) as the daily wake-up time of the program folder."""
+    import datetime
+    epoch = datetime.datetime(1899, 12, 30)
+    _patch_record(folder, _DAILY_WAKE_TIME, "<d", (when - epoch).total_seconds() / 86400.0)
+
+
+def set_window_position(folder, left, top):
+    """Stores the main window's position (pixels) in the program folder."""
+    _patch_record(folder, _WINDOW_LEFT, "<i", left * 15)
+    _patch_record(folder, _WINDOW_TOP, "<i", top * 15)
+
+
+def set_auto_snooze(folder, seconds):
+    """Switches the automatic snooze on, after seconds of ringing."""
+    _patch_record(folder, _AUTO_SNOOZE_ON, "<h", 1)
+    _patch_record(folder, _AUTO_SNOOZE_SECONDS, "<h", seconds)
+
+
+def stored_window_position(folder):
+    import struct
+    with open(os.path.join(folder, "sv.ini"), "rb") as f:
+        data = f.read()
+    top, left = struct.unpack_from("<ii", data, _WINDOW_TOP)
+    return left / 15, top / 15
+
+
+def set_setting(folder, key, value):
+    """Sets one key of the settings line "news.ini"."""
+    import re
+    path = os.path.join(folder, "news.ini")
+    with open(path, "rb") as f:
+        line = f.read()
+    new, count = re.subn(rb"#" + key.encode() + rb" = [^#]*", b"#" + key.encode() + b" = " + value.encode() + b" ",
+                         line)
+    assert count == 1, "no %s in news.ini" % key
+    with open(path, "wb") as f:
+        f.write(new)
+
+
+def next_minute(at_least):
+    """The first whole minute that is at least at_least seconds away."""
+    import datetime
+    due = datetime.datetime.now() + datetime.timedelta(seconds=at_least)
+    if due.second or due.microsecond:
+        due = due.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1)
+    return due
+
+
+def windows_of(program, name):
+    """The X windows of the program shown with this title, as (id, x, y, width, height)."""
+    found = []
+    for wid in xdotool("search", "--all", "--onlyvisible", "--pid", str(program.process.pid), "--name",
+                       "^%s$" % name).split():
+        geometry = dict(line.strip().split(": ", 1) for line in
+                        xdotool("getwindowgeometry", wid).splitlines()[1:] if ": " in line)
+        x, y = (int(v) for v in geometry.get("Position", "0,0 ").split()[0].split(","))
+        w, h = (int(v) for v in geometry.get("Geometry", "0x0").split("x"))
+        found.append((wid, x, y, w, h))
+    return found
+
+
+def main_window(program, timeout=10.0):
+    """The X window of the main window (titled "Solvane", the size of the clock face)."""
+    def look():
+        return [w for w in windows_of(program, "Solvane") if (w[3], w[4]) == WINDOW_SIZE]
+    found = wait_until(look, timeout, 0.2)
+    if not found:
+        raise AssertionError("the main window is not on the display")
+    return found[0]
+
+
+def click(node, window_id=None):
+    """Clicks the middle of an accessible control with the real pointer, as a person does; the
+    window is raised first (there is no window manager on the test display)."""
+    if window_id:
+        xdotool("windowraise", window_id)
+    ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = ext.x + ext.width // 2, ext.y + ext.height // 2
+    # In from the side, so the control sees the pointer arrive before the press.
+    xdotool("mousemove", str(x + ext.width // 2 + 5), str(y))
+    xdotool("mousemove", str(x), str(y))
+    xdotool("click", "1")
+
+
+def wizard_to_standby(program):
+    """Answers a first start's wizard up to its standby step: the alarm only, the computer to
+    go to standby at night."""
+    program.find_app(timeout=30)
+    program.find(pyatspi.ROLE_DIALOG, WIZARD_TITLE, timeout=20)
+    program.choose("No, I just want the alarm")
+    program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+    program.choose("I prefer to have it on standby, let's test my computer's standby compatibility")
+    program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Next"))
+
+
+def top_level(program, name, timeout=10.0):
+    """A window of the program by its title, whatever its role."""
+    def look():
+        for i in range(program.app.childCount):
+            w = program.app.getChildAtIndex(i)
+            if w is not None and w.name == name:
+                return w
+        return None
+    w = wait_until(look, timeout, 0.2)
+    if w is None:
+        raise AssertionError("no window titled %r" % name)
+    return w
+
+
+class BusService:
+    """A service that owns a name on the test's session bus and answers nothing else
+    (python3-dbusmock stands in for it), for as long as the test keeps it."""
+
+    def __init__(self, name, path, interface):
+        self.name = name
+        self.mock = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--session", name, path, interface],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(self.owned, 20.0, 0.1):
+            self.close()
+            raise AssertionError("%s never appeared on the session bus" % name)
+
+    def owned(self):
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + self.name],
+                               capture_output=True, text=True, timeout=10).stdout
+        return "true" in reply
+
+    def close(self):
+        self.mock.terminate()
+        try:
+            self.mock.wait(5)
+        except subprocess.TimeoutExpired:
+            self.mock.kill()
+            self.mock.wait()
+
+
+class LogindBus:
+    """A bus of the test's own with python3-dbusmock's logind on it, which the program takes for
+    the system bus (SOLVANE_SYSTEM_BUS_ADDRESS); the calls logind received are logged."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="solvane-logind-")
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             "--address=unix:path=" + os.path.join(self.dir, "bus")], stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.log = os.path.join(self.dir, "calls.log")
+        self.mock = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--template", "logind", "-l", self.log],
+                                     env=dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def up():
+            return "true" in subprocess.run(
+                ["dbus-send", "--bus=" + self.address, "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.login1"],
+                capture_output=True, text=True, timeout=10).stdout
+        if not wait_until(up, 20.0, 0.1):
+            self.close()
+            raise AssertionError("the logind mock never appeared")
+
+    def calls(self):
+        try:
+            with open(self.log) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def close(self):
+        for p in (self.mock, self.daemon):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class ClockOffset:
+    """The program's wall clock as SOLVANE_CLOCK_OFFSET_FILE sets it: a file holding how many
+    milliseconds it runs ahead of the system's (negative: behind). Moving it later is what a
+    suspend looks like to the program: the wall clock jumps, its timers do not."""
+
+    def __init__(self, seconds=0.0):
+        self.dir = tempfile.mkdtemp(prefix="solvane-clock-")
+        self.file = os.path.join(self.dir, "offset")
+        self.ms = 0
+        self.move(seconds)
+        self.env = {"SOLVANE_CLOCK_OFFSET_FILE": self.file}
+
+    def move(self, seconds):
+        self.ms += int(round(seconds * 1000))
+        with open(self.file + ".new", "w") as f:
+            f.write("%d\n" % self.ms)
+        os.replace(self.file + ".new", self.file)
+
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def ringing_in(seconds):
+    """A wake-up time, and the clock offset that makes a program started now reach it in about
+    seconds: the time is a whole minute, the program's clock runs up to a minute behind."""
+    import datetime
+    ring = datetime.datetime.now() + datetime.timedelta(seconds=seconds)
+    wake = ring.replace(second=0, microsecond=0)
+    return wake, (wake - ring).total_seconds()

@@ -158,4 +158,37 @@ TEST_F(SmallDialogsTest, ScreenSaverAlertClosesOnlyByItsButton)
     EXPECT_TRUE(alert.isNull());
 }
 
+// Where nothing can open a page or an address, the window says so instead of doing nothing.
+TEST_F(SmallDialogsTest, AnAddressNothingCanOpenIsToldInAMessage)
+{
+    auto* help = new QuickReference(host, nullptr);
+    help->show();
+    QPointer<ScreenSaverAlert> alert = new ScreenSaverAlert(host);
+    alert->show();
+    const QString page = QStringLiteral("No web browser could be started to show this page:\n")
+        + folder.file(QStringLiteral("slvhelp.htm"));
+    struct Case {
+        QWidget* window;
+        const char* link;
+        QString message;
+    };
+    const Case cases[] = {
+        { help, "View The Full Help File (html)", page },
+        { help, "Quick Help",
+            QStringLiteral("No e-mail program could be started to write to:\n") + SupportContact::address() },
+        { alert, "Show Me How", page },
+    };
+    for (const bool opens : { true, false }) {
+        host.pagesOpen = opens;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.link) + (opens ? " opens" : " does not open"));
+            host.messages.clear();
+            buttonNamed(c.window, QLatin1String(c.link))->click();
+            EXPECT_EQ(host.messages, opens ? QStringList() : QStringList { c.message });
+        }
+    }
+    help->close();
+    alert->closeButton()->click();
+}
+
 }
