@@ -12,7 +12,6 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/program_folder.h"
-#include "core/tagged_line.h"
 #include "core/trap.h"
 #include "core/ui_port.h"
 #include "platform/clock.h"
@@ -60,10 +59,11 @@ QDateTime variantTime(const QVariant& v)
 
 } // namespace
 
-AlarmEngine::AlarmEngine(
-    AlarmSound& sound, AlarmServices services, KeyState* keys, QuestionWindow* questionWindow)
+AlarmEngine::AlarmEngine(AlarmSound& sound, AlarmServices services, ReminderSchedule& reminders,
+    KeyState* keys, QuestionWindow* questionWindow)
     : m_sound(sound)
     , m_services(std::move(services))
+    , m_reminders(reminders)
     , m_keys(keys)
     , m_question(questionWindow)
     , m_keySampler(keys)
@@ -141,12 +141,6 @@ QString MsgBoxOptOutText(const QString& prompt)
         + QStringLiteral("* Click \"cancel\" if you don't want to see that message again. (not recommended)");
 }
 
-QString Descriptif(const QString& v)
-{
-    const int at = v.indexOf(QLatin1String("#H"));
-    return at < 0 ? v : v.left(at + 1);
-}
-
 QString AlarmEngine::missedAlarmText() const
 {
     return QStringLiteral(
@@ -190,42 +184,16 @@ void AlarmEngine::handleMinute()
         RefireGuard::countDown(s, Clock::instance().now());
 
         line = 8;
-        // Every item is looked at, not only the first three: the list is sorted when it changes,
-        // not when a due time moves (a repeating reminder answered after its minute sorts last
-        // and comes round again behind others), and one due at the minute of a sort goes behind
-        // those due later that day. A fired item leaves the list and the one behind it moves
-        // into its position, which is looked at again: several reminders due in one minute all
-        // ring in it.
-        for (int pos = 0; pos <= 2 || pos < s.AlSetSort.size(); ++pos) {
-            const QString item = pos < s.AlSetSort.size() ? s.AlSetSort.at(pos) : QString();
-            const qint64 m = m_services.EstimerRem ? m_services.EstimerRem(item) : 99999;
-            if (m > 0)
-                continue;
-            const QString kind = Contenu(QStringLiteral("F"), item);
-            if (m != 0 && (kind == QLatin1String("w") || kind == QLatin1String("x")))
-                continue;
-            const QString id = Descriptif(item);
-            bool fired = false;
-            for (const QString& f : s.JustFired)
-                fired = fired || Descriptif(f) == id;
-            if (fired)
-                continue;
-            if (s.ReminderWindowOpen && m_services.FiredRems) {
-                bool queued = false;
-                for (const QString& f : m_services.FiredRems())
-                    queued = queued || Descriptif(f) == id;
-                if (queued)
-                    continue;
-            }
-            s.JustFired.append(item);
-            if (pos < s.AlSetSort.size()) {
-                s.AlSetSort.removeAt(pos);
-                --pos;
-            }
+        // The reminders say which of theirs is due; each one they take off the pending list is
+        // handed to the display window. The one behind it has moved into its position, which is
+        // looked at again: several reminders due in one minute all ring in it.
+        qsizetype from = 0;
+        while (const std::optional<DueReminder> due = m_reminders.takeDue(from)) {
+            from = due->position;
             if (s.record.AMakeVisible == 1)
                 ui().showMainWindow();
             ui().processEvents();
-            callHook(m_services.FireThis, item);
+            m_reminders.FireThis(due->line);
         }
 
         line = 9;
@@ -675,17 +643,18 @@ void AlarmEngine::SnoozerAlarme()
 
 void AlarmEngine::StopperAlarme()
 {
-    stop(false);
+    stop(Stop::Full);
 }
 
-void AlarmEngine::stopGivingWayToWakeUp()
+void AlarmEngine::stopReminderSound(bool wakeUpCarriesOn)
 {
-    stop(true);
+    stop(wakeUpCarriesOn ? Stop::ReminderBeforeWakeUp : Stop::Reminder);
 }
 
-void AlarmEngine::stop(bool wakeUpCarriesOn)
+void AlarmEngine::stop(Stop kind)
 {
-    trapped(QStringLiteral("StopperAlarme"), [this, wakeUpCarriesOn](int& line) {
+    const bool wakeUpCarriesOn = kind == Stop::ReminderBeforeWakeUp;
+    trapped(QStringLiteral("StopperAlarme"), [this, kind, wakeUpCarriesOn](int& line) {
         AppState& s = state();
         line = 1;
         s.TSLS = 0;
@@ -719,7 +688,9 @@ void AlarmEngine::stop(bool wakeUpCarriesOn)
             m_awakeHold = AwakeHold::None;
             callHook(m_services.holdAwakeForAlarm, false);
         }
-        callHook(m_services.ResetTimer);
+        // A reminder's own stop leaves a running countdown as it is.
+        if (kind == Stop::Full)
+            callHook(m_services.ResetTimer);
         line = 4;
         for (int slot = 1; slot <= 6; ++slot) {
             if (slotIsCd(slot)) {
@@ -753,7 +724,7 @@ void AlarmEngine::stop(bool wakeUpCarriesOn)
         line = 8;
         callHook(m_services.SetTimer4NextAlarm);
         line = 9;
-        callHook(m_services.ClasserRems);
+        m_reminders.ClasserRems();
         line = 10;
         DisplayWUPTime();
     });

@@ -2,6 +2,7 @@
 
 #include "alarm/alarm_services.h"
 #include "alarm/enforcement_question.h"
+#include "alarm/reminder_schedule.h"
 #include "alarm/space_key_sampler.h"
 
 #include <QDateTime>
@@ -19,8 +20,8 @@ class QuestionWindow;
 // alarm rings. All state lives in AppState.
 class AlarmEngine {
 public:
-    AlarmEngine(AlarmSound& sound, AlarmServices services = {}, KeyState* keys = nullptr,
-        QuestionWindow* questionWindow = nullptr);
+    AlarmEngine(AlarmSound& sound, AlarmServices services, ReminderSchedule& reminders,
+        KeyState* keys = nullptr, QuestionWindow* questionWindow = nullptr);
     ~AlarmEngine();
     AlarmEngine(const AlarmEngine&) = delete;
     AlarmEngine& operator=(const AlarmEngine&) = delete;
@@ -58,11 +59,12 @@ public:
     // Snooze, stop, play button, sleep music.
     void SnoozerAlarme();
     void StopperAlarme();
-    // The stop of a reminder's sound that gives way to the wake-up alarm, which rings again or
-    // stays snoozed. A stop in every other way, but what belongs to the wake-up alarm stays: the
-    // face is not told the alarm has been stopped, its security beep stays armed, and the hold
-    // that keeps a computer woken for it awake stays.
-    void stopGivingWayToWakeUp();
+    // The stop of a reminder's sound once its last shown reminder is handled: a stop in every
+    // way but that a running countdown runs on. wakeUpCarriesOn: the wake-up alarm rings again
+    // or stays snoozed after it, so what belongs to that alarm stays too: the face is not told
+    // the alarm has been stopped, its security beep stays armed, and the hold that keeps a
+    // computer woken for it awake stays.
+    void stopReminderSound(bool wakeUpCarriesOn);
     void DoPlayButton();
     void TimerStayingAlive_Timer();
     void TestSSaver();
@@ -78,7 +80,8 @@ public:
 
 private:
     void handleMinute();
-    void stop(bool wakeUpCarriesOn);
+    enum class Stop { Full, Reminder, ReminderBeforeWakeUp };
+    void stop(Stop kind);
     bool slotIsCd(int slot) const;
     // Samples the space bar while something rings, and only then.
     void followRinging();
@@ -90,6 +93,7 @@ private:
 
     AlarmSound& m_sound;
     AlarmServices m_services;
+    ReminderSchedule& m_reminders;
     KeyState* m_keys;
     EnforcementQuestion m_question;
     SpaceKeySampler m_keySampler;
@@ -107,8 +111,6 @@ private:
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.
 QString MsgBoxOptOutText(const QString& prompt);
-// The part of a reminder line that identifies it: up to and including the "#" of "#H".
-QString Descriptif(const QString& v);
 
 // Entry points for other subsystems (reminders, countdown, preferences, quitting); each does
 // nothing while no engine exists.

@@ -18,15 +18,6 @@ struct AlarmServices {
     // woken by the resume timer stays awake until its alarm is stopped.
     std::function<void(bool on)> holdAwakeForAlarm;
 
-    // Reminders: minutes until a sorted reminder line is due (empty: 99999, no due time); 0 for
-    // one due at this minute, on time or late (the computer slept, a one-time reminder's time
-    // went by).
-    std::function<qint64(const QString& item)> EstimerRem;
-    // Loads the reminder display window (when needed) and hands it a due line.
-    std::function<void(const QString& item)> FireThis;
-    // The display window's queue, read while ReminderWindowOpen is set.
-    std::function<QStringList()> FiredRems;
-    std::function<void()> ClasserRems;
     // Countdown timer reset.
     std::function<void()> ResetTimer;
 

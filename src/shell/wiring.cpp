@@ -87,7 +87,7 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_clock(m_sv)
     , m_port(&m_sv, m_clock.quitSequence())
-    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
+    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
     , m_arguments(arguments)
 {
     wire();
@@ -247,24 +247,18 @@ void RunningProgram::wireReminders()
     m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
     m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
 
-    s.EstimerRem = [&r](const QString& item) { return r.EstimerRem(item); };
-    s.FireThis = [&r](const QString& item) { r.FireThis(item); };
-    s.FiredRems = [&r] { return r.FiredRems(); };
-    s.ClasserRems = [&r] { r.ClasserRems(); };
-    // A stop of a reminder's own sound leaves the countdown running; any other stop resets it.
-    s.ResetTimer = [&r] {
-        if (!r.keepsCountdown())
-            r.ResetTimer();
-    };
+    s.ResetTimer = [&r] { r.ResetTimer(); };
 
     a.newReminder = [&r] { r.newReminder(); };
     a.SetterTimer = [&r] { r.SetterTimer(); };
     a.ResetTimer = [&r] { r.ResetTimer(); };
 
     // The preferences' Reminders tab lists the sorted reminders again whenever they change.
-    PrefsPages::setFactory(PrefsPages::Reminders, [&r](PrefsHost&) -> SettingsPage* {
-        auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
-        QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+    ReminderAlarms& alarms = m_clock.reminders();
+    PrefsPages::setFactory(PrefsPages::Reminders, [&alarms](PrefsHost&) -> SettingsPage* {
+        auto* page = new RemindersTab(
+            { [&alarms] { alarms.newReminder(); }, [&alarms] { alarms.remindersChanged(); } });
+        QObject::connect(&alarms, &ReminderAlarms::listChanged, page, &RemindersTab::UpdaterAlSetRems);
         return page;
     });
 }
@@ -338,10 +332,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
         { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },
         { "AlarmServices", "declareSystemInUse", bool(s.declareSystemInUse) },
-        { "AlarmServices", "EstimerRem", bool(s.EstimerRem) },
-        { "AlarmServices", "FireThis", bool(s.FireThis) },
-        { "AlarmServices", "FiredRems", bool(s.FiredRems) },
-        { "AlarmServices", "ClasserRems", bool(s.ClasserRems) },
         { "AlarmServices", "ResetTimer", bool(s.ResetTimer) },
         { "AlarmServices", "AutoConnection", bool(s.AutoConnection) },
         { "AlarmServices", "DisplayCurTime", bool(s.DisplayCurTime) },

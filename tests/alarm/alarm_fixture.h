@@ -11,6 +11,7 @@
 #include "core/ui_port.h"
 #include "platform/key_state.h"
 #include "support/fake_clock.h"
+#include "support/quiet_alarm_host.h"
 #include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -133,6 +134,13 @@ public:
     int clears = 0;
 };
 
+// The reminders when none is pending: nothing is due, and the sorts of the stops are counted.
+class NoReminders final : public QuietReminderSchedule {
+public:
+    void ClasserRems() override { ++sorts; }
+    int sorts = 0;
+};
+
 // The settings a new user gets, as the loader leaves them in the state.
 inline void loadDefaultSettings()
 {
@@ -199,11 +207,14 @@ protected:
     // shown, the scheduler enabled and run once.
     void startProgram()
     {
-        engine = std::make_unique<AlarmEngine>(sound, services, &keys, &questionWindow);
+        engine = std::make_unique<AlarmEngine>(sound, services, reminderSchedule(), &keys, &questionWindow);
         AlarmEngine::resetSchedulerForStart();
         DisplayWUPTime();
         engine->Timer1_Timer();
     }
+
+    // The reminders the engine asks each minute.
+    virtual ReminderSchedule& reminderSchedule() { return noReminders; }
 
     // Runs the timers of the main window for n seconds, one second at a time.
     void runSeconds(qint64 n)
@@ -246,6 +257,7 @@ protected:
     FakeKeys keys;
     FakeQuestionWindow questionWindow;
     AlarmServices services;
+    NoReminders noReminders;
     std::unique_ptr<AlarmEngine> engine;
     std::function<void()> duringConnection;
     int resumeArms = 0;

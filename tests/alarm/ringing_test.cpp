@@ -436,15 +436,15 @@ TEST_F(Ringing, StopClosesEverySlotAndShowsTheNextTime)
 {
     engine->StarterAlarme(1);
     const int redraws = ui.wakeUpRedraws;
-    int resets = 0, sorts = 0;
+    int resets = 0;
     engine->services().ResetTimer = [&resets] { ++resets; };
-    engine->services().ClasserRems = [&sorts] { ++sorts; };
+    noReminders.sorts = 0;
     engine->StopperAlarme();
     EXPECT_EQ(s.AlarmState, 0);
     EXPECT_TRUE(s.AlarmStopped);
     EXPECT_EQ(sound.closes, 6);
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(noReminders.sorts, 1);
     EXPECT_EQ(resumeArms, 1);
     EXPECT_GT(ui.wakeUpRedraws, redraws);
     // The 60-second housekeeping clears the stop flag.
