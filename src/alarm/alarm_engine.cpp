@@ -8,7 +8,6 @@
 #include "alarm/wake_time.h"
 #include "core/app_error.h"
 #include "core/app_state.h"
-#include "core/hooks.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/program_folder.h"
@@ -59,10 +58,10 @@ QDateTime variantTime(const QVariant& v)
 
 } // namespace
 
-AlarmEngine::AlarmEngine(AlarmSound& sound, AlarmServices services, ReminderSchedule& reminders,
-    KeyState* keys, QuestionWindow* questionWindow)
+AlarmEngine::AlarmEngine(AlarmSound& sound, AlarmHost& host, ReminderSchedule& reminders, KeyState* keys,
+    QuestionWindow* questionWindow)
     : m_sound(sound)
-    , m_services(std::move(services))
+    , m_host(host)
     , m_reminders(reminders)
     , m_keys(keys)
     , m_question(questionWindow)
@@ -120,7 +119,7 @@ void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
         m_awakeFor = armed.addSecs(kResumeLeadSeconds);
     }
     // Asked again after each such resume: a suspend in between let the platform's hold go.
-    callHook(m_services.holdAwakeForAlarm, true);
+    m_host.holdAwakeForAlarm(true);
 }
 
 // Whether the second t came in (after, upTo]: seen by this tick, not by the one before.
@@ -148,7 +147,7 @@ QString AlarmEngine::missedAlarmText() const
                "(including Solvane) from working due to an unavailable internet connection or requesting a "
                "password to log back in after having used sleep mode. If you used sleep mode, did you read "
                "the Sleep Mode Checklist? If that doesn't solve your problem, please contact us at ")
-        + m_services.supportAddress + QStringLiteral(". You WILL get a response.");
+        + m_host.supportAddress() + QStringLiteral(". You WILL get a response.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,7 +178,7 @@ void AlarmEngine::handleMinute()
         line = 5;
         s.LastMinuteHandled = Clock::instance().now().time().minute();
         line = 6;
-        callHook(m_services.DisplayCurTime);
+        m_host.DisplayCurTime();
         line = 7;
         RefireGuard::countDown(s, Clock::instance().now());
 
@@ -278,7 +277,7 @@ void AlarmEngine::handleMinute()
             m_awakeHold = AwakeHold::None;
             SaveLog(QStringLiteral(
                 "The alarm the resume timer woke us for did not ring: no longer staying awake"));
-            callHook(m_services.holdAwakeForAlarm, false);
+            m_host.holdAwakeForAlarm(false);
         }
 
         // A weekly time that has gone by gives way to the next one, so the next weekday rings
@@ -316,7 +315,7 @@ void AlarmEngine::Revive()
 {
     trapped(QStringLiteral("Revive"), [this](int& line) {
         line = 1;
-        callHook(m_services.declareSystemInUse);
+        m_host.declareSystemInUse();
         line = 2;
         ui().showMainWindow();
     });
@@ -351,14 +350,14 @@ void AlarmEngine::FireAlarm()
         ui().showMainWindow();
         line = 6;
         if (settingNumber(s.settings.DoCon) == 1)
-            callHook(m_services.AutoConnection);
+            m_host.AutoConnection();
         line = 7;
         m_firing = false;
         if (s.AlarmStopped || m_stops != stopsBefore) {
             s.AlarmStopped = false;
             RefireGuard::raise(s, 60);
             // That stop armed the resume before the guard was up, for this very minute.
-            callHook(m_services.SetTimer4NextAlarm);
+            m_host.SetTimer4NextAlarm();
         } else {
             RefireGuard::raise(s, 65);
         }
@@ -559,7 +558,7 @@ void AlarmEngine::TimerAlarme_Timer()
             StopperAlarme();
             m_sound.AjusterVolume(s.record.volume[4]);
             if (s.record.sleepStandbyAfter == 1)
-                callHook(m_services.PrepareStandBy, false, true);
+                m_host.PrepareStandBy(false, true);
         }
 
         line = 12;
@@ -686,11 +685,11 @@ void AlarmEngine::stop(Stop kind)
         s.SleepMusicActive = false;
         if (m_awakeHold == AwakeHold::AlarmRang && !wakeUpCarriesOn) {
             m_awakeHold = AwakeHold::None;
-            callHook(m_services.holdAwakeForAlarm, false);
+            m_host.holdAwakeForAlarm(false);
         }
         // A reminder's own stop leaves a running countdown as it is.
         if (kind == Stop::Full)
-            callHook(m_services.ResetTimer);
+            m_host.ResetTimer();
         line = 4;
         for (int slot = 1; slot <= 6; ++slot) {
             if (slotIsCd(slot)) {
@@ -722,7 +721,7 @@ void AlarmEngine::stop(Stop kind)
         if (!wakeUpCarriesOn)
             ui().addLabMess(QStringLiteral("The alarm has been stopped"), QStringLiteral("regular"));
         line = 8;
-        callHook(m_services.SetTimer4NextAlarm);
+        m_host.SetTimer4NextAlarm();
         line = 9;
         m_reminders.ClasserRems();
         line = 10;
@@ -762,19 +761,17 @@ void AlarmEngine::DoPlayButton()
 void AlarmEngine::TimerStayingAlive_Timer()
 {
     if (state().AlarmState == 2) {
-        callHook(m_services.declareSystemInUse);
+        m_host.declareSystemInUse();
         m_sound.JouerUnSilence();
     }
 }
 
-void AlarmEngine::TestSSaver()
+void AlarmEngine::TestSSaver(const QString& screenSaverIsSecure)
 {
-    trapped(QStringLiteral("TestSSaver"), [this](int& line) {
-        line = 1;
-        const QString secure = m_services.screenSaverIsSecure ? m_services.screenSaverIsSecure() : QString();
+    trapped(QStringLiteral("TestSSaver"), [this, &screenSaverIsSecure](int& line) {
         line = 2;
-        if (secure == QLatin1String("1"))
-            callHook(m_services.showScreenSaverAlert);
+        if (screenSaverIsSecure == QLatin1String("1"))
+            m_host.showScreenSaverAlert();
     });
 }
 

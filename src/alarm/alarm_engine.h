@@ -1,6 +1,6 @@
 #pragma once
 
-#include "alarm/alarm_services.h"
+#include "alarm/alarm_host.h"
 #include "alarm/enforcement_question.h"
 #include "alarm/reminder_schedule.h"
 #include "alarm/space_key_sampler.h"
@@ -20,8 +20,8 @@ class QuestionWindow;
 // alarm rings. All state lives in AppState.
 class AlarmEngine {
 public:
-    AlarmEngine(AlarmSound& sound, AlarmServices services, ReminderSchedule& reminders,
-        KeyState* keys = nullptr, QuestionWindow* questionWindow = nullptr);
+    AlarmEngine(AlarmSound& sound, AlarmHost& host, ReminderSchedule& reminders, KeyState* keys = nullptr,
+        QuestionWindow* questionWindow = nullptr);
     ~AlarmEngine();
     AlarmEngine(const AlarmEngine&) = delete;
     AlarmEngine& operator=(const AlarmEngine&) = delete;
@@ -29,7 +29,6 @@ public:
     // The engine other subsystems reach (the last one constructed, while it lives).
     static AlarmEngine* current();
 
-    AlarmServices& services() { return m_services; }
     bool samplingKeys() const { return m_keySampler.isSampling(); }
     EnforcementQuestion& question() { return m_question; }
 
@@ -67,7 +66,9 @@ public:
     void stopReminderSound(bool wakeUpCarriesOn);
     void DoPlayButton();
     void TimerStayingAlive_Timer();
-    void TestSSaver();
+    // The start's screen-saver check with the desktop's answer ("1": its screen saver locks the
+    // screen): warns that the alarm could be hidden.
+    void TestSSaver(const QString& screenSaverIsSecure);
 
     // Wake-up enforcement questions.
     void AskStr() { m_question.AskStr(); }
@@ -92,7 +93,7 @@ private:
     enum class AwakeHold { None, WaitingForAlarm, AlarmRang };
 
     AlarmSound& m_sound;
-    AlarmServices m_services;
+    AlarmHost& m_host;
     ReminderSchedule& m_reminders;
     KeyState* m_keys;
     EnforcementQuestion m_question;

@@ -71,13 +71,13 @@ void SystemAlarmSound::beep()
     UiPort::instance().beep();
 }
 
-AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
+AlarmClock::AlarmClock(MainWindow& sv, AlarmHost& host, QObject* parent)
     : QObject(parent)
     , m_sv(sv)
     , m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv)
     // The reminders only keep the engine, built next, until they ring through it.
     , m_reminders(*&m_engine)
-    , m_engine(m_sound, alarmServicesFor(*this, sv), m_reminders, &m_keys, &m_question)
+    , m_engine(m_sound, host, m_reminders, &m_keys, &m_question)
     , m_buttons(m_actions, 594)
     , m_tray(&sv, m_actions)
     , m_quit(&sv, m_actions)

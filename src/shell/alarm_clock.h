@@ -51,7 +51,7 @@ class AlarmClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
-    explicit AlarmClock(MainWindow& sv, QObject* parent = nullptr);
+    AlarmClock(MainWindow& sv, AlarmHost& host, QObject* parent = nullptr);
     ~AlarmClock() override;
 
     AlarmEngine& engine() { return m_engine; }

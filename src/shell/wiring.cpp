@@ -4,7 +4,6 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
-#include "alarm/alarm_services.h"
 #include "alarm/standby.h"
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
@@ -46,7 +45,7 @@ Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
 namespace {
 
 // One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
-// alarmServicesFor) and remove its line here. Every feature is built: none waits.
+// the AlarmHost calls) and remove its line here. Every feature is built: none waits.
 const std::vector<PendingStep> kPendingSteps = {};
 
 bool isPending(const QString& name)
@@ -65,27 +64,8 @@ const std::vector<PendingStep>& pendingSteps()
     return kPendingSteps;
 }
 
-AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
-{
-    AlarmServices s;
-    s.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
-    s.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
-    s.declareSystemInUse = [&clock] { clock.power().declareSystemInUse(); };
-    s.holdAwakeForAlarm = [&clock](bool on) { clock.power().holdAwakeForAlarm(on); };
-    s.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
-    s.screenSaverIsSecure = [] {
-        return ReadRegValue(
-            RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
-            .toString();
-    };
-    // showScreenSaverAlert: the preferences' warning window, connected with the dialog in wire().
-    s.supportAddress = SupportContact::address();
-    // AutoConnection is connected by RunningProgram::wireNews.
-    return s;
-}
-
 RunningProgram::RunningProgram(const QStringList& arguments)
-    : m_clock(m_sv)
+    : m_clock(m_sv, *this)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
     , m_arguments(arguments)
@@ -110,6 +90,51 @@ RunningProgram::~RunningProgram()
         UiPort::install(nullptr);
 }
 
+void RunningProgram::SetTimer4NextAlarm()
+{
+    ::SetTimer4NextAlarm();
+}
+
+void RunningProgram::PrepareStandBy(bool checkedtoday, bool skipchecks)
+{
+    ::PrepareStandBy(checkedtoday, skipchecks);
+}
+
+void RunningProgram::declareSystemInUse()
+{
+    m_clock.power().declareSystemInUse();
+}
+
+void RunningProgram::holdAwakeForAlarm(bool on)
+{
+    m_clock.power().holdAwakeForAlarm(on);
+}
+
+void RunningProgram::ResetTimer()
+{
+    m_reminders->ResetTimer();
+}
+
+void RunningProgram::AutoConnection()
+{
+    m_news->AutoConnection();
+}
+
+void RunningProgram::DisplayCurTime()
+{
+    m_sv.DisplayCurTime();
+}
+
+void RunningProgram::showScreenSaverAlert()
+{
+    ::showScreenSaverAlert(*m_prefsHost, &m_sv);
+}
+
+QString RunningProgram::supportAddress() const
+{
+    return SupportContact::address();
+}
+
 void RunningProgram::wire()
 {
     MainWindow& sv = m_sv;
@@ -125,7 +150,7 @@ void RunningProgram::wire()
     a.SnoozerAlarme = [&engine] { engine.SnoozerAlarme(); };
     a.DoPlayButton = [&engine] { engine.DoPlayButton(); };
     a.UnclogWaitableTimer = [] { UnclogWaitableTimer(); };
-    a.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
+    a.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { ::PrepareStandBy(checkedtoday, skipchecks); };
     a.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
         return ChangeAlarm(increment, fromtime, shiftCode);
     };
@@ -157,7 +182,6 @@ void RunningProgram::wire()
     // The test-mode Playlists tab.
     PlaylistsPage::plugIn();
     a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
-    engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
     // The start-up's steps.
     TrayIcon& tray = clock.tray();
@@ -170,10 +194,7 @@ void RunningProgram::wire()
     // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
     // answer at login); the check runs with the answer.
     m_hooks.TestSSaver = [&engine, &sv] {
-        readScreenLockLater(&sv, [&engine](const QString& secure) {
-            engine.services().screenSaverIsSecure = [secure] { return secure; };
-            engine.TestSSaver();
-        });
+        readScreenLockLater(&sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
     };
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
     m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
@@ -216,7 +237,6 @@ void RunningProgram::wireNews()
     AlarmEngine& engine = m_clock.engine();
     m_news = std::make_unique<NewsServices>(engine);
     NewsServices* news = m_news.get();
-    engine.services().AutoConnection = [news] { news->AutoConnection(); };
     // A stop ends the newspapers' waits at once, not at the end of their slice.
     MainWindowActions& a = m_clock.actions();
     a.StopperAlarme = [stop = a.StopperAlarme, news] {
@@ -242,12 +262,9 @@ void RunningProgram::wireReminders()
 {
     ProgramReminders& r = *m_reminders;
     MainWindowActions& a = m_clock.actions();
-    AlarmServices& s = m_clock.engine().services();
 
     m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
     m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
-
-    s.ResetTimer = [&r] { r.ResetTimer(); };
 
     a.newReminder = [&r] { r.newReminder(); };
     a.SetterTimer = [&r] { r.SetterTimer(); };
@@ -290,7 +307,6 @@ QStringList RunningProgram::unconnectedServices() const
         bool connected;
     };
     const MainWindowActions& a = m_clock.actions();
-    const AlarmServices& s = const_cast<AlarmClock&>(m_clock).engine().services();
     const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
     const StartupHooks& h = m_hooks;
     const Entry entries[] = {
@@ -329,15 +345,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
         { "StartupHooks", "Timer1_Timer", bool(h.Timer1_Timer) },
         { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
-        { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
-        { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },
-        { "AlarmServices", "declareSystemInUse", bool(s.declareSystemInUse) },
-        { "AlarmServices", "ResetTimer", bool(s.ResetTimer) },
-        { "AlarmServices", "AutoConnection", bool(s.AutoConnection) },
-        { "AlarmServices", "DisplayCurTime", bool(s.DisplayCurTime) },
-        { "AlarmServices", "screenSaverIsSecure", bool(s.screenSaverIsSecure) },
-        { "AlarmServices", "showScreenSaverAlert", bool(s.showScreenSaverAlert) },
-        { "AlarmServices", "supportAddress", !s.supportAddress.isEmpty() },
         { "StandbyServices", "power", st.power != nullptr && &standbyServices() == &st },
         { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
         { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },

@@ -10,6 +10,7 @@
 #include "core/ole_date.h"
 #include "core/ui_port.h"
 #include "platform/key_state.h"
+#include "platform/power.h"
 #include "support/fake_clock.h"
 #include "support/quiet_alarm_host.h"
 #include "support/quiet_ui_port.h"
@@ -141,6 +142,57 @@ public:
     int sorts = 0;
 };
 
+// What the engine asks of the rest of the program, recorded. The connection runs once per firing
+// of the wake-up alarm: it marks the firings.
+class ScenarioHost final : public QuietAlarmHost {
+public:
+    explicit ScenarioHost(const FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
+    void SetTimer4NextAlarm() override
+    {
+        ++resumeArms;
+        if (armResume)
+            armResume();
+    }
+    void PrepareStandBy(bool checkedtoday, bool skipchecks) override
+    {
+        standbyCalls.append({ checkedtoday, skipchecks });
+    }
+    void declareSystemInUse() override { ++inUsePokes; }
+    void holdAwakeForAlarm(bool on) override
+    {
+        holds.append(on);
+        if (power)
+            power->holdAwakeForAlarm(on);
+    }
+    void ResetTimer() override { ++countdownResets; }
+    void AutoConnection() override
+    {
+        firings.append(m_clock.now());
+        if (duringConnection)
+            duringConnection();
+    }
+    void showScreenSaverAlert() override { ++screenSaverAlerts; }
+
+    // The resume arming behind the stop, when a test has the real one.
+    std::function<void()> armResume;
+    // The platform's power service the holds go to, when a test has a real one.
+    PowerService* power = nullptr;
+    std::function<void()> duringConnection;
+    int resumeArms = 0;
+    int inUsePokes = 0;
+    int countdownResets = 0;
+    int screenSaverAlerts = 0;
+    QList<bool> holds;
+    QList<std::pair<bool, bool>> standbyCalls;
+    QList<QDateTime> firings;
+
+private:
+    const FakeClock& m_clock;
+};
+
 // The settings a new user gets, as the loader leaves them in the state.
 inline void loadDefaultSettings()
 {
@@ -190,24 +242,15 @@ protected:
         : clock(QDateTime(QDate(2026, 1, 12), QTime(22, 0), zone), zone)
     {
         loadDefaultSettings();
-        services.SetTimer4NextAlarm = [this] { ++resumeArms; };
-        services.PrepareStandBy = [this](bool a, bool b) { standbyCalls.append({ a, b }); };
-        services.declareSystemInUse = [this] { ++inUsePokes; };
         // The connection runs once per firing of the wake-up alarm: it marks the firings.
         AppState::instance().settings.DoCon = 1;
-        services.AutoConnection = [this] {
-            m_firings.append(clock.now());
-            if (duringConnection)
-                duringConnection();
-        };
-        services.supportAddress = QStringLiteral("help@example.org");
     }
 
     // The start of the program at the clock's time: fresh run-time state, the wake-up time
     // shown, the scheduler enabled and run once.
     void startProgram()
     {
-        engine = std::make_unique<AlarmEngine>(sound, services, reminderSchedule(), &keys, &questionWindow);
+        engine = std::make_unique<AlarmEngine>(sound, host, reminderSchedule(), &keys, &questionWindow);
         AlarmEngine::resetSchedulerForStart();
         DisplayWUPTime();
         engine->Timer1_Timer();
@@ -243,7 +286,7 @@ protected:
             runSeconds(n);
     }
     // Every time the wake-up alarm started ringing so far.
-    QList<QDateTime> firings() const { return m_firings; }
+    QList<QDateTime> firings() const { return host.firings; }
 
     QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) const
     {
@@ -256,15 +299,12 @@ protected:
     FakeSound sound;
     FakeKeys keys;
     FakeQuestionWindow questionWindow;
-    AlarmServices services;
+    ScenarioHost host { clock };
     NoReminders noReminders;
     std::unique_ptr<AlarmEngine> engine;
-    std::function<void()> duringConnection;
-    int resumeArms = 0;
-    int inUsePokes = 0;
-    QList<std::pair<bool, bool>> standbyCalls;
+    std::function<void()>& duringConnection = host.duringConnection;
+    int& resumeArms = host.resumeArms;
+    int& inUsePokes = host.inUsePokes;
+    QList<std::pair<bool, bool>>& standbyCalls = host.standbyCalls;
     qint64 elapsed = 0;
-
-private:
-    QList<QDateTime> m_firings;
 };

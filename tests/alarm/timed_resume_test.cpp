@@ -27,7 +27,7 @@ protected:
         standby.resumeTimer = &timer;
         standby.GetTargTime = [] { return GetTargTime(); };
         installStandbyServices(&standby);
-        services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
+        host.armResume = [] { SetTimer4NextAlarm(); };
     }
     ~ResumeAfterStop() override { installStandbyServices(nullptr); }
 
@@ -100,10 +100,6 @@ TEST_F(ResumeAfterStop, TheWakeUpMinuteItselfStillCountsBeforeItRings)
 // standby leaves it, and the computer then wakes at some time.
 class NightInStandby : public ResumeAfterStop {
 protected:
-    NightInStandby()
-    {
-        services.holdAwakeForAlarm = [this](bool on) { holds.append(on); };
-    }
     void sleepUntil(const QDateTime& wake)
     {
         clock.set(at(2026, 1, 11, 23, 0));
@@ -113,7 +109,7 @@ protected:
         clock.set(wake);
         runSeconds(1);
     }
-    QList<bool> holds;
+    QList<bool>& holds = host.holds;
 };
 
 TEST_F(NightInStandby, OnlyTheResumeTimersWakeHoldsTheComputerAwake)

@@ -115,6 +115,7 @@ protected:
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
     SystemAlarmSound sound;
+    QuietAlarmHost alarmHost;
     QuietReminderSchedule noReminders;
     std::unique_ptr<AlarmEngine> engine;
     StandardPrefsHost host { { [] {}, [](bool) {} } };
@@ -148,7 +149,7 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     st.settings.vRingMode = 0;
     st.record.dailyWakeTime = OleDate::fromDateTime(QDate(2026, 1, 10), QTime(7, 0));
     SaveChanges();
-    engine = std::make_unique<AlarmEngine>(sound, AlarmServices {}, noReminders);
+    engine = std::make_unique<AlarmEngine>(sound, alarmHost, noReminders);
     AlarmEngine::resetSchedulerForStart();
     DisplayWUPTime();
     engine->Timer1_Timer();

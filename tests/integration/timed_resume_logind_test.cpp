@@ -29,7 +29,7 @@ protected:
         standby.resumeTimer = &timer;
         standby.GetTargTime = [] { return GetTargTime(); };
         installStandbyServices(&standby);
-        services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
+        host.armResume = [] { SetTimer4NextAlarm(); };
     }
     ~TimedResumeWithLogind() override { installStandbyServices(nullptr); }
 
@@ -54,7 +54,7 @@ TEST_F(TimedResumeWithLogind, LidAndSleepAreHeldFromTheWakeUntilTheStop)
 {
     ASSERT_TRUE(mock.error().empty()) << mock.error();
     LogindPower power(mock.connection(QStringLiteral("power")));
-    services.holdAwakeForAlarm = [&power](bool on) { power.holdAwakeForAlarm(on); };
+    host.power = &power;
     const QStringList held { QStringLiteral("handle-lid-switch:sleep block") };
 
     clock.set(at(2026, 1, 11, 23, 0));
