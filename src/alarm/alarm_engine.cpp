@@ -107,7 +107,7 @@ void AlarmEngine::holdAwakeAfterTimedResume(const QDateTime& now)
     // user's, and one long after it is no longer for this alarm.
     constexpr qint64 kTimedResumeWindowSeconds = 600;
     constexpr qint64 kResumeLeadSeconds = 120;
-    const QDateTime armed = armedResumeUtc();
+    const QDateTime armed = m_host.armedResumeUtc();
     if (!state().AlarmArmed || !armed.isValid())
         return;
     const qint64 since = wholeSecondsBetween(armed, now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // What the alarm engine needs of the rest of the program. The running program implements it
@@ -14,6 +15,8 @@ public:
     // PrepareStandBy: the standby request; the end of sleep music asks (false, true), that is
     // without the checklist and without the confirmation.
     virtual void PrepareStandBy(bool checkedtoday, bool skipchecks) = 0;
+    // The resume time armed last (UTC), invalid when the last arming failed or none was made.
+    virtual QDateTime armedResumeUtc() const = 0;
     // Tells the platform the system is in use (after a resume, and every 15 s while snoozed).
     virtual void declareSystemInUse() = 0;
     // Holds (true) or lets go (false) the platform's lid-switch and sleep block, so a computer

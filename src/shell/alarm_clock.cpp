@@ -71,9 +71,10 @@ void SystemAlarmSound::beep()
     UiPort::instance().beep();
 }
 
-AlarmClock::AlarmClock(MainWindow& sv, AlarmHost& host, QObject* parent)
+AlarmClock::AlarmClock(MainWindow& sv, AlarmHost& host, StandbyHost& standbyHost, QObject* parent)
     : QObject(parent)
     , m_sv(sv)
+    , m_standby(standbyHost, m_power, m_resumeTimer)
     , m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv)
     // The reminders only keep the engine, built next, until they ring through it.
     , m_reminders(*&m_engine)
@@ -99,7 +100,6 @@ AlarmClock::~AlarmClock()
 {
     TickDemand::setListener(nullptr);
     m_sv.needsSecondTicks = nullptr;
-    installStandbyServices(nullptr);
     SoundHooks::StopperAlarme = nullptr;
     if (m_keptAwake)
         m_power.setKeepAwake(false);
@@ -184,7 +184,7 @@ void AlarmClock::followTickDemand()
 void AlarmClock::secondTick()
 {
     m_engine.TimerAlarme_Timer();
-    TimerSetTimer_Timer();
+    m_standby.TimerSetTimer_Timer();
     syncKeepAwake();
     followTickDemand();
 }

@@ -51,7 +51,7 @@ class AlarmClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
-    AlarmClock(MainWindow& sv, AlarmHost& host, QObject* parent = nullptr);
+    AlarmClock(MainWindow& sv, AlarmHost& host, StandbyHost& standbyHost, QObject* parent = nullptr);
     ~AlarmClock() override;
 
     AlarmEngine& engine() { return m_engine; }
@@ -64,7 +64,8 @@ public:
     const MainWindowActions& actions() const { return m_actions; }
     SkinButtons& buttons() { return m_buttons; }
     LogindPower& power() { return m_power; }
-    StandbyServices& standby() { return m_standby; }
+    Standby& standby() { return m_standby; }
+    const Standby& standby() const { return m_standby; }
     SystemResumeTimer& resumeTimer() { return m_resumeTimer; }
 
     // One tick of the one-second timer: the ringing tick, the standby countdown and the
@@ -97,7 +98,7 @@ private:
     SpaceKeyLatch m_spaceLatch;
     LogindPower m_power;
     SystemResumeTimer m_resumeTimer;
-    StandbyServices m_standby;
+    Standby m_standby;
     QuestionDialog m_question;
     // Built before the engine, which asks it each minute; it keeps the engine to ring through.
     ReminderAlarms m_reminders;

@@ -65,7 +65,7 @@ const std::vector<PendingStep>& pendingSteps()
 }
 
 RunningProgram::RunningProgram(const QStringList& arguments)
-    : m_clock(m_sv, *this)
+    : m_clock(m_sv, *this, *this)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
     , m_arguments(arguments)
@@ -84,7 +84,6 @@ RunningProgram::~RunningProgram()
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
-    installStandbyServices(nullptr);
     SoundHooks::reset();
     if (&UiPort::instance() == &m_port)
         UiPort::install(nullptr);
@@ -92,12 +91,28 @@ RunningProgram::~RunningProgram()
 
 void RunningProgram::SetTimer4NextAlarm()
 {
-    ::SetTimer4NextAlarm();
+    m_clock.standby().SetTimer4NextAlarm();
 }
 
 void RunningProgram::PrepareStandBy(bool checkedtoday, bool skipchecks)
 {
-    ::PrepareStandBy(checkedtoday, skipchecks);
+    m_clock.standby().PrepareStandBy(checkedtoday, skipchecks);
+}
+
+QDateTime RunningProgram::armedResumeUtc() const
+{
+    return m_clock.standby().armedResumeUtc();
+}
+
+QDateTime RunningProgram::GetTargTime()
+{
+    return ::GetTargTime();
+}
+
+// The checklist's OK goes on into the standby.
+void RunningProgram::showSleepChecklist()
+{
+    ::showSleepChecklist(*m_prefsHost, &m_sv);
 }
 
 void RunningProgram::declareSystemInUse()
@@ -149,8 +164,11 @@ void RunningProgram::wire()
     a.StopperAlarme = [&engine] { engine.StopperAlarme(); };
     a.SnoozerAlarme = [&engine] { engine.SnoozerAlarme(); };
     a.DoPlayButton = [&engine] { engine.DoPlayButton(); };
-    a.UnclogWaitableTimer = [] { UnclogWaitableTimer(); };
-    a.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { ::PrepareStandBy(checkedtoday, skipchecks); };
+    Standby& standby = clock.standby();
+    a.UnclogWaitableTimer = [&standby] { standby.UnclogWaitableTimer(); };
+    a.PrepareStandBy = [&standby](bool checkedtoday, bool skipchecks) {
+        standby.PrepareStandBy(checkedtoday, skipchecks);
+    };
     a.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
         return ChangeAlarm(increment, fromtime, shiftCode);
     };
@@ -164,13 +182,15 @@ void RunningProgram::wire()
 
     // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
     // wake-up labels) calls this one function; the quit commits an open dialog before it saves.
-    m_prefsHost = std::make_unique<StandardPrefsHost>(StandardPrefsHost::Calls {
-        [&sv] {
-            sv.Timer1.start();
-            sv.rearmTimer1();
+    m_prefsHost = std::make_unique<StandardPrefsHost>(
+        StandardPrefsHost::Calls {
+            [&sv] {
+                sv.Timer1.start();
+                sv.rearmTimer1();
+            },
+            [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
         },
-        [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
-    });
+        clock.standby());
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
     Preferences& prefs = *m_prefs;
     const std::function<void()> MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
@@ -200,18 +220,11 @@ void RunningProgram::wire()
     m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
     m_hooks.Setup = [this] {
         if (!m_wizard)
-            m_wizard = new SetupWizard(*m_wizardHost);
+            m_wizard = new SetupWizard(*m_wizardHost, m_clock.standby());
         m_wizard->Form_Load();
     };
 
-    // Standby and timed resume.
-    StandbyServices& standby = clock.standby();
-    standby.power = &clock.power();
-    standby.resumeTimer = &clock.resumeTimer();
-    standby.GetTargTime = [] { return GetTargTime(); };
-    // The checklist's OK goes on into the standby.
-    standby.showSleepChecklist = [&sv, &prefsHost] { showSleepChecklist(prefsHost, &sv); };
-    installStandbyServices(&standby);
+    // Timed resume.
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
     QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this, &clock] {
         runTimer1Tick(m_sv, m_hooks);
@@ -307,7 +320,6 @@ QStringList RunningProgram::unconnectedServices() const
         bool connected;
     };
     const MainWindowActions& a = m_clock.actions();
-    const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
     const StartupHooks& h = m_hooks;
     const Entry entries[] = {
         { "MainWindowActions", "StopperAlarme", bool(a.StopperAlarme) },
@@ -345,10 +357,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
         { "StartupHooks", "Timer1_Timer", bool(h.Timer1_Timer) },
         { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
-        { "StandbyServices", "power", st.power != nullptr && &standbyServices() == &st },
-        { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
-        { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },
-        { "StandbyServices", "showSleepChecklist", bool(st.showSleepChecklist) },
         { "SoundHooks", "StopperAlarme", bool(SoundHooks::StopperAlarme) },
         { "SoundHooks", "playFolderPlaylist", bool(SoundHooks::playFolderPlaylist) },
         { "SoundHooks", "IsCDPresent", bool(SoundHooks::IsCDPresent) },

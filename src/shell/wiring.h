@@ -31,7 +31,7 @@ const std::vector<PendingStep>& pendingSteps();
 // The running program: the main window, the alarm clock's parts and the port the lower layers
 // reach the window through, built and connected in shell/wiring.cpp. runSolvane builds one;
 // tests build the same one.
-class RunningProgram final : private AlarmHost {
+class RunningProgram final : private AlarmHost, private StandbyHost {
     Q_DISABLE_COPY(RunningProgram)
 public:
     explicit RunningProgram(const QStringList& arguments = {});
@@ -57,6 +57,7 @@ private:
     // AlarmHost: what the alarm engine asks of the rest of the program.
     void SetTimer4NextAlarm() override;
     void PrepareStandBy(bool checkedtoday, bool skipchecks) override;
+    QDateTime armedResumeUtc() const override;
     void declareSystemInUse() override;
     void holdAwakeForAlarm(bool on) override;
     void ResetTimer() override;
@@ -64,6 +65,9 @@ private:
     void DisplayCurTime() override;
     void showScreenSaverAlert() override;
     QString supportAddress() const override;
+    // StandbyHost: what the night standby asks of the rest of the program.
+    QDateTime GetTargTime() override;
+    void showSleepChecklist() override;
 
     void wire();
     void wireNews();

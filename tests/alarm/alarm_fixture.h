@@ -160,6 +160,7 @@ public:
     {
         standbyCalls.append({ checkedtoday, skipchecks });
     }
+    QDateTime armedResumeUtc() const override { return standby ? standby->armedResumeUtc() : QDateTime(); }
     void declareSystemInUse() override { ++inUsePokes; }
     void holdAwakeForAlarm(bool on) override
     {
@@ -178,6 +179,8 @@ public:
 
     // The resume arming behind the stop, when a test has the real one.
     std::function<void()> armResume;
+    // The real standby, whose armed resume time the engine reads, when a test has one.
+    const Standby* standby = nullptr;
     // The platform's power service the holds go to, when a test has a real one.
     PowerService* power = nullptr;
     std::function<void()> duringConnection;

@@ -118,7 +118,8 @@ protected:
     QuietAlarmHost alarmHost;
     QuietReminderSchedule noReminders;
     std::unique_ptr<AlarmEngine> engine;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    QuietStandby night;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
     std::unique_ptr<Preferences> prefs;
 };
 
