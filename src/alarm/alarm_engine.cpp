@@ -218,12 +218,15 @@ void AlarmEngine::handleMinute()
         // Measured on the wall clock with the date, so a sleep across midnight is seen too.
         if (s.LastTickTime.isValid() && s.LastTickTime.secsTo(now) > 100) {
             SaveLog(QStringLiteral("Woke up at ") + dateTimeText(now));
-            Revive();
             if (s.FirstSetupRunning) {
+                // The wizard stays in front: the system is in use, the main window comes with
+                // the wizard's end.
+                m_host.declareSystemInUse();
                 s.AlarmStopped = true;
                 m_sound.JouerUnSilence();
                 return;
             }
+            Revive();
             holdAwakeAfterTimedResume(now);
         }
 

@@ -235,10 +235,14 @@ TEST_F(Scheduler, SleepGapWhileTheWizardRunsSilencesAndWaits)
     clock.set(at(2026, 1, 12, 6, 0));
     startProgram();
     AppState::instance().FirstSetupRunning = true;
+    const int shows = ui.mainWindowShows;
     clock.set(at(2026, 1, 12, 6, 10));
     engine->Timer1_Timer();
     EXPECT_TRUE(AppState::instance().AlarmStopped);
     EXPECT_EQ(sound.silences, 1);
+    EXPECT_EQ(inUsePokes, 1);
+    // The wizard stays in front: the main window comes with its end.
+    EXPECT_EQ(ui.mainWindowShows, shows);
     // LastTickTime keeps its old value, so the next minute sees the gap again.
     clock.set(at(2026, 1, 12, 6, 11));
     engine->Timer1_Timer();
