@@ -183,7 +183,7 @@ void Standby::DateToFileTime(const QDateTime& t)
         line = 5;
         UiPort::instance().processEvents();
         line = 6;
-        AppState::instance().ResumeDueTime = fileTimeFromUtc(utc);
+        m_resumeDueUtc = utc;
     });
 }
 
@@ -198,7 +198,7 @@ bool Standby::ArmResumeTimer(int n)
         SaveLog(
             QStringLiteral("--> SYSTEM TIME at set timer time = ") + clock.nowUtc().toString(Qt::ISODate));
         line = 2;
-        const QDateTime due = utcFromFileTime(AppState::instance().ResumeDueTime);
+        const QDateTime due = m_resumeDueUtc;
         QString error;
         armed = m_resumeTimer.arm(due, &error);
         m_armedUtc = armed ? due : QDateTime();

@@ -43,11 +43,11 @@ public:
     // UnclogWaitableTimer: re-arms the resume timer one second ahead, which leaves no resume
     // pending.
     bool UnclogWaitableTimer();
-    // DateToFileTime: sets ResumeDueTime from a local date and time t. A valid t is an instant
+    // DateToFileTime: sets the resume due time from a local date and time t. A valid t is an instant
     // and converted as it is; one that a DST change made invalid is read as the clock's
     // wall-clock time (see wallClockToUtc).
     void DateToFileTime(const QDateTime& t);
-    // ArmResumeTimer: arms the resume timer with ResumeDueTime; n changes nothing. False, with
+    // ArmResumeTimer: arms the resume timer with the resume due time; n changes nothing. False, with
     // the reason in the debug list, when the time could not be armed; no message is shown here.
     bool ArmResumeTimer(int n);
     // Starts the countdown to the suspend request: 2 ticks from PrepareStandBy, 1 from the setup
@@ -56,6 +56,8 @@ public:
     void startSuspendCountdown(int ticks, bool interactive = true);
     // The resume time armed last (UTC), invalid when the last arming failed or none was made.
     QDateTime armedResumeUtc() const { return m_armedUtc; }
+    // The resume due time DateToFileTime set last (UTC), armed or not.
+    QDateTime resumeDueUtc() const { return m_resumeDueUtc; }
 
 private:
     StandbyHost& m_host;
@@ -65,6 +67,8 @@ private:
     bool m_interactive = true;
     // What the resume timer holds, as far as this program armed it.
     QDateTime m_armedUtc;
+    // The time ArmResumeTimer arms next.
+    QDateTime m_resumeDueUtc;
 };
 
 // ---- Helpers, public for the shell, the wizard and tests ----
@@ -83,7 +87,7 @@ QDateTime resumeDueFor(const QDateTime& target, const QDateTime& now, const QTim
 // Minute boundaries from one local wall-clock time to another (the dates and minutes of the
 // day; seconds and DST ignored).
 int wallClockMinutesBetween(const QDateTime& from, const QDateTime& to);
-// ResumeDueTime's unit: 100-ns intervals since 1601-01-01 UTC.
+// The resume timer's file-time unit: 100-ns intervals since 1601-01-01 UTC.
 qint64 fileTimeFromUtc(const QDateTime& utc);
 QDateTime utcFromFileTime(qint64 fileTime);
 

@@ -194,7 +194,7 @@ TEST_F(StandbyFixture, ResumeIsDueTwoRealMinutesBeforeTheNextWakeUp)
         ASSERT_EQ(timer.arms.size(), 1);
         EXPECT_EQ(timer.arms.first(), c.expectedUtc)
             << timer.arms.first().toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(AppState::instance().ResumeDueTime, fileTimeFromUtc(c.expectedUtc));
+        EXPECT_EQ(standby->resumeDueUtc(), c.expectedUtc);
         EXPECT_EQ(standby->armedResumeUtc(), c.expectedUtc);
     }
 }
@@ -214,7 +214,7 @@ TEST(StandbyTime, FileTimeCountsTenthsOfMicrosecondsSince1601)
     FakeResumeTimer timer;
     Standby standby(host, power, timer);
     standby.DateToFileTime(QDateTime(QDate(1970, 1, 1), QTime(5, 30), QTimeZone("Asia/Kolkata")));
-    EXPECT_EQ(AppState::instance().ResumeDueTime, 116444736000000000LL);
+    EXPECT_EQ(fileTimeFromUtc(standby.resumeDueUtc()), 116444736000000000LL);
 }
 
 TEST(StandbyTime, BuildTimeJoinsItsSixParts)
@@ -238,7 +238,7 @@ TEST_F(StandbyFixture, UnclogLeavesNoResumeAheadToSpeakOf)
     ASSERT_TRUE(standby->UnclogWaitableTimer());
     ASSERT_EQ(timer.arms.size(), 1);
     EXPECT_EQ(timer.arms.first(), clock.nowUtc().addSecs(1));
-    EXPECT_EQ(AppState::instance().ResumeDueTime, fileTimeFromUtc(clock.nowUtc().addSecs(1)));
+    EXPECT_EQ(standby->resumeDueUtc(), clock.nowUtc().addSecs(1));
 }
 
 // ---- The standby request ----
