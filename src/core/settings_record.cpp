@@ -57,8 +57,6 @@ namespace {
     constexpr qsizetype kWindowLeft = 7290;
     constexpr qsizetype kMissedAlarmAnswer = 7294;
 
-    constexpr qsizetype kPathText = 200;
-    constexpr qsizetype kKindText = 80;
     constexpr qsizetype kPlaylistNameText = 40;
 
     // A fixed text of n bytes. A text that Windows-1252 cannot hold is stored as UTF-8, cut

@@ -11,6 +11,9 @@ namespace SettingsRecordFile {
 
 constexpr qsizetype kRecordSize = 7300;
 constexpr qsizetype kUsedSize = 7296;
+// The fixed lengths of a path and of a sound kind's name.
+constexpr qsizetype kPathText = 200;
+constexpr qsizetype kKindText = 80;
 
 // The record as written: blank-padded fixed texts (a null text, never assigned, is written as
 // zero bytes), the reserved areas as carried in the record.
