@@ -6,7 +6,8 @@
 struct SettingsRecord;
 
 // "sv.ini": one 7300-byte record, little-endian, fixed texts in cp1252. The last four bytes are
-// unused; readers accept a file of 7296 bytes as well.
+// unused; readers accept a file of 7296 bytes as well. Every field's offset and member is one row
+// of the table in settings_record.cpp, which both encode() and decode() go through.
 namespace SettingsRecordFile {
 
 constexpr qsizetype kRecordSize = 7300;
