@@ -34,8 +34,13 @@ public:
         DialUpService& dialer, KeySender& keys, std::function<void()> afficherNews,
         int dialTimeoutMs = 120000);
 
+    // Brings the computer online the way the user chose (ChoixConnexion), then opens the
+    // newspapers (afficherNews). The alarm keeps ringing; a stop ends the step where it is.
     void AutoConnection();
+    // Dials the dial-up connection named by FAI and says on the scroller how it went; true when
+    // it came up.
     bool ConnectToInternet();
+    // Asked by the commit of the preferences before it closes; always true.
     static bool CheckDoCon() { return true; }
 
     static inline const QString kNoDialer
