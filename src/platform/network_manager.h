@@ -15,6 +15,7 @@ class NetworkManagerDialUp final : public QObject, public DialUpService {
 public:
     explicit NetworkManagerDialUp(
         const QDBusConnection& bus, int dialTimeoutMs = 90000, QObject* parent = nullptr);
+    // The system bus, where NetworkManager is.
     static QDBusConnection systemBus();
 
     void dial(const QString& profile, std::function<void(bool ok)> done) override;
