@@ -238,7 +238,7 @@ TEST_F(FilePlayerTest, CorruptFileInAFolderPlaylistIsNotedAndAnotherIsPicked)
     EXPECT_TRUE(player.started.first().startsWith(folder.path()));
 }
 
-TEST_F(FilePlayerTest, CorruptFileStopsAndTheDefaultSoundKeepsRinging)
+TEST_F(FilePlayerTest, CorruptFileGivesWayToTheDefaultSoundWithoutAStop)
 {
     int stops = 0;
     SoundHooks::StopperAlarme = [&] {
@@ -255,10 +255,11 @@ TEST_F(FilePlayerTest, CorruptFileStopsAndTheDefaultSoundKeepsRinging)
     player.fail();
     deliver();
 
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, 0) << "the ringing alarm was stopped on its way to the default sound";
     EXPECT_EQ(player.url(), folder.file(QStringLiteral("SND-Extreme - tada.mp3")));
     EXPECT_EQ(slotKind(1), SoundKind::Preset);
     EXPECT_EQ(st().AlarmState, 1);
+    EXPECT_FALSE(st().AlarmStopped);
     // The default sound plays again at its end rather than ending the alarm.
     player.finish();
     deliver();
