@@ -139,13 +139,14 @@ void JouerMP3(const QString& input)
             + QStringLiteral(" ------ Passed in JouerMP3 = ") + a);
 
         line = 2;
-        QString message;
-        if (!samePath(a, silenceSoundPath()))
-            message = QStringLiteral("Playing \"") + JustName(a) + QLatin1Char('"');
-        if (st.settings.FirstTimer < 5)
-            message = QStringLiteral("Press Spacebar To Snooze");
-        if (!message.isEmpty())
+        // The silent sound that keeps the audio path awake (at the start, through a snooze) is
+        // no ringing: the face keeps saying what is true.
+        if (!samePath(a, silenceSoundPath())) {
+            const QString message = st.settings.FirstTimer < 5
+                ? QStringLiteral("Press Spacebar To Snooze")
+                : QStringLiteral("Playing \"") + JustName(a) + QLatin1Char('"');
             ui.addLabMess(message, QStringLiteral("music"));
+        }
 
         line = 3;
         if (!isSoundFileName(a) || !QFileInfo(a).isFile()) {

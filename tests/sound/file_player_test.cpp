@@ -62,18 +62,17 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
     }
 }
 
-TEST_F(FilePlayerTest, SilenceIsQuietOnceTheUserKnowsTheSpacebar)
+TEST_F(FilePlayerTest, SilenceIsQuietAndOnlyARingingSoundShowsTheSpacebarHint)
 {
-    st().settings.FirstTimer = 5;
-    JouerUnSilence();
-    EXPECT_TRUE(ui.scroller.isEmpty());
-    EXPECT_EQ(player.url(), folder.file(QStringLiteral("silence.mp3")));
-
-    st().settings.FirstTimer = 4;
-    JouerUnSilence();
-    EXPECT_EQ(ui.scroller, QStringList { QStringLiteral("music: Press Spacebar To Snooze") });
+    // The silent sound rings nothing: no hint to snooze, even for a new user.
+    for (const int firstTimer : { 5, 4 }) {
+        st().settings.FirstTimer = firstTimer;
+        JouerUnSilence();
+        EXPECT_TRUE(ui.scroller.isEmpty()) << firstTimer;
+        EXPECT_EQ(player.url(), folder.file(QStringLiteral("silence.mp3")));
+    }
     JouerMP3(write(QStringLiteral("a.wav")));
-    EXPECT_EQ(ui.scroller.last(), QStringLiteral("music: Press Spacebar To Snooze"));
+    EXPECT_EQ(ui.scroller, QStringList { QStringLiteral("music: Press Spacebar To Snooze") });
 }
 
 TEST_F(FilePlayerTest, FillsEmptyPlaybackSettings)
