@@ -21,6 +21,8 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils xdotool trayer
   # the accessibility bus the end-to-end tests drive the program through, and the menu entry's check
   at-spi2-core python3-pyatspi desktop-file-utils
+  # the desktop's lock setting the screen-lock check reads
+  libglib2.0-bin
 )
 
 # One question to dpkg for all of them; a package it does not know is missing too.

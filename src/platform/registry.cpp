@@ -2,6 +2,11 @@
 
 #include "platform/autostart.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -9,6 +14,9 @@
 #include <QUrl>
 
 #include <memory>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcScreenLock, "solvane.screenlock", QtWarningMsg)
 
 namespace Registry {
 const QString kRunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
@@ -22,6 +30,8 @@ QString iniStorePath()
 }
 
 namespace {
+
+constexpr int kLockCheckTimeoutMs = 5000;
 
 enum class Place { RunEntries, ScreenLock, ReadOnly, Ini };
 
@@ -90,16 +100,56 @@ QString commandLineOf(const QStringList& command)
     return parts.join(QLatin1Char(' '));
 }
 
-const QStringList kLockSettingArguments { QStringLiteral("get"),
-    QStringLiteral("org.gnome.desktop.screensaver"), QStringLiteral("lock-enabled") };
+// A desktop's screen locker: the service it keeps on the session bus while it runs, and the
+// desktop's own setting that makes it lock (a program that prints "true" or "false").
+struct ScreenLocker {
+    const char* desktop; // as XDG_CURRENT_DESKTOP names it
+    const char* service;
+    QStringList programs; // the first one found is run
+    QStringList arguments;
+};
 
-// gsettings' answer as the registry value reads: "1", "0", or nothing when it is unknown.
-QVariant lockValueOf(const QProcess& process)
+const std::vector<ScreenLocker>& screenLockers()
+{
+    static const std::vector<ScreenLocker> lockers {
+        { "GNOME", "org.gnome.ScreenSaver", { QStringLiteral("gsettings") },
+            { QStringLiteral("get"), QStringLiteral("org.gnome.desktop.screensaver"),
+                QStringLiteral("lock-enabled") } },
+        { "X-Cinnamon", "org.cinnamon.ScreenSaver", { QStringLiteral("gsettings") },
+            { QStringLiteral("get"), QStringLiteral("org.cinnamon.desktop.screensaver"),
+                QStringLiteral("lock-enabled") } },
+        { "MATE", "org.mate.ScreenSaver", { QStringLiteral("gsettings") },
+            { QStringLiteral("get"), QStringLiteral("org.mate.screensaver"),
+                QStringLiteral("lock-enabled") } },
+        { "KDE", "org.freedesktop.ScreenSaver",
+            { QStringLiteral("kreadconfig6"), QStringLiteral("kreadconfig5") },
+            { QStringLiteral("--file"), QStringLiteral("kscreenlockerrc"), QStringLiteral("--group"),
+                QStringLiteral("Daemon"), QStringLiteral("--key"), QStringLiteral("Autolock"),
+                QStringLiteral("--default"), QStringLiteral("true") } },
+    };
+    return lockers;
+}
+
+// The locker of the desktop this session runs ("ubuntu:GNOME" names two desktops), if known.
+const ScreenLocker* lockerOfThisSession()
+{
+    const QStringList desktops
+        = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& desktop : desktops) {
+        for (const ScreenLocker& locker : screenLockers()) {
+            if (desktop.compare(QLatin1String(locker.desktop), Qt::CaseInsensitive) == 0)
+                return &locker;
+        }
+    }
+    return nullptr;
+}
+
+// The setting's answer as the registry value reads: "1", "0", or nothing when it is unknown.
+QString lockValueOf(QProcess& process)
 {
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
-    const QString answer
-        = QString::fromUtf8(const_cast<QProcess&>(process).readAllStandardOutput()).trimmed();
+    const QString answer = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     if (answer == QLatin1String("true"))
         return QStringLiteral("1");
     if (answer == QLatin1String("false"))
@@ -107,51 +157,102 @@ QVariant lockValueOf(const QProcess& process)
     return {};
 }
 
-QVariant screenLockEnabled()
+// The last answer of the check, for the registry value.
+QVariant g_lastLockAnswer;
+
+using LockAnswer = std::function<void(const QString& secure, const QString& why)>;
+
+// Runs the desktop's setting program without waiting for it.
+void readLockSetting(QObject* context, const ScreenLocker& locker, const LockAnswer& finish)
 {
-    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty())
-        return {};
-    QProcess process;
-    process.start(gsettings, kLockSettingArguments);
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
+    QString program;
+    for (const QString& name : locker.programs) {
+        program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty())
+            break;
     }
-    return lockValueOf(process);
+    if (program.isEmpty()) {
+        finish(QString(),
+            QStringLiteral("no program to read the lock setting of ") + QLatin1String(locker.desktop));
+        return;
+    }
+    auto* process = new QProcess(context);
+    auto done = std::make_shared<bool>(false);
+    const auto end = [process, done, finish](const QString& value, const QString& why) {
+        if (*done)
+            return;
+        *done = true;
+        finish(value, why);
+        process->deleteLater();
+    };
+    const QString service = QLatin1String(locker.service);
+    QObject::connect(process, &QProcess::finished, process, [process, end, service] {
+        const QString value = lockValueOf(*process);
+        if (value.isEmpty())
+            end(value, QStringLiteral("the lock setting could not be read"));
+        else
+            end(value,
+                service
+                    + (value == QLatin1String("1") ? QStringLiteral(" runs and the lock setting is on")
+                                                   : QStringLiteral(" runs and the lock setting is off")));
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [end](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end(QString(), QStringLiteral("the lock setting could not be read"));
+    });
+    // A settings daemon that does not answer leaves the setting unknown.
+    QTimer::singleShot(kLockCheckTimeoutMs, process, [process, end] {
+        process->kill();
+        end(QString(), QStringLiteral("the lock setting did not answer"));
+    });
+    process->start(program, locker.arguments);
 }
 
 }
 
 void readScreenLockLater(QObject* context, std::function<void(const QString& secure)> answered)
 {
-    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty()) {
-        QTimer::singleShot(0, context, [answered] { answered(QString()); });
+    readScreenLockLater(context, std::move(answered), QDBusConnection::sessionBus());
+}
+
+void readScreenLockLater(
+    QObject* context, std::function<void(const QString& secure)> answered, const QDBusConnection& bus)
+{
+    const LockAnswer finish = [answered](const QString& secure, const QString& why) {
+        qCInfo(lcScreenLock).noquote()
+            << "screen lock:" << (secure.isEmpty() ? QStringLiteral("unknown") : secure) << "-" << why;
+        g_lastLockAnswer = secure.isEmpty() ? QVariant() : QVariant(secure);
+        answered(secure);
+    };
+    const ScreenLocker* locker = lockerOfThisSession();
+    if (!locker || !bus.isConnected()) {
+        const QString why = locker ? QStringLiteral("no session bus")
+                                   : QStringLiteral("no screen locker known for the desktop \"%1\"")
+                                         .arg(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+        QTimer::singleShot(0, context, [finish, why] { finish(QString(), why); });
         return;
     }
-    auto* process = new QProcess(context);
-    auto done = std::make_shared<bool>(false);
-    const auto finish = [process, done, answered](const QString& value) {
-        if (*done)
+    // The desktop's own setting counts only while its locker runs: the setting may be installed
+    // (and on) in a session that locks nothing.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("NameHasOwner"));
+    ask << QString::fromLatin1(locker->service);
+    auto* watch = new QDBusPendingCallWatcher(bus.asyncCall(ask, kLockCheckTimeoutMs), context);
+    QObject::connect(watch, &QDBusPendingCallWatcher::finished, context, [context, watch, locker, finish] {
+        watch->deleteLater();
+        const QDBusPendingReply<bool> running = *watch;
+        if (running.isError()) {
+            finish(QString(), QStringLiteral("the session bus did not answer: ") + running.error().message());
             return;
-        *done = true;
-        answered(value);
-        process->deleteLater();
-    };
-    QObject::connect(process, &QProcess::finished, process,
-        [process, finish] { finish(lockValueOf(*process).toString()); });
-    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finish(QString());
+        }
+        if (!running.value()) {
+            finish(QStringLiteral("0"),
+                QStringLiteral("no %1 on the session bus").arg(QLatin1String(locker->service)));
+            return;
+        }
+        readLockSetting(context, *locker, finish);
     });
-    // A settings daemon that does not answer leaves the setting unknown.
-    QTimer::singleShot(5000, process, [process, finish] {
-        process->kill();
-        finish(QString());
-    });
-    process->start(gsettings, kLockSettingArguments);
 }
 
 bool WriteRegString(RegRoot root, const QString& subkey, const QString& name, const QString& text)
@@ -209,7 +310,7 @@ QVariant ReadRegValue(RegRoot root, const QString& subkey, const QString& name)
         return commandLineOf(*command);
     }
     case Place::ScreenLock:
-        return screenLockEnabled();
+        return g_lastLockAnswer;
     case Place::ReadOnly:
         return {};
     case Place::Ini: {

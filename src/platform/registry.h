@@ -5,14 +5,16 @@
 
 #include <functional>
 
+class QDBusConnection;
 class QObject;
 
 // The few registry values the program uses, kept where a Linux desktop keeps them:
 // - the Run key ("Software\Microsoft\Windows\CurrentVersion\Run", under the machine or the
 //   user root) is the user's start-at-login entries: value "Solvane" is autostart/solvane.desktop,
 //   its data the command line the entry runs;
-// - "Control Panel\Desktop" "ScreenSaverIsSecure" (read only) is the desktop's lock-on-screen-
-//   saver setting, "1" or "0", empty when it cannot be told;
+// - "Control Panel\Desktop" "ScreenSaverIsSecure" (read only) tells whether the screen locker of
+//   the running desktop will lock the screen: "1" or "0" as readScreenLockLater last found it,
+//   empty before it has answered or when it cannot be told;
 // - anything else is a value of a small INI store, <config>/solvane/registry.ini.
 // Key paths and value names are compared without regard to case, as the registry does.
 enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
@@ -27,12 +29,18 @@ bool DeleteRegValue(RegRoot root, const QString& subkey, const QString& name);
 QVariant ReadRegValue(RegRoot root, const QString& subkey, const QString& name);
 
 namespace Registry {
-extern const QString kRunKey;
-extern const QString kDesktopKey;
-QString iniStorePath();
+extern const QString kRunKey; // the start-at-login entries
+extern const QString kDesktopKey; // the desktop's settings ("ScreenSaverIsSecure")
+QString iniStorePath(); // the INI store of every other value
 }
 
-// The desktop's lock-on-screen-saver setting as "ScreenSaverIsSecure" reads ("1", "0", or empty
-// when unknown), asked without waiting: `answered` runs on context's thread once the desktop's
-// settings tool has answered, or after 5 s with an empty text.
+// Whether the screen locker of the running desktop (XDG_CURRENT_DESKTOP) will lock the screen, as
+// "ScreenSaverIsSecure" reads: "1" when its screen-saver service is on the session bus and the
+// desktop's own lock setting is on, "0" when the service is not there or the setting is off,
+// empty when it cannot be told (a desktop this program does not know, no bus, no answer).
+// Asked without waiting: `answered` runs on context's thread once the bus and the desktop's
+// settings tool have answered, each within 5 s.
 void readScreenLockLater(QObject* context, std::function<void(const QString& secure)> answered);
+// The same on a given bus, for tests.
+void readScreenLockLater(
+    QObject* context, std::function<void(const QString& secure)> answered, const QDBusConnection& bus);

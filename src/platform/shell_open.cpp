@@ -39,6 +39,18 @@ bool open(const QUrl& url)
     return desktop.open(url);
 }
 
+QString failureText(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.isLocalFile())
+        return QStringLiteral("No web browser could be started to show this page:\n%1")
+            .arg(url.toLocalFile());
+    if (scheme == QLatin1String("mailto"))
+        return QStringLiteral("No e-mail program could be started to write to:\n%1").arg(url.path());
+    return QStringLiteral("No web browser could be started to open:\n%1")
+        .arg(url.toDisplayString(QUrl::RemoveUserInfo));
+}
+
 void install(Opener* opener)
 {
     g_opener = opener;

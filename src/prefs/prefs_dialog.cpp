@@ -52,11 +52,12 @@ constexpr int kFullHeight = 639;
 
 }
 
-PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* parent)
-    : QDialog(parent,
+PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* mainWindow)
+    : QDialog(nullptr,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_host(host)
+    , m_mainWindow(mainWindow)
     , m_tabs(new QTabBar(this))
     , m_stack(new QStackedWidget(this))
     , m_panel(new SoundPanel(host))
@@ -283,7 +284,7 @@ void PrefsDialog::WrapASetup()
     const QStringList notTaken = m_wakeUp->timesNotTaken(state);
     if (!notTaken.isEmpty())
         m_host.showMessage(
-            parentWidget(), kHoursExceed + QStringLiteral("\n\n") + notTaken.join(QLatin1Char('\n')));
+            noticeParent(), kHoursExceed + QStringLiteral("\n\n") + notTaken.join(QLatin1Char('\n')));
     m_host.showMainWindow();
 
     // Asked before anything is taken over, so that what is saved is the answer.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 
@@ -19,6 +20,8 @@ class WakeUpPage;
 // The preferences dialog "Solvane Setup": six tabs over one page area, the shared sound panel
 // on the tabs that own a sound slot, and the OK button. Modeless. Esc only hides it; OK and the
 // close box commit every setting and unload it.
+// The dialog is a window of its own, not a child of the main window: a chooser or a question that
+// waits on the dialog then holds up the dialog alone, and Stop, Snooze and Play stay in reach.
 class PrefsDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +35,8 @@ public:
         TabCount
     };
 
-    explicit PrefsDialog(PrefsHost& host, QWidget* parent = nullptr);
+    // mainWindow: where the dialog's notices are shown; it is not the dialog's parent.
+    explicit PrefsDialog(PrefsHost& host, QWidget* mainWindow = nullptr);
     ~PrefsDialog() override;
 
     // Fills every control from the state and shows the tab PreferencesTab names.
@@ -72,8 +76,10 @@ private:
     void finishCommit();
     void ShowFull_Click();
     void updateClock();
+    QWidget* noticeParent() const { return m_mainWindow; }
 
     PrefsHost& m_host;
+    QPointer<QWidget> m_mainWindow;
     int m_curOng = 0;
     bool m_unloaded = false;
     bool m_askingActivate = false; // the commit waits for the "Activate Alarm?" answer

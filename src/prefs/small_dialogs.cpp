@@ -6,6 +6,7 @@
 #include "core/program_folder.h"
 #include "core/settings_store.h"
 #include "core/support_contact.h"
+#include "platform/shell_open.h"
 #include "prefs/prefs_host.h"
 
 #include <QCheckBox>
@@ -35,6 +36,14 @@ QPushButton* linkButton(const QString& text, int pointSize, QWidget* parent)
     return b;
 }
 
+// Opens an address; when no program of the desktop could be started for it, the person is told
+// beside the window, without waiting for an answer.
+void openOrSay(PrefsHost& host, QWidget* window, const QUrl& url)
+{
+    if (!host.openPage(url))
+        host.showMessage(window, ShellOpen::failureText(url));
+}
+
 QLabel* textLabel(const QString& text, QWidget* parent, const QString& style = QString())
 {
     auto* l = new QLabel(text, parent);
@@ -58,7 +67,7 @@ QPoint quickReferencePosition(const QRect& screen, const QSize& window, const QR
 }
 
 QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_host(host)
     , m_tips(new QCheckBox(QStringLiteral("Show help tips when mousing over buttons"), this))
 {
@@ -108,7 +117,7 @@ QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
     connect(fullHelp, &QPushButton::clicked, this, &QuickReference::FullHelp_Click);
     connect(checklist, &QPushButton::clicked, this, &QuickReference::SMChecklist_Click);
     connect(report, &QPushButton::clicked, this, &QuickReference::AlarmTS_Click);
-    connect(m_tips, &QCheckBox::clicked, this,
+    connect(m_tips, &QCheckBox::toggled, this,
         [](bool on) { AppState::instance().settings.TipsOn = on ? 1 : 0; });
     connect(close, &QPushButton::clicked, this, &QuickReference::reject);
 
@@ -121,7 +130,7 @@ QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
 
 void QuickReference::FullHelp_Click()
 {
-    m_host.openPage(QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm"))));
+    openOrSay(m_host, this, QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm"))));
 }
 
 void QuickReference::SMChecklist_Click()
@@ -137,7 +146,7 @@ void QuickReference::mailSupport()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("Subject"), QStringLiteral("Solvane - help"));
     url.setQuery(query);
-    m_host.openPage(url);
+    openOrSay(m_host, this, url);
 }
 
 void QuickReference::AlarmTS_Click()
@@ -261,25 +270,25 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
     l->addWidget(heading);
     l->addWidget(textLabel(
         QStringLiteral(
-            "Solvane has detected that your screen saver is currently password-protected. This will "
-            "cause Solvane to malfunction since, in the morning, your screen saver will have had time "
-            "to launch and your computer will become frozen until someone types the password - but "
-            "you'll be sleeping! Thus, it is necessary for you to disable that password in order to "
-            "use Solvane. If you don't know how to do this, click the button below for a step-by-step "
-            "guide on how to remove that option:"),
+            "Solvane has detected that your screen saver locks the screen, and only your password "
+            "unlocks it. A locked screen does not stop the alarm from ringing, but in the morning you "
+            "cannot reach Solvane's Stop button, nor snooze with the space bar, until you have typed "
+            "that password - half asleep, with the alarm ringing! Thus, it is best to turn off the "
+            "automatic screen lock in order to use Solvane. If you don't know how to do this, click "
+            "the button below for a step-by-step guide on how to remove that option:"),
         this));
     l->addWidget(howTo, 0, Qt::AlignHCenter);
     l->addStretch(1);
     l->addWidget(m_dontShow);
     l->addWidget(m_close, 0, Qt::AlignRight);
 
-    connect(howTo, &QPushButton::clicked, this, [&host] {
+    connect(howTo, &QPushButton::clicked, this, [this, &host] {
         QUrl page = QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm")));
         page.setFragment(QStringLiteral("screenlock"));
-        host.openPage(page);
+        openOrSay(host, this, page);
     });
     connect(
-        m_dontShow, &QCheckBox::clicked, this, [](bool on) { AppState::instance().settings.vDontShow = on; });
+        m_dontShow, &QCheckBox::toggled, this, [](bool on) { AppState::instance().settings.vDontShow = on; });
     connect(m_close, &QPushButton::clicked, this, [this] {
         m_closing = true;
         close();

@@ -15,6 +15,8 @@ QPoint quickReferencePosition(const QRect& screen, const QSize& window, const QR
 
 // The "Quick reference" window of the "?" button: the help page, the sleep-mode checklist, the
 // support address, the alarm problem report and the help-tips switch. Closing it saves.
+// A window of its own beside the main window, not its child: the report's question waits on this
+// window alone.
 class QuickReference final : public QDialog {
     Q_OBJECT
 public:

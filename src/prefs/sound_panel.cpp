@@ -34,6 +34,8 @@ const QString kMusicFilter = QStringLiteral("Music files (*.mp3)") + QChar(u'\0'
     + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral(",Midi files (*.mid)") + QChar(u'\0')
     + QStringLiteral("*.mid") + QChar(u'\0');
 
+const QString kNoPreviewWhileRinging = QStringLiteral("No preview while an alarm rings or is snoozed.");
+
 }
 
 SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
@@ -44,6 +46,7 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     , m_select(new QPushButton(QStringLiteral("Select File"), this))
     , m_selLab(new QLabel(QStringLiteral("Currently selected:"), this))
     , m_fileVis(new QLabel(QStringLiteral("None selected yet..."), this))
+    , m_previewNote(new QLabel(kNoPreviewWhileRinging, this))
     , m_slider(new QSlider(Qt::Vertical, this))
     , m_fadeIn(new QCheckBox(QStringLiteral("Fade-in"), this))
     , m_timeOut(new QCheckBox(QStringLiteral("Timeout after:"), this))
@@ -59,6 +62,10 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     m_select->setAccessibleName(m_select->text());
     m_fileVis->setWordWrap(true);
     m_fileVis->setAccessibleName(QStringLiteral("Currently selected:"));
+    m_previewNote->setObjectName(QStringLiteral("PreviewNote"));
+    m_previewNote->setAccessibleName(kNoPreviewWhileRinging);
+    m_previewNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_previewNote->hide();
     m_slider->setRange(0, PrefsFields::kSliderSpan);
     m_slider->setPageStep(PrefsFields::kSliderSpan / 10);
     m_slider->setAccessibleName(QStringLiteral("Volume"));
@@ -85,6 +92,7 @@ SoundPanel::SoundPanel(PrefsHost& host, QWidget* parent)
     m_presets->setTextElideMode(Qt::ElideRight);
     auto* left = new QVBoxLayout;
     left->addWidget(m_presets, 1);
+    left->addWidget(m_previewNote);
     auto* right = new QVBoxLayout;
     right->addWidget(m_select);
     right->addWidget(m_selLab);
@@ -211,6 +219,7 @@ void SoundPanel::loadSlot(AppState& state, int slot, const QString& title)
     SettingsRecord& rec = state.record;
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+    m_previewNote->hide();
     {
         const QSignalBlocker b(m_slider);
         m_slider->setValue(PrefsFields::sliderPosition(rec.volume[m_slot]));
@@ -261,9 +270,20 @@ void SoundPanel::Presets_Click(int row)
         rec.presetFile[m_slot] = r.file;
         m_selLab->hide();
         m_fileVis->hide();
-        m_host.playPreview(r.file, rec.volume[m_slot]);
+        previewPreset(r.file, rec.volume[m_slot]);
     }
     DisplayVisFile();
+}
+
+// A preview takes over the player and marks the sound as stopped, so that its end does not
+// replay it. Over a ringing or snoozed alarm that would silence the alarm for good, past its
+// question: the preset is still chosen, and only its preview is left out.
+void SoundPanel::previewPreset(const QString& file, qint32 volume)
+{
+    const bool alarmGoesOn = AppState::instance().AlarmState != 0;
+    m_previewNote->setVisible(alarmGoesOn);
+    if (!alarmGoesOn)
+        m_host.playPreview(file, volume);
 }
 
 void SoundPanel::ASelectFile_Click()

@@ -60,6 +60,7 @@ protected:
 
 private:
     void DisplayVisFile();
+    void previewPreset(const QString& file, qint32 volume);
     void showSelectButton(const QString& kind);
     void selectRowQuietly(int row);
     int rowOfKind(const QString& kind, const QString& file) const;
@@ -76,6 +77,7 @@ private:
     QPushButton* m_select;
     QLabel* m_selLab;
     QLabel* m_fileVis;
+    QLabel* m_previewNote;
     QSlider* m_slider;
     QCheckBox* m_fadeIn;
     QCheckBox* m_timeOut;

@@ -10,6 +10,7 @@
 #include "shell/skin_layout.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -243,6 +244,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &MainWindow::runTimer1Now);
 
     messageBox = [this](const QString& text) { openNotice(this, text); };
+
+    // The window starts out centred: the first run's wizard saves its position before the
+    // start-up places it, and every later start takes that position back.
+    Centrer();
 }
 
 int MainWindow::msUntilNextTimer1Tick(const QDateTime& now, bool everySecond)
@@ -323,7 +328,10 @@ void MainWindow::Centrer()
 {
     trapped(QStringLiteral("Centrer"), [&](int& line) {
         line = 1;
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        // On the screen the person works on, the one that holds the pointer.
+        QScreen* s = QGuiApplication::screenAt(QCursor::pos());
+        if (!s)
+            s = QGuiApplication::primaryScreen();
         if (!s)
             return;
         const QRect g = s->geometry();

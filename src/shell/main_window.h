@@ -36,6 +36,7 @@ public:
 
     // Shape, rescaling and centring, run once at start before the window is first shown.
     void RepositionControls();
+    // Centres the window on the screen that holds the pointer.
     void Centrer();
 
     // The LED clock.

@@ -5,7 +5,6 @@
 #include "core/program_folder.h"
 #include "core/settings_store.h"
 #include "core/support_contact.h"
-#include "core/ui_port.h"
 #include "platform/network_settings.h"
 #include "platform/shell_open.h"
 #include "shell/alarm_clock.h"
@@ -28,6 +27,12 @@ void ProgramWizardHost::playDefaultSound()
 
 void ProgramWizardHost::revive()
 {
+    // Back from the test's standby before the wizard's end: the main window has not been started
+    // yet, so only the system is told that it is in use; the window comes with the wizard's end.
+    if (AppState::instance().FirstSetupRunning) {
+        m_clock.power().declareSystemInUse();
+        return;
+    }
     m_clock.engine().Revive();
 }
 
@@ -69,9 +74,10 @@ void ProgramWizardHost::quitProgram()
 
 void ProgramWizardHost::openProgramPage(const QString& fileName)
 {
-    if (!ShellOpen::open(QUrl::fromLocalFile(ProgramFolder::file(fileName))))
-        UiPort::instance().addLabMess(
-            QStringLiteral("Solvane could not open %1").arg(fileName), QStringLiteral("alert"));
+    // The main window is not up while the wizard runs: the wizard's own notice says it.
+    const QUrl page = QUrl::fromLocalFile(ProgramFolder::file(fileName));
+    if (!ShellOpen::open(page))
+        showNotice(ShellOpen::failureText(page), {});
 }
 
 void ProgramWizardHost::openNetworkSettings()

@@ -38,7 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -863,6 +865,43 @@ TEST_F(PrefsDialogTest, ClickingTheSelectedPresetPlaysItAgain)
     EXPECT_EQ(host.previews.size(), 3);
 }
 
+// A preview takes over the player and marks the sound as stopped: over a ringing or snoozed
+// alarm it is refused with a word on the panel, and the alarm is left as it is.
+TEST_F(PrefsDialogTest, APresetClickedWhileAnAlarmRingsOrIsSnoozedIsNotPreviewed)
+{
+    struct Case {
+        int alarmState;
+        bool previewed;
+    };
+    const Case cases[] = { { 1, false }, { 2, false }, { 0, true } };
+    AppState& s = AppState::instance();
+    PrefsDialog* d = open();
+    SoundPanel* p = d->soundPanel();
+    std::vector<int> presetRows;
+    for (int i = 0; i < int(p->rows().size()); ++i)
+        if (p->rows()[i].kind == SoundKind::Preset)
+            presetRows.push_back(i);
+    ASSERT_GE(presetRows.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.alarmState);
+        s.AlarmState = c.alarmState;
+        s.AlarmStopped = false;
+        host.previews.clear();
+        const int row = presetRows[i];
+        const QRect r = p->presets()->visualItemRect(p->presets()->item(row));
+        QTest::mouseClick(p->presets()->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(host.previews.size(), c.previewed ? 1 : 0);
+        EXPECT_EQ(s.AlarmState, c.alarmState) << "the alarm goes on as it was";
+        EXPECT_FALSE(s.AlarmStopped);
+        const QLabel* note = p->findChild<QLabel*>(QStringLiteral("PreviewNote"));
+        EXPECT_EQ(note && note->isVisible(), !c.previewed) << "the word on the panel";
+        // The preset is chosen all the same.
+        EXPECT_EQ(s.record.soundKind[1], SoundKind::Preset);
+        EXPECT_EQ(s.record.presetFile[1], p->rows()[row].file);
+    }
+    s.AlarmState = 0;
+}
 }
 
 namespace {

@@ -41,7 +41,7 @@ public:
     bool openPage(const QUrl& url) override
     {
         pages << url;
-        return true;
+        return pagesOpen;
     }
     void chooseFile(QWidget*, const QString& filter, bool executablesOnly,
         std::function<void(const QString&)> chosen) override
@@ -59,6 +59,7 @@ public:
     }
 
     bool answerYes = true;
+    bool pagesOpen = true; // false: no browser or mail program can be started
     // The questions wait for the test to answer them from `held`, as a box waits for the user.
     bool holdAnswers = false;
     std::vector<std::function<void(bool)>> held;
