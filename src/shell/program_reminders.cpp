@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/trap.h"
 #include "platform/clock.h"
+#include "reminders/countdown_box.h"
 #include "reminders/reminder_display_window.h"
 #include "reminders/reminder_list.h"
 #include "reminders/set_reminder_window.h"
@@ -12,7 +13,6 @@
 
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
@@ -129,14 +129,7 @@ void ProgramReminders::SetterTimer()
         line = 2;
         // The box lets the scheduler and the ringing go on while it waits for its answer.
         if (!m_countdownBox) {
-            m_countdownBox = new QInputDialog;
-            m_countdownBox->setAttribute(Qt::WA_DeleteOnClose);
-            m_countdownBox->setWindowTitle(Countdown::title());
-            m_countdownBox->setLabelText(Countdown::prompt());
-            m_countdownBox->setInputMode(QInputDialog::TextInput);
-            m_countdownBox->setAccessibleName(Countdown::title());
-            if (auto* edit = m_countdownBox->findChild<QLineEdit*>())
-                edit->setAccessibleName(QStringLiteral("Countdown minutes"));
+            m_countdownBox = makeCountdownBox();
             connect(m_countdownBox, &QInputDialog::textValueSelected, this,
                 [this](const QString& answer) { SetterTimer(answer); });
             connect(m_countdownBox, &QDialog::rejected, this, [this] { ResetTimer(); });
