@@ -30,6 +30,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A fixed size with room for every state: the longest message of the checks, what was
+    // understood on a few lines.
+    void fitLongestState();
     void Analang(const QString& text);
     void DispatchRemType();
     void occurrenceClicked(int index);

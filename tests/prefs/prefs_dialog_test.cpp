@@ -19,6 +19,7 @@
 #include "recording_prefs_host.h"
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
+#include "window_fit.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -839,6 +840,9 @@ TEST_F(PrefsDialogTest, NoCaptionIsCutOff)
             EXPECT_GE(d->tabBar()->tabRect(i).width(),
                 d->tabBar()->fontMetrics().horizontalAdvance(d->tabBar()->tabText(i)) + 4)
                 << d->tabBar()->tabText(i).toStdString();
+        // Nor cut by a box it lies in, or by the edge of the dialog.
+        for (const QString& cut : WindowFit::textsCutOff(d))
+            ADD_FAILURE() << "tab " << tab << ": " << cut.toStdString();
     }
 }
 
