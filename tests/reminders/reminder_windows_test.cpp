@@ -259,6 +259,32 @@ TEST_F(ReminderWindows, TheDisplayShowsRingsAndAnswersItsKeys)
     EXPECT_TRUE(putOffFound);
 }
 
+// The window stays loaded between showings: each showing starts from one hour again, whatever
+// the last one was put off by.
+TEST_F(ReminderWindows, EachShowingOffersToPutOffByOneHour)
+{
+    state().AlSetRem = { reminder(u("2025-03-12 3:47:00 PM"), u("first")),
+        reminder(u("2025-03-12 3:47:00 PM"), u("second")) };
+    SaveChanges();
+    LoaderReminders();
+    const QStringList due = state().AlSetSort;
+    ASSERT_EQ(due.size(), 2);
+    ReminderDisplayWindow w(host);
+    w.FireThis(due.at(0));
+    auto* count = byName<QLineEdit>(w, u("Remind me again in..."));
+    auto* unit = byName<QComboBox>(w, u("Remind me again unit"));
+    typeInto(count, u("3"));
+    unit->setCurrentIndex(unit->findText(u("day(s)")));
+    QTest::mouseClick(byName<QAbstractButton>(w, u("Procrastinate")), Qt::LeftButton);
+    ASSERT_FALSE(w.isVisible());
+
+    w.FireThis(due.at(1));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(count->text(), u("1"));
+    EXPECT_EQ(unit->currentText(), u("hour(s)"));
+    EXPECT_EQ(count->selectedText(), u("1"));
+}
+
 TEST_F(ReminderWindows, ABadPutOffCountSaysSoAndChangesNothing)
 {
     state().AlSetRem = { reminder(u("2025-03-12 3:47:00 PM"), u("once")) };
