@@ -733,6 +733,11 @@ TEST_F(PrefsDialogTest, SoundPanelWritesItsSlotAtOnce)
     EXPECT_EQ(s.record.soundKind[1], SoundKind::SingleFile);
     EXPECT_EQ(trimmedSetting(s.record.singleFile[1]), host.fileAnswer);
     EXPECT_EQ(p->selectedLabel()->text(), host.fileAnswer);
+    // One entry per kind of sound file the player plays, each named as it reads.
+    ASSERT_FALSE(host.filters.isEmpty());
+    EXPECT_EQ(host.filters.last(),
+        QStringLiteral("Music files (*.mp3);;Ogg Vorbis files (*.ogg);;Opus files (*.opus);;FLAC files "
+                       "(*.flac);;WAV files (*.wav);;Windows Media (WMA) files (*.wma);;Midi files (*.mid)"));
     host.fileAnswer.clear();
     p->selectButton()->click();
     EXPECT_EQ(trimmedSetting(s.record.singleFile[1]), folder.file(QStringLiteral("SND-Extreme - tada.mp3")))
