@@ -44,6 +44,13 @@ void openOrSay(PrefsHost& host, QWidget* window, const QUrl& url)
         host.showMessage(window, ShellOpen::failureText(url));
 }
 
+// A window of a fixed width, as tall as its text needs there: no empty area under it.
+void fitHeightToWidth(QWidget* window, int width)
+{
+    window->layout()->activate();
+    window->setFixedSize(width, window->layout()->totalHeightForWidth(width));
+}
+
 QLabel* textLabel(const QString& text, QWidget* parent, const QString& style = QString())
 {
     auto* l = new QLabel(text, parent);
@@ -178,7 +185,6 @@ SleepChecklist::SleepChecklist(PrefsHost& host, QWidget* parent)
     setObjectName(QStringLiteral("CHKL"));
     setWindowTitle(QStringLiteral("Solvane Checklist"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(797, 635);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -235,8 +241,9 @@ SleepChecklist::SleepChecklist(PrefsHost& host, QWidget* parent)
         textLabel(QStringLiteral("** This message will stop appearing after a few times... To view it "
                                  "again, click the \"?\" button at any time."),
             this, QStringLiteral("font-style: italic;")));
-    l->addStretch(1);
+    l->addSpacing(l->spacing());
     l->addWidget(m_ok, 0, Qt::AlignHCenter);
+    fitHeightToWidth(this, 797);
 
     connect(m_ok, &QPushButton::clicked, this, [this, &host] {
         hide();
@@ -253,7 +260,6 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Alert"));
     setWindowTitle(QStringLiteral("Solvane Alert"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(446, 375);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -278,9 +284,10 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
             "the button below for a step-by-step guide on how to remove that option:"),
         this));
     l->addWidget(howTo, 0, Qt::AlignHCenter);
-    l->addStretch(1);
+    l->addSpacing(l->spacing());
     l->addWidget(m_dontShow);
     l->addWidget(m_close, 0, Qt::AlignRight);
+    fitHeightToWidth(this, 446);
 
     connect(howTo, &QPushButton::clicked, this, [this, &host] {
         QUrl page = QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm")));

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -200,12 +201,19 @@ TEST_F(WindowScreenshots, TheSmallDialogs)
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
             continue;
-        if (qobject_cast<QuickReference*>(w))
+        if (qobject_cast<QuickReference*>(w)) {
             look(w, QStringLiteral("quick-reference"));
-        else if (qobject_cast<SleepChecklist*>(w))
+            continue;
+        }
+        if (qobject_cast<SleepChecklist*>(w))
             look(w, QStringLiteral("sleep-mode-checklist"));
         else if (qobject_cast<ScreenSaverAlert*>(w))
             look(w, QStringLiteral("screen-saver-alert"));
+        else
+            continue;
+        // No empty area where nothing is drawn: the window is as tall as its text.
+        EXPECT_LE(w->height(), w->layout()->totalHeightForWidth(w->width()))
+            << w->windowTitle().toStdString();
     }
 }
 
