@@ -197,7 +197,7 @@ void SetupWizard::build()
 
     auto* banner = new QLabel(this);
     banner->setPixmap(
-        QPixmap(QStringLiteral(":/skin/banner.svg")).scaledToWidth(496, Qt::SmoothTransformation));
+        QPixmap(QStringLiteral(":/skin/wizard_banner.svg")).scaledToWidth(496, Qt::SmoothTransformation));
     banner->setAccessibleName(QStringLiteral("Solvane"));
     layout->addWidget(banner);
 

@@ -184,6 +184,16 @@ TEST_F(WindowScreenshots, EveryPageOfTheSetupWizard)
     StillWizardHost wizardHost;
     SetupWizard wizard(wizardHost);
     wizard.Form_Load();
+    // Its banner is its own, not the face's "alarm is off" picture.
+    const QLabel* banner = nullptr;
+    for (const QLabel* l : wizard.findChildren<QLabel*>())
+        if (!banner && !l->pixmap().isNull())
+            banner = l;
+    ASSERT_NE(banner, nullptr);
+    const QImage alarmOff = QPixmap(QStringLiteral(":/skin/banner.svg"))
+                                .scaledToWidth(banner->pixmap().width(), Qt::SmoothTransformation)
+                                .toImage();
+    EXPECT_NE(banner->pixmap().toImage().convertToFormat(alarmOff.format()), alarmOff);
     using namespace WizardSteps;
     for (const QString& step : LiveSteps) {
         wizard.setStep(step);
