@@ -223,6 +223,9 @@ void SetReminderWindow::showFields(const ReminderLine::Fields& f)
     const QSignalBlocker b1(m_remRepeat);
     const QSignalBlocker b2(m_reMonth);
     const QSignalBlocker b3(m_remDay);
+    // Fields shown are no choice of the user's: the occurrence they show does not pick a repeat
+    // over the one shown with it.
+    const QSignalBlocker b4(m_fixed->group());
     m_remYear->setText(f.year);
     m_reMonth->setEditText(f.month);
     m_remDay->setEditText(f.day);

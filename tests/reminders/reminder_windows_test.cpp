@@ -185,6 +185,23 @@ TEST_F(ReminderWindows, ChoosingReoccurringPicksTheFirstRepeatAndItsFields)
     }
 }
 
+// A repeating sentence shows its own repeat and date: showing it is no choice of "Reoccurring:",
+// and a date that does not exist stays refused.
+TEST_F(ReminderWindows, ATypedYearlySentenceKeepsItsDateAndOkRefusesOneThatDoesNotExist)
+{
+    SetReminderWindow w(host);
+    showActive(w);
+    // Pasted whole, as a screen reader or the clipboard puts it.
+    byName<QLineEdit>(w, u("Type reminder in natural language here:"))
+        ->setText(u("Each year on June 31 at 10:30pm remind me with the extreme alarm to call grandmother"));
+    EXPECT_TRUE(byName<QRadioButton>(w, u("Reoccurring:"))->isChecked());
+    EXPECT_EQ(byName<QComboBox>(w, u("Day:"))->currentText(), u("31"));
+    QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(byName<QLabel>(w, u("Notice"))->isVisible());
+    EXPECT_TRUE(fileLines().isEmpty());
+}
+
 TEST_F(ReminderWindows, EveryControlHasAnAccessibleName)
 {
     SetReminderWindow set(host);
