@@ -4,16 +4,21 @@
 
 // Where users are sent for help: one address, named by every message that asks the user to get
 // in touch (the reset notice, the missing-file and error messages, the report box, the support
-// e-mail, the tray's error). Kept here and nowhere else; the default stands until something
-// (a packager, a test) sets another.
+// e-mail, the tray's error). Kept here and nowhere else. It is the build's setting
+// (SOLVANE_SUPPORT_ADDRESS), empty unless whoever distributes the program sets one; while it is
+// empty, no message offers a contact.
 namespace SupportContact {
 
+// Empty when none is set.
 QString address();
 // The contact named in messages ("please contact <contact> ..."): the address.
 QString contact();
+bool offered();
+// `before`, the address and `after`; nothing while no address is set.
+QString offer(const QString& before, const QString& after = QString());
 
 void setAddress(const QString& address);
-// Back to the built-in default.
+// Back to the build's setting.
 void reset();
 
 }

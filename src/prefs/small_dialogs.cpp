@@ -115,12 +115,17 @@ QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
     s->addWidget(support);
     s->addWidget(address, 1);
     l->addLayout(s);
+    // Without an address to write to, no line offers one.
+    support->setVisible(SupportContact::offered());
+    address->setVisible(SupportContact::offered());
+    report->setVisible(SupportContact::offered());
     l->addWidget(report);
     l->addWidget(m_tips);
     l->addWidget(close, 0, Qt::AlignRight);
 
-    for (QPushButton* b : { title, version, credit, support, address })
-        connect(b, &QPushButton::clicked, this, &QuickReference::mailSupport);
+    if (SupportContact::offered())
+        for (QPushButton* b : { title, version, credit, support, address })
+            connect(b, &QPushButton::clicked, this, &QuickReference::mailSupport);
     connect(fullHelp, &QPushButton::clicked, this, &QuickReference::FullHelp_Click);
     connect(checklist, &QPushButton::clicked, this, &QuickReference::SMChecklist_Click);
     connect(report, &QPushButton::clicked, this, &QuickReference::AlarmTS_Click);

@@ -347,7 +347,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "AlarmServices", "DisplayCurTime", bool(s.DisplayCurTime) },
         { "AlarmServices", "screenSaverIsSecure", bool(s.screenSaverIsSecure) },
         { "AlarmServices", "showScreenSaverAlert", bool(s.showScreenSaverAlert) },
-        { "AlarmServices", "supportAddress", !s.supportAddress.isEmpty() },
         { "StandbyServices", "power", st.power != nullptr && &standbyServices() == &st },
         { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
         { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },

@@ -5,6 +5,7 @@
 #include "shell/start_sequence.h"
 #include "support/fake_clock.h"
 #include "support/quiet_ui_port.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -114,6 +115,7 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
 
 TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 {
+    const SupportAddressSet address;
     // The counter comes from "news.ini", as at every real start: the state holds the
     // new-program value until the settings are loaded.
     struct Case {
