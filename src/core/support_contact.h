@@ -9,14 +9,16 @@
 // empty, no message offers a contact.
 namespace SupportContact {
 
-// Empty when none is set.
+// The support e-mail address; empty when none is set.
 QString address();
 // The contact named in messages ("please contact <contact> ..."): the address.
 QString contact();
+// Whether an address is set.
 bool offered();
 // `before`, the address and `after`; nothing while no address is set.
 QString offer(const QString& before, const QString& after = QString());
 
+// Sets the address (trimmed); a blank one leaves none.
 void setAddress(const QString& address);
 // Back to the build's setting.
 void reset();
