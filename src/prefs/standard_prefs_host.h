@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class Standby;
+
 // The program's own PrefsHost: the main window through the UI port, the sound side for the
 // preview, the resume timer of the night standby, the page opener and the desktop's choosers.
 // The two calls no lower layer offers are handed in.
@@ -13,7 +15,8 @@ public:
         std::function<void()> enableSchedulerTimer; // starts Timer1
         std::function<void(bool arithmetic)> askTrialQuestion; // the alarm engine's question
     };
-    explicit StandardPrefsHost(Calls calls);
+    // standby: the night standby the resume timer and the standby request go to.
+    StandardPrefsHost(Calls calls, Standby& standby);
 
     void wakeUpDisplayChanged() override;
     void showMainWindow() override;
@@ -35,5 +38,6 @@ public:
 
 private:
     Calls m_calls;
+    Standby& m_standby;
     bool m_previewPlaying = false;
 };

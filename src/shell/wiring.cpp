@@ -4,7 +4,6 @@
 // check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
 #include "shell/wiring.h"
 
-#include "alarm/alarm_services.h"
 #include "alarm/standby.h"
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
@@ -46,7 +45,7 @@ Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
 namespace {
 
 // One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
-// alarmServicesFor) and remove its line here. Every feature is built: none waits.
+// the AlarmHost calls) and remove its line here. Every feature is built: none waits.
 const std::vector<PendingStep> kPendingSteps = {};
 
 bool isPending(const QString& name)
@@ -65,29 +64,10 @@ const std::vector<PendingStep>& pendingSteps()
     return kPendingSteps;
 }
 
-AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
-{
-    AlarmServices s;
-    s.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
-    s.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
-    s.declareSystemInUse = [&clock] { clock.power().declareSystemInUse(); };
-    s.holdAwakeForAlarm = [&clock](bool on) { clock.power().holdAwakeForAlarm(on); };
-    s.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
-    s.screenSaverIsSecure = [] {
-        return ReadRegValue(
-            RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
-            .toString();
-    };
-    // showScreenSaverAlert: the preferences' warning window, connected with the dialog in wire().
-    s.supportAddress = SupportContact::address();
-    // AutoConnection is connected by RunningProgram::wireNews.
-    return s;
-}
-
 RunningProgram::RunningProgram(const QStringList& arguments)
-    : m_clock(m_sv)
+    : m_clock(m_sv, *this, *this)
     , m_port(&m_sv, m_clock.quitSequence())
-    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
+    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
     , m_arguments(arguments)
 {
     wire();
@@ -104,10 +84,70 @@ RunningProgram::~RunningProgram()
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
-    installStandbyServices(nullptr);
     SoundHooks::reset();
     if (&UiPort::instance() == &m_port)
         UiPort::install(nullptr);
+}
+
+void RunningProgram::SetTimer4NextAlarm()
+{
+    m_clock.standby().SetTimer4NextAlarm();
+}
+
+void RunningProgram::PrepareStandBy(bool checkedtoday, bool skipchecks)
+{
+    m_clock.standby().PrepareStandBy(checkedtoday, skipchecks);
+}
+
+QDateTime RunningProgram::armedResumeUtc() const
+{
+    return m_clock.standby().armedResumeUtc();
+}
+
+QDateTime RunningProgram::GetTargTime()
+{
+    return ::GetTargTime();
+}
+
+// The checklist's OK goes on into the standby.
+void RunningProgram::showSleepChecklist()
+{
+    ::showSleepChecklist(*m_prefsHost, &m_sv);
+}
+
+void RunningProgram::declareSystemInUse()
+{
+    m_clock.power().declareSystemInUse();
+}
+
+void RunningProgram::holdAwakeForAlarm(bool on)
+{
+    m_clock.power().holdAwakeForAlarm(on);
+}
+
+void RunningProgram::ResetTimer()
+{
+    m_reminders->ResetTimer();
+}
+
+void RunningProgram::AutoConnection()
+{
+    m_news->AutoConnection();
+}
+
+void RunningProgram::DisplayCurTime()
+{
+    m_sv.DisplayCurTime();
+}
+
+void RunningProgram::showScreenSaverAlert()
+{
+    ::showScreenSaverAlert(*m_prefsHost, &m_sv);
+}
+
+QString RunningProgram::supportAddress() const
+{
+    return SupportContact::address();
 }
 
 void RunningProgram::wire()
@@ -124,8 +164,11 @@ void RunningProgram::wire()
     a.StopperAlarme = [&engine] { engine.StopperAlarme(); };
     a.SnoozerAlarme = [&engine] { engine.SnoozerAlarme(); };
     a.DoPlayButton = [&engine] { engine.DoPlayButton(); };
-    a.UnclogWaitableTimer = [] { UnclogWaitableTimer(); };
-    a.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
+    Standby& standby = clock.standby();
+    a.UnclogWaitableTimer = [&standby] { standby.UnclogWaitableTimer(); };
+    a.PrepareStandBy = [&standby](bool checkedtoday, bool skipchecks) {
+        standby.PrepareStandBy(checkedtoday, skipchecks);
+    };
     a.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
         return ChangeAlarm(increment, fromtime, shiftCode);
     };
@@ -139,13 +182,15 @@ void RunningProgram::wire()
 
     // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
     // wake-up labels) calls this one function; the quit commits an open dialog before it saves.
-    m_prefsHost = std::make_unique<StandardPrefsHost>(StandardPrefsHost::Calls {
-        [&sv] {
-            sv.Timer1.start();
-            sv.rearmTimer1();
+    m_prefsHost = std::make_unique<StandardPrefsHost>(
+        StandardPrefsHost::Calls {
+            [&sv] {
+                sv.Timer1.start();
+                sv.rearmTimer1();
+            },
+            [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
         },
-        [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
-    });
+        clock.standby());
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
     Preferences& prefs = *m_prefs;
     const std::function<void()> MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
@@ -157,7 +202,6 @@ void RunningProgram::wire()
     // The test-mode Playlists tab.
     PlaylistsPage::plugIn();
     a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
-    engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
     // The start-up's steps.
     TrayIcon& tray = clock.tray();
@@ -170,27 +214,17 @@ void RunningProgram::wire()
     // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
     // answer at login); the check runs with the answer.
     m_hooks.TestSSaver = [&engine, &sv] {
-        readScreenLockLater(&sv, [&engine](const QString& secure) {
-            engine.services().screenSaverIsSecure = [secure] { return secure; };
-            engine.TestSSaver();
-        });
+        readScreenLockLater(&sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
     };
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
     m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
     m_hooks.Setup = [this] {
         if (!m_wizard)
-            m_wizard = new SetupWizard(*m_wizardHost);
+            m_wizard = new SetupWizard(*m_wizardHost, m_clock.standby());
         m_wizard->Form_Load();
     };
 
-    // Standby and timed resume.
-    StandbyServices& standby = clock.standby();
-    standby.power = &clock.power();
-    standby.resumeTimer = &clock.resumeTimer();
-    standby.GetTargTime = [] { return GetTargTime(); };
-    // The checklist's OK goes on into the standby.
-    standby.showSleepChecklist = [&sv, &prefsHost] { showSleepChecklist(prefsHost, &sv); };
-    installStandbyServices(&standby);
+    // Timed resume.
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
     QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this, &clock] {
         runTimer1Tick(m_sv, m_hooks);
@@ -216,7 +250,6 @@ void RunningProgram::wireNews()
     AlarmEngine& engine = m_clock.engine();
     m_news = std::make_unique<NewsServices>(engine);
     NewsServices* news = m_news.get();
-    engine.services().AutoConnection = [news] { news->AutoConnection(); };
     // A stop ends the newspapers' waits at once, not at the end of their slice.
     MainWindowActions& a = m_clock.actions();
     a.StopperAlarme = [stop = a.StopperAlarme, news] {
@@ -242,29 +275,20 @@ void RunningProgram::wireReminders()
 {
     ProgramReminders& r = *m_reminders;
     MainWindowActions& a = m_clock.actions();
-    AlarmServices& s = m_clock.engine().services();
 
     m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
     m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
-
-    s.EstimerRem = [&r](const QString& item) { return r.EstimerRem(item); };
-    s.FireThis = [&r](const QString& item) { r.FireThis(item); };
-    s.FiredRems = [&r] { return r.FiredRems(); };
-    s.ClasserRems = [&r] { r.ClasserRems(); };
-    // A stop of a reminder's own sound leaves the countdown running; any other stop resets it.
-    s.ResetTimer = [&r] {
-        if (!r.keepsCountdown())
-            r.ResetTimer();
-    };
 
     a.newReminder = [&r] { r.newReminder(); };
     a.SetterTimer = [&r] { r.SetterTimer(); };
     a.ResetTimer = [&r] { r.ResetTimer(); };
 
     // The preferences' Reminders tab lists the sorted reminders again whenever they change.
-    PrefsPages::setFactory(PrefsPages::Reminders, [&r](PrefsHost&) -> SettingsPage* {
-        auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
-        QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+    ReminderAlarms& alarms = m_clock.reminders();
+    PrefsPages::setFactory(PrefsPages::Reminders, [&alarms](PrefsHost&) -> SettingsPage* {
+        auto* page = new RemindersTab(
+            { [&alarms] { alarms.newReminder(); }, [&alarms] { alarms.remindersChanged(); } });
+        QObject::connect(&alarms, &ReminderAlarms::listChanged, page, &RemindersTab::UpdaterAlSetRems);
         return page;
     });
 }
@@ -296,8 +320,6 @@ QStringList RunningProgram::unconnectedServices() const
         bool connected;
     };
     const MainWindowActions& a = m_clock.actions();
-    const AlarmServices& s = const_cast<AlarmClock&>(m_clock).engine().services();
-    const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
     const StartupHooks& h = m_hooks;
     const Entry entries[] = {
         { "MainWindowActions", "StopperAlarme", bool(a.StopperAlarme) },
@@ -335,22 +357,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
         { "StartupHooks", "Timer1_Timer", bool(h.Timer1_Timer) },
         { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
-        { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
-        { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },
-        { "AlarmServices", "declareSystemInUse", bool(s.declareSystemInUse) },
-        { "AlarmServices", "EstimerRem", bool(s.EstimerRem) },
-        { "AlarmServices", "FireThis", bool(s.FireThis) },
-        { "AlarmServices", "FiredRems", bool(s.FiredRems) },
-        { "AlarmServices", "ClasserRems", bool(s.ClasserRems) },
-        { "AlarmServices", "ResetTimer", bool(s.ResetTimer) },
-        { "AlarmServices", "AutoConnection", bool(s.AutoConnection) },
-        { "AlarmServices", "DisplayCurTime", bool(s.DisplayCurTime) },
-        { "AlarmServices", "screenSaverIsSecure", bool(s.screenSaverIsSecure) },
-        { "AlarmServices", "showScreenSaverAlert", bool(s.showScreenSaverAlert) },
-        { "StandbyServices", "power", st.power != nullptr && &standbyServices() == &st },
-        { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
-        { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },
-        { "StandbyServices", "showSleepChecklist", bool(st.showSleepChecklist) },
         { "SoundHooks", "StopperAlarme", bool(SoundHooks::StopperAlarme) },
         { "SoundHooks", "playFolderPlaylist", bool(SoundHooks::playFolderPlaylist) },
         { "SoundHooks", "IsCDPresent", bool(SoundHooks::IsCDPresent) },

@@ -17,6 +17,7 @@
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QListWidget>
@@ -86,7 +87,8 @@ protected:
     std::unique_ptr<PrivateSink> sink;
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    QuietStandby night;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

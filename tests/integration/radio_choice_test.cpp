@@ -26,6 +26,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
 #include "support/local_web_server.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -114,8 +115,11 @@ protected:
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
     SystemAlarmSound sound;
+    QuietAlarmHost alarmHost;
+    QuietReminderSchedule noReminders;
     std::unique_ptr<AlarmEngine> engine;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    QuietStandby night;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
     std::unique_ptr<Preferences> prefs;
 };
 
@@ -146,7 +150,7 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     st.settings.vRingMode = 0;
     st.record.dailyWakeTime = OleDate::fromDateTime(QDate(2026, 1, 10), QTime(7, 0));
     SaveChanges();
-    engine = std::make_unique<AlarmEngine>(sound);
+    engine = std::make_unique<AlarmEngine>(sound, alarmHost, noReminders);
     AlarmEngine::resetSchedulerForStart();
     DisplayWUPTime();
     engine->Timer1_Timer();

@@ -15,6 +15,7 @@
 #include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -115,7 +116,8 @@ protected:
     }
 
     TempProgramFolder folder;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    QuietStandby night;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };

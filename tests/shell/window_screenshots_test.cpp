@@ -182,7 +182,7 @@ TEST_F(WindowScreenshots, EveryTabOfThePreferences)
 TEST_F(WindowScreenshots, EveryPageOfTheSetupWizard)
 {
     StillWizardHost wizardHost;
-    SetupWizard wizard(wizardHost);
+    SetupWizard wizard(wizardHost, program->alarmClock().standby());
     wizard.Form_Load();
     // Its banner is its own, not the face's "alarm is off" picture.
     const QLabel* banner = nullptr;
@@ -258,7 +258,7 @@ TEST_F(WindowScreenshots, TheSetAReminderWindowInEachOfItsStates)
 
 TEST_F(WindowScreenshots, TheReminderDisplayInEachOfItsStates)
 {
-    ProgramReminders& r = program->reminders();
+    ReminderAlarms& r = program->alarmClock().reminders();
     r.FireThis(QStringLiteral("#M December #D 2026-12-21 10:00:00 PM #L Call mom about the flight to Lisbon "
                               "on Friday #H 10 #S 00 #S 0 #T regular #O 0 #Y 2026 #X  #F  #R 0"));
     ReminderDisplayWindow* w = r.displayWindow();
