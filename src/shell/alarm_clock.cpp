@@ -71,11 +71,12 @@ void SystemAlarmSound::beep()
     UiPort::instance().beep();
 }
 
-AlarmClock::AlarmClock(MainWindow& sv, QObject* parent)
+AlarmClock::AlarmClock(MainWindow& sv, MainWindowActions& actions, QObject* parent)
     : QObject(parent)
     , m_sv(sv)
     , m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv)
     , m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question)
+    , m_actions(actions)
     , m_buttons(m_actions, 594)
     , m_tray(&sv, m_actions)
     , m_quit(&sv, m_actions)

@@ -44,12 +44,13 @@ public:
 };
 
 // The running alarm clock's parts: the engine, its sound, power and key services, the main
-// window's timers, buttons, keys, tray icon and quit sequence. shell/wiring.cpp connects them.
+// window's timers, buttons, keys, tray icon and quit sequence. The buttons, keys, tray icon and
+// quit sequence call the program through `actions`, which must outlive the clock.
 class AlarmClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
-    explicit AlarmClock(MainWindow& sv, QObject* parent = nullptr);
+    AlarmClock(MainWindow& sv, MainWindowActions& actions, QObject* parent = nullptr);
     ~AlarmClock() override;
 
     AlarmEngine& engine() { return m_engine; }
@@ -57,7 +58,6 @@ public:
     TrayIcon& tray() { return m_tray; }
     QuestionDialog& questionWindow() { return m_question; }
     MainWindowActions& actions() { return m_actions; }
-    const MainWindowActions& actions() const { return m_actions; }
     SkinButtons& buttons() { return m_buttons; }
     LogindPower& power() { return m_power; }
     StandbyServices& standby() { return m_standby; }
@@ -97,7 +97,7 @@ private:
     QuestionDialog m_question;
     AlarmEngine m_engine;
 
-    MainWindowActions m_actions;
+    MainWindowActions& m_actions;
     SkinButtons m_buttons;
     TrayIcon m_tray;
     QuitSequence m_quit;

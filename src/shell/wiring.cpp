@@ -84,8 +84,55 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
     return s;
 }
 
+// The main window's buttons, keys, tray menu and quit sequence.
+class RunningProgram::WindowActions final : public MainWindowActions {
+public:
+    explicit WindowActions(RunningProgram& program)
+        : p(program)
+    {
+    }
+
+    void StopperAlarme() override
+    {
+        p.m_clock.engine().StopperAlarme();
+        // A stop ends the newspapers' waits at once, not at the end of their slice.
+        p.m_news->stopped();
+    }
+    void SnoozerAlarme() override { p.m_clock.engine().SnoozerAlarme(); }
+    void DoPlayButton() override { p.m_clock.engine().DoPlayButton(); }
+    void UnclogWaitableTimer() override { ::UnclogWaitableTimer(); }
+    void PrepareStandBy(bool checkedtoday, bool skipchecks) override
+    {
+        ::PrepareStandBy(checkedtoday, skipchecks);
+    }
+    std::optional<double> ChangeAlarm(int increment, double fromtime, int shiftCode) override
+    {
+        return ::ChangeAlarm(increment, fromtime, shiftCode);
+    }
+    void DisplayWUPTime() override { ::DisplayWUPTime(); }
+    void SetterTimer() override { p.m_reminders->SetterTimer(); }
+    void ResetTimer() override { p.m_reminders->ResetTimer(); }
+    void MontrerSetup() override { p.m_prefs->MontrerSetup(); }
+    void showHelp() override { showQuickReference(*p.m_prefsHost, &p.m_sv); }
+    void newReminder() override { p.m_reminders->newReminder(); }
+    void ResetDisplay() override { p.m_sv.ResetDisplay(); }
+    void playWav(const QString& path) override { PlayWav(path); }
+    void SaveChanges() override { ::SaveChanges(); }
+    void commitPreferences() override { p.m_prefs->commitIfOpen(); }
+    void RemoveButs() override { p.m_clock.buttons().RemoveButs(); }
+    void CreateIcon() override { p.m_clock.tray().CreateIcon(); }
+    void FaireFermer() override { p.m_clock.tray().FaireFermer(); }
+    void QuitDefinitively() override { p.m_clock.quitSequence().QuitDefinitively(); }
+    void Close_Click() override { p.m_clock.quitSequence().Close_Click(); }
+    void removeTrayIcon() override { p.m_clock.tray().removeIcon(); }
+
+private:
+    RunningProgram& p;
+};
+
 RunningProgram::RunningProgram(const QStringList& arguments)
-    : m_clock(m_sv)
+    : m_actions(std::make_unique<WindowActions>(*this))
+    , m_clock(m_sv, *m_actions)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_arguments(arguments)
@@ -115,26 +162,11 @@ void RunningProgram::wire()
     MainWindow& sv = m_sv;
     AlarmClock& clock = m_clock;
     AlarmEngine& engine = clock.engine();
-    MainWindowActions& a = clock.actions();
 
     // The window the lower layers post to, ask and quit through.
     UiPort::install(&m_port);
 
-    // The main window's buttons, keys, tray menu and quit sequence.
-    a.StopperAlarme = [&engine] { engine.StopperAlarme(); };
-    a.SnoozerAlarme = [&engine] { engine.SnoozerAlarme(); };
-    a.DoPlayButton = [&engine] { engine.DoPlayButton(); };
-    a.UnclogWaitableTimer = [] { UnclogWaitableTimer(); };
-    a.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
-    a.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
-        return ChangeAlarm(increment, fromtime, shiftCode);
-    };
-    a.DisplayWUPTime = [] { DisplayWUPTime(); };
-    a.ResetDisplay = [&sv] { sv.ResetDisplay(); };
-    a.playWav = [](const QString& path) { PlayWav(path); };
-    a.SaveChanges = [] { SaveChanges(); };
-    wireShellControls(a, &clock.buttons(), &clock.tray(), &clock.quitSequence());
-    sv.RemoveButs = a.RemoveButs;
+    sv.RemoveButs = [this] { m_actions->RemoveButs(); };
     clock.tray().setSupportAddress(SupportContact::address());
 
     // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
@@ -148,15 +180,11 @@ void RunningProgram::wire()
     });
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
     Preferences& prefs = *m_prefs;
-    const std::function<void()> MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
-    a.MontrerSetup = MontrerSetup;
-    sv.MontrerSetup = MontrerSetup;
+    sv.MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
     sv.showPreferencesAgain = [&prefs] { prefs.reshowIfOpen(); };
-    a.commitPreferences = [&prefs] { prefs.commitIfOpen(); };
     PrefsHost& prefsHost = *m_prefsHost;
     // The test-mode Playlists tab.
     PlaylistsPage::plugIn();
-    a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
     // The start-up's steps.
@@ -217,12 +245,6 @@ void RunningProgram::wireNews()
     m_news = std::make_unique<NewsServices>(engine);
     NewsServices* news = m_news.get();
     engine.services().AutoConnection = [news] { news->AutoConnection(); };
-    // A stop ends the newspapers' waits at once, not at the end of their slice.
-    MainWindowActions& a = m_clock.actions();
-    a.StopperAlarme = [stop = a.StopperAlarme, news] {
-        stop();
-        news->stopped();
-    };
     // A new user's dial-up connection is looked for without waiting; it becomes the choice when
     // it is found before anything else was chosen.
     newUserDetection().DetectIP = [news](AppState&) {
@@ -241,7 +263,6 @@ void RunningProgram::wireNews()
 void RunningProgram::wireReminders()
 {
     ProgramReminders& r = *m_reminders;
-    MainWindowActions& a = m_clock.actions();
     AlarmServices& s = m_clock.engine().services();
 
     m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
@@ -256,10 +277,6 @@ void RunningProgram::wireReminders()
         if (!r.keepsCountdown())
             r.ResetTimer();
     };
-
-    a.newReminder = [&r] { r.newReminder(); };
-    a.SetterTimer = [&r] { r.SetterTimer(); };
-    a.ResetTimer = [&r] { r.ResetTimer(); };
 
     // The preferences' Reminders tab lists the sorted reminders again whenever they change.
     PrefsPages::setFactory(PrefsPages::Reminders, [&r](PrefsHost&) -> SettingsPage* {
@@ -295,33 +312,10 @@ QStringList RunningProgram::unconnectedServices() const
         const char* name;
         bool connected;
     };
-    const MainWindowActions& a = m_clock.actions();
     const AlarmServices& s = const_cast<AlarmClock&>(m_clock).engine().services();
     const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
     const StartupHooks& h = m_hooks;
     const Entry entries[] = {
-        { "MainWindowActions", "StopperAlarme", bool(a.StopperAlarme) },
-        { "MainWindowActions", "SnoozerAlarme", bool(a.SnoozerAlarme) },
-        { "MainWindowActions", "DoPlayButton", bool(a.DoPlayButton) },
-        { "MainWindowActions", "UnclogWaitableTimer", bool(a.UnclogWaitableTimer) },
-        { "MainWindowActions", "PrepareStandBy", bool(a.PrepareStandBy) },
-        { "MainWindowActions", "ChangeAlarm", bool(a.ChangeAlarm) },
-        { "MainWindowActions", "DisplayWUPTime", bool(a.DisplayWUPTime) },
-        { "MainWindowActions", "SetterTimer", bool(a.SetterTimer) },
-        { "MainWindowActions", "ResetTimer", bool(a.ResetTimer) },
-        { "MainWindowActions", "MontrerSetup", bool(a.MontrerSetup) },
-        { "MainWindowActions", "showHelp", bool(a.showHelp) },
-        { "MainWindowActions", "newReminder", bool(a.newReminder) },
-        { "MainWindowActions", "ResetDisplay", bool(a.ResetDisplay) },
-        { "MainWindowActions", "playWav", bool(a.playWav) },
-        { "MainWindowActions", "SaveChanges", bool(a.SaveChanges) },
-        { "MainWindowActions", "commitPreferences", bool(a.commitPreferences) },
-        { "MainWindowActions", "RemoveButs", bool(a.RemoveButs) },
-        { "MainWindowActions", "CreateIcon", bool(a.CreateIcon) },
-        { "MainWindowActions", "FaireFermer", bool(a.FaireFermer) },
-        { "MainWindowActions", "QuitDefinitively", bool(a.QuitDefinitively) },
-        { "MainWindowActions", "Close_Click", bool(a.Close_Click) },
-        { "MainWindowActions", "removeTrayIcon", bool(a.removeTrayIcon) },
         { "MainWindow", "MontrerSetup", bool(m_sv.MontrerSetup) },
         { "MainWindow", "showPreferencesAgain", bool(m_sv.showPreferencesAgain) },
         { "MainWindow", "RemoveButs", bool(m_sv.RemoveButs) },

@@ -54,11 +54,14 @@ public:
     ProgramReminders& reminders() { return *m_reminders; }
 
 private:
+    class WindowActions;
+
     void wire();
     void wireNews();
     void wireReminders();
     void wireSoundReadiness();
 
+    std::unique_ptr<WindowActions> m_actions; // what the main window's controls call
     MainWindow m_sv;
     AlarmClock m_clock;
     ShellUiPort m_port;

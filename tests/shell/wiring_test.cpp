@@ -155,15 +155,11 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
         QString problem;
     };
     const Case cases[] = {
-        { "a button's action", [](RunningProgram& p) { p.alarmClock().actions().SnoozerAlarme = {}; },
-            QStringLiteral("MainWindowActions.SnoozerAlarme is not connected") },
         { "the window's port", [](RunningProgram&) { UiPort::install(nullptr); },
             QStringLiteral("UiPort.instance is not connected") },
         { "the engine's standby",
             [](RunningProgram& p) { p.alarmClock().engine().services().PrepareStandBy = {}; },
             QStringLiteral("AlarmServices.PrepareStandBy is not connected") },
-        { "the reminders' Alt+N", [](RunningProgram& p) { p.alarmClock().actions().newReminder = {}; },
-            QStringLiteral("MainWindowActions.newReminder is not connected") },
         { "a sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = {}; },
             QStringLiteral("SoundHooks.IsCDPresent is not connected") },
     };
