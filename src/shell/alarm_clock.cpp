@@ -97,7 +97,6 @@ AlarmClock::AlarmClock(MainWindow& sv, MainWindowActions& actions, QObject* pare
 AlarmClock::~AlarmClock()
 {
     TickDemand::setListener(nullptr);
-    m_sv.needsSecondTicks = nullptr;
     installStandbyServices(nullptr);
     SoundHooks::StopperAlarme = nullptr;
     if (m_keptAwake)
@@ -139,15 +138,13 @@ void AlarmClock::startTimers()
     connect(&m_stayAliveTimer, &QTimer::timeout, this, [this] { m_engine.TimerStayingAlive_Timer(); });
 
     connect(&m_wallClock, &WallClockWatch::changed, this, &AlarmClock::clockJumped);
-    m_sv.needsSecondTicks = [this] { return needsSecondTicks(); };
     TickDemand::setListener([this] { followTickDemand(); });
     followTickDemand();
 }
 
 void AlarmClock::clockJumped()
 {
-    if (m_sv.onTimer1)
-        m_sv.onTimer1();
+    m_sv.tickScheduler();
     rearmTicks();
 }
 

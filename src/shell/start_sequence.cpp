@@ -209,9 +209,7 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             callHook(hooks.DisplayWUPTime);
             sv.refreshWakeUpDisplay();
             line = 27;
-            sv.onTimer1 = [&sv, &hooks] { runTimer1Tick(sv, hooks); };
-            sv.Timer1.start();
-            runTimer1Tick(sv, hooks);
+            sv.startScheduler();
             line = 28;
             if (s.settings.vDontShow.toInt() == 0)
                 callHook(hooks.TestSSaver);
@@ -230,18 +228,4 @@ void StartSLV()
     static const StartupHooks none;
     if (g_window)
         StartSLV(*g_window, g_hooks ? *g_hooks : none, g_arguments);
-}
-
-void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks)
-{
-    if (hooks.Timer1_Timer) {
-        hooks.Timer1_Timer();
-        return;
-    }
-    AppState& s = AppState::instance();
-    const int minute = Clock::instance().now().time().minute();
-    if (minute == s.LastMinuteHandled)
-        return;
-    s.LastMinuteHandled = minute;
-    sv.DisplayCurTime();
 }

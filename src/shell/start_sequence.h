@@ -16,7 +16,6 @@ struct StartupHooks {
     std::function<void()> ResetTimer; // countdown timer
     std::function<void()> LoaderReminders;
     std::function<void()> DisplayWUPTime; // computes the wake-up time and asks for a redraw
-    std::function<void()> Timer1_Timer; // the per-second scheduler tick
     std::function<void()> TestSSaver; // the screen-saver check
 };
 
@@ -36,10 +35,6 @@ void finishFirstRunWithoutWizard();
 void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments);
 // The same for the window and hooks of the running program (the wizard's end calls this).
 void StartSLV();
-
-// One tick of Timer1: the scheduler's when it is wired, otherwise a redraw of the clock on
-// each new minute.
-void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks);
 
 // What the start finds that the user must hear of before the main window can show it (a lock it
 // cannot take, a service that does not answer). Each is logged; once the start has loaded the

@@ -84,10 +84,10 @@ AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
     return s;
 }
 
-// The main window's buttons, keys, tray menu and quit sequence.
-class RunningProgram::WindowActions final : public MainWindowActions {
+// What the main window, its buttons, keys, tray menu and quit sequence call.
+class RunningProgram::WindowCalls final : public MainWindowActions, public MainWindowHost {
 public:
-    explicit WindowActions(RunningProgram& program)
+    explicit WindowCalls(RunningProgram& program)
         : p(program)
     {
     }
@@ -112,6 +112,7 @@ public:
     void DisplayWUPTime() override { ::DisplayWUPTime(); }
     void SetterTimer() override { p.m_reminders->SetterTimer(); }
     void ResetTimer() override { p.m_reminders->ResetTimer(); }
+    // Every way in (the Setup button, Alt+S, the clock digits and the wake-up labels).
     void MontrerSetup() override { p.m_prefs->MontrerSetup(); }
     void showHelp() override { showQuickReference(*p.m_prefsHost, &p.m_sv); }
     void newReminder() override { p.m_reminders->newReminder(); }
@@ -126,13 +127,19 @@ public:
     void Close_Click() override { p.m_clock.quitSequence().Close_Click(); }
     void removeTrayIcon() override { p.m_clock.tray().removeIcon(); }
 
+    void showPreferencesAgain() override { p.m_prefs->reshowIfOpen(); }
+    void messageBox(const QString& text) override { openNotice(&p.m_sv, text); }
+    void Timer1_Timer() override { p.m_clock.engine().Timer1_Timer(); }
+    bool needsSecondTicks() override { return p.m_clock.needsSecondTicks(); }
+
 private:
     RunningProgram& p;
 };
 
 RunningProgram::RunningProgram(const QStringList& arguments)
-    : m_actions(std::make_unique<WindowActions>(*this))
-    , m_clock(m_sv, *m_actions)
+    : m_calls(std::make_unique<WindowCalls>(*this))
+    , m_sv(*m_calls)
+    , m_clock(m_sv, *m_calls)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_arguments(arguments)
@@ -166,11 +173,9 @@ void RunningProgram::wire()
     // The window the lower layers post to, ask and quit through.
     UiPort::install(&m_port);
 
-    sv.RemoveButs = [this] { m_actions->RemoveButs(); };
     clock.tray().setSupportAddress(SupportContact::address());
 
-    // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
-    // wake-up labels) calls this one function; the quit commits an open dialog before it saves.
+    // The preferences dialog (its ways in and the quit's commit are the window's calls above).
     m_prefsHost = std::make_unique<StandardPrefsHost>(StandardPrefsHost::Calls {
         [&sv] {
             sv.Timer1.start();
@@ -179,9 +184,6 @@ void RunningProgram::wire()
         [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
     });
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
-    Preferences& prefs = *m_prefs;
-    sv.MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
-    sv.showPreferencesAgain = [&prefs] { prefs.reshowIfOpen(); };
     PrefsHost& prefsHost = *m_prefsHost;
     // The test-mode Playlists tab.
     PlaylistsPage::plugIn();
@@ -194,7 +196,6 @@ void RunningProgram::wire()
     m_hooks.addDisplayTrayIcon = [&tray] { tray.addIcon(QStringLiteral(" Click Right Mouse Button ")); };
     m_hooks.removeTrayIcon = [&tray] { tray.removeIcon(); };
     m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
-    m_hooks.Timer1_Timer = [&engine] { engine.Timer1_Timer(); };
     // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
     // answer at login); the check runs with the answer.
     m_hooks.TestSSaver = [&engine, &sv] {
@@ -221,7 +222,7 @@ void RunningProgram::wire()
     installStandbyServices(&standby);
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
     QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this, &clock] {
-        runTimer1Tick(m_sv, m_hooks);
+        clock.engine().Timer1_Timer();
         clock.rearmTicks();
     });
     // A refused suspend leaves the computer on and the alarm rings as usual: only the log says so.
@@ -316,10 +317,6 @@ QStringList RunningProgram::unconnectedServices() const
     const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
     const StartupHooks& h = m_hooks;
     const Entry entries[] = {
-        { "MainWindow", "MontrerSetup", bool(m_sv.MontrerSetup) },
-        { "MainWindow", "showPreferencesAgain", bool(m_sv.showPreferencesAgain) },
-        { "MainWindow", "RemoveButs", bool(m_sv.RemoveButs) },
-        { "MainWindow", "messageBox", bool(m_sv.messageBox) },
         { "StartupHooks", "Setup", bool(h.Setup) },
         { "StartupHooks", "CreateIcon", bool(h.CreateIcon) },
         { "StartupHooks", "addDisplayTrayIcon", bool(h.addDisplayTrayIcon) },
@@ -327,7 +324,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "StartupHooks", "ResetTimer", bool(h.ResetTimer) },
         { "StartupHooks", "LoaderReminders", bool(h.LoaderReminders) },
         { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
-        { "StartupHooks", "Timer1_Timer", bool(h.Timer1_Timer) },
         { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
         { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
         { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },

@@ -2,6 +2,7 @@
 
 #include "shell/alarm_clock.h"
 #include "shell/main_window.h"
+#include "shell/main_window_host.h"
 #include "shell/program_reminders.h"
 #include "shell/shell_ui_port.h"
 #include "shell/sound_readiness.h"
@@ -54,14 +55,14 @@ public:
     ProgramReminders& reminders() { return *m_reminders; }
 
 private:
-    class WindowActions;
+    class WindowCalls;
 
     void wire();
     void wireNews();
     void wireReminders();
     void wireSoundReadiness();
 
-    std::unique_ptr<WindowActions> m_actions; // what the main window's controls call
+    std::unique_ptr<WindowCalls> m_calls; // what the main window and its controls call
     MainWindow m_sv;
     AlarmClock m_clock;
     ShellUiPort m_port;

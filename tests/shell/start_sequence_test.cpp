@@ -3,7 +3,9 @@
 #include "shell/clock_face.h"
 #include "shell/main_window.h"
 #include "shell/start_sequence.h"
+#include "platform/clock.h"
 #include "support/fake_clock.h"
+#include "support/quiet_main_window_host.h"
 #include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -28,9 +30,21 @@ struct RecordingHooks {
         hooks.ResetTimer = record("ResetTimer");
         hooks.LoaderReminders = record("LoaderReminders");
         hooks.DisplayWUPTime = record("DisplayWUPTime");
-        hooks.Timer1_Timer = record("Timer1_Timer");
         hooks.TestSSaver = record("TestSSaver");
     }
+};
+
+// A window host that notes each scheduler tick with the start-up's steps.
+class TickRecordingHost final : public QuietMainWindowHost {
+public:
+    explicit TickRecordingHost(QStringList& calls)
+        : m_calls(calls)
+    {
+    }
+    void Timer1_Timer() override { m_calls << QStringLiteral("Timer1_Timer"); }
+
+private:
+    QStringList& m_calls;
 };
 
 // Posts on the window's scroller, as the program's own port does.
@@ -59,8 +73,9 @@ protected:
 
     TempProgramFolder folder;
     FakeClock clock { QDateTime(QDate(2026, 3, 2), QTime(13, 40, 20), QTimeZone("Europe/Berlin")) };
-    MainWindow sv;
     RecordingHooks rec;
+    TickRecordingHost host { rec.calls };
+    MainWindow sv { host };
 };
 
 }
@@ -127,7 +142,7 @@ TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
         AppState::instance().TestMode = true;
         folder.write(
             QStringLiteral("news.ini"), QStringLiteral("#FirstTimer =%1\r\n").arg(c.stored).toLatin1());
-        MainWindow window;
+        MainWindow window(host);
         Form_Load(window, rec.hooks, {});
         EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.stored;
         EXPECT_EQ(window.LabScroller->text() == QLatin1String("Questions? Write to us (click here)"), c.offer)
@@ -173,7 +188,7 @@ TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
         AppState::instance().TestMode = true;
         folder.write(QStringLiteral("news.ini"),
             QStringLiteral("#FirstTimer =3 #OnStartup = %1\r\n").arg(c.OnStartup).toLatin1());
-        MainWindow window;
+        MainWindow window(host);
         int icons = 0;
         StartupHooks hooks;
         hooks.CreateIcon = [&] { ++icons; };
@@ -182,18 +197,33 @@ TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
     }
 }
 
-TEST_F(StartUp, WithoutTheSchedulerTheTimerStillRedrawsTheClockEachMinute)
+// The timer's ticks reach the scheduler from the start-up's first one on: here one that only
+// redraws the clock on each new minute.
+TEST_F(StartUp, TheTimerTicksTheSchedulerThatRedrawsTheClockEachMinute)
 {
+    struct MinuteClockHost final : QuietMainWindowHost {
+        MainWindow* window = nullptr;
+        void Timer1_Timer() override
+        {
+            AppState& s = AppState::instance();
+            const int minute = Clock::instance().now().time().minute();
+            if (minute == s.LastMinuteHandled)
+                return;
+            s.LastMinuteHandled = minute;
+            window->DisplayCurTime();
+        }
+    } minuteClock;
+    MainWindow window(minuteClock);
+    minuteClock.window = &window;
     writeSettings();
     StartupHooks hooks; // nothing wired
     AppState::instance().settings.AMPMformat = 0;
-    Form_Load(sv, hooks, {});
-    EXPECT_EQ(sv.digitShown(1), 3);
+    Form_Load(window, hooks, {});
+    EXPECT_EQ(window.digitShown(1), 3);
     EXPECT_EQ(AppState::instance().LastMinuteHandled, 40);
     clock.advance(60);
-    ASSERT_TRUE(sv.onTimer1);
-    sv.onTimer1();
-    EXPECT_EQ(sv.digitShown(3), 1);
+    window.tickScheduler();
+    EXPECT_EQ(window.digitShown(3), 1);
     EXPECT_EQ(AppState::instance().LastMinuteHandled, 41);
 }
 
