@@ -2,7 +2,6 @@
 
 #include "core/app_error.h"
 #include "core/app_state.h"
-#include "core/hooks.h"
 #include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
@@ -18,7 +17,7 @@
 namespace {
 
 MainWindow* g_window = nullptr;
-const StartupHooks* g_hooks = nullptr;
+StartupHost* g_steps = nullptr;
 QStringList g_arguments;
 
 struct StartNotices {
@@ -83,15 +82,15 @@ void addStartLogEntry(const QString& text)
         n.logEntries.append(text);
 }
 
-void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments)
+void registerRunningProgram(MainWindow* sv, StartupHost* steps, const QStringList& arguments)
 {
     g_window = sv;
-    g_hooks = hooks;
+    g_steps = steps;
     g_arguments = arguments;
     startNotices().posted = false; // a new program: its start posts what waits
 }
 
-void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
+void Form_Load(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
 {
     trapped(QStringLiteral("FORM_Load"), [&](int& line) {
         line = 1;
@@ -99,15 +98,15 @@ void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arg
         line = 2;
         resetAlarmTsFile();
         line = 3;
-        if (!TesterFichier(sv, hooks)) {
+        if (!TesterFichier(sv, steps)) {
             sv.hide();
             return;
         }
-        StartSLV(sv, hooks, arguments);
+        StartSLV(sv, steps, arguments);
     });
 }
 
-bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
+bool TesterFichier(MainWindow& sv, StartupHost& steps)
 {
     bool found = true;
     trapped(QStringLiteral("TesterFichier"), [&](int& line) {
@@ -119,8 +118,7 @@ bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
             return;
         line = 2;
         CreateUser();
-        if (hooks.Setup) {
-            hooks.Setup();
+        if (steps.Setup()) {
             sv.hide();
             found = false;
             return;
@@ -140,7 +138,7 @@ void finishFirstRunWithoutWizard()
     SaveChanges();
 }
 
-void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
+void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
 {
     trapped(
         QStringLiteral("StartSLV"),
@@ -160,9 +158,9 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             line = 7;
             sv.RepositionControls();
             line = 8;
-            callHook(hooks.CreateIcon);
+            steps.CreateIcon();
             line = 9;
-            callHook(hooks.ResetTimer);
+            steps.ResetTimer();
             line = 10;
             s.record.AlarmOn = 1;
             line = 11;
@@ -191,12 +189,12 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
                 sv.AddLabMess(
                     QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
             line = 20;
-            callHook(hooks.LoaderReminders);
+            steps.LoaderReminders();
             postStartNotices(sv);
             line = 21;
             sv.update();
             line = 22;
-            callHook(hooks.addDisplayTrayIcon);
+            steps.addDisplayTrayIcon();
             line = 23;
             if (s.settings.FirstTimer < 100)
                 ++s.settings.FirstTimer;
@@ -204,20 +202,20 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             if (s.FirstSetupRunning)
                 s.FirstSetupRunning = false;
             line = 25;
-            callHook(hooks.removeTrayIcon);
+            steps.removeTrayIcon();
             line = 26;
-            callHook(hooks.DisplayWUPTime);
+            steps.DisplayWUPTime();
             sv.refreshWakeUpDisplay();
             line = 27;
             sv.startScheduler();
             line = 28;
             if (s.settings.vDontShow.toInt() == 0)
-                callHook(hooks.TestSSaver);
+                steps.TestSSaver();
             line = 29;
             const bool startupWord = arguments.join(QLatin1Char(' ')).contains(QLatin1String("startup"));
             if (startupWord && s.settings.OnStartup.toInt() == 2) {
                 QCoreApplication::processEvents();
-                callHook(hooks.CreateIcon);
+                steps.CreateIcon();
             }
         },
         TrapPolicy::UnlessTestMode);
@@ -225,7 +223,6 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
 
 void StartSLV()
 {
-    static const StartupHooks none;
-    if (g_window)
-        StartSLV(*g_window, g_hooks ? *g_hooks : none, g_arguments);
+    if (g_window && g_steps)
+        StartSLV(*g_window, *g_steps, g_arguments);
 }

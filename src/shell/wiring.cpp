@@ -136,18 +136,59 @@ private:
     RunningProgram& p;
 };
 
+// The start-up's steps.
+class RunningProgram::StartSteps final : public StartupHost {
+public:
+    explicit StartSteps(RunningProgram& program)
+        : p(program)
+    {
+    }
+
+    bool Setup() override
+    {
+        if (!p.m_wizard)
+            p.m_wizard = new SetupWizard(*p.m_wizardHost);
+        p.m_wizard->Form_Load();
+        return true;
+    }
+    void CreateIcon() override { p.m_clock.tray().CreateIcon(); }
+    // The second tray record names the icon CreateIcon added; adding it again changes nothing.
+    void addDisplayTrayIcon() override
+    {
+        p.m_clock.tray().addIcon(QStringLiteral(" Click Right Mouse Button "));
+    }
+    void removeTrayIcon() override { p.m_clock.tray().removeIcon(); }
+    void ResetTimer() override { p.m_reminders->ResetTimer(); }
+    void LoaderReminders() override { p.m_reminders->LoaderReminders(); }
+    void DisplayWUPTime() override { ::DisplayWUPTime(); }
+    // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
+    // answer at login); the check runs with the answer.
+    void TestSSaver() override
+    {
+        AlarmEngine& engine = p.m_clock.engine();
+        readScreenLockLater(&p.m_sv, [&engine](const QString& secure) {
+            engine.services().screenSaverIsSecure = [secure] { return secure; };
+            engine.TestSSaver();
+        });
+    }
+
+private:
+    RunningProgram& p;
+};
+
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_calls(std::make_unique<WindowCalls>(*this))
     , m_sv(*m_calls)
     , m_clock(m_sv, *m_calls)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
+    , m_steps(std::make_unique<StartSteps>(*this))
     , m_arguments(arguments)
 {
     wire();
     wireReminders();
     wireSoundReadiness();
-    registerRunningProgram(&m_sv, &m_hooks, m_arguments);
+    registerRunningProgram(&m_sv, m_steps.get(), m_arguments);
 }
 
 RunningProgram::~RunningProgram()
@@ -189,28 +230,8 @@ void RunningProgram::wire()
     PlaylistsPage::plugIn();
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
-    // The start-up's steps.
-    TrayIcon& tray = clock.tray();
-    m_hooks.CreateIcon = [&tray] { tray.CreateIcon(); };
-    // The second tray record names the icon CreateIcon added; adding it again changes nothing.
-    m_hooks.addDisplayTrayIcon = [&tray] { tray.addIcon(QStringLiteral(" Click Right Mouse Button ")); };
-    m_hooks.removeTrayIcon = [&tray] { tray.removeIcon(); };
-    m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
-    // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
-    // answer at login); the check runs with the answer.
-    m_hooks.TestSSaver = [&engine, &sv] {
-        readScreenLockLater(&sv, [&engine](const QString& secure) {
-            engine.services().screenSaverIsSecure = [secure] { return secure; };
-            engine.TestSSaver();
-        });
-    };
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
     m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
-    m_hooks.Setup = [this] {
-        if (!m_wizard)
-            m_wizard = new SetupWizard(*m_wizardHost);
-        m_wizard->Form_Load();
-    };
 
     // Standby and timed resume.
     StandbyServices& standby = clock.standby();
@@ -266,9 +287,6 @@ void RunningProgram::wireReminders()
     ProgramReminders& r = *m_reminders;
     AlarmServices& s = m_clock.engine().services();
 
-    m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
-    m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
-
     s.EstimerRem = [&r](const QString& item) { return r.EstimerRem(item); };
     s.FireThis = [&r](const QString& item) { r.FireThis(item); };
     s.FiredRems = [&r] { return r.FiredRems(); };
@@ -315,16 +333,7 @@ QStringList RunningProgram::unconnectedServices() const
     };
     const AlarmServices& s = const_cast<AlarmClock&>(m_clock).engine().services();
     const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
-    const StartupHooks& h = m_hooks;
     const Entry entries[] = {
-        { "StartupHooks", "Setup", bool(h.Setup) },
-        { "StartupHooks", "CreateIcon", bool(h.CreateIcon) },
-        { "StartupHooks", "addDisplayTrayIcon", bool(h.addDisplayTrayIcon) },
-        { "StartupHooks", "removeTrayIcon", bool(h.removeTrayIcon) },
-        { "StartupHooks", "ResetTimer", bool(h.ResetTimer) },
-        { "StartupHooks", "LoaderReminders", bool(h.LoaderReminders) },
-        { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
-        { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
         { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
         { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },
         { "AlarmServices", "declareSystemInUse", bool(s.declareSystemInUse) },
@@ -370,7 +379,7 @@ QStringList RunningProgram::unconnectedServices() const
 
 void RunningProgram::start()
 {
-    Form_Load(m_sv, m_hooks, m_arguments);
+    Form_Load(m_sv, *m_steps, m_arguments);
     // Queued behind everything the start-up posted, so that the scheduler already ticks when
     // the media backend is first touched, however long that takes.
     QTimer::singleShot(0, &m_sv, [] { warmUpMediaPipeline(); });

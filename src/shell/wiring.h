@@ -51,11 +51,11 @@ public:
     Preferences& preferences() { return *m_prefs; }
     // The setup wizard of a first run while it is up.
     SetupWizard* setupWizard() const { return m_wizard; }
-    const StartupHooks& startupHooks() const { return m_hooks; }
     ProgramReminders& reminders() { return *m_reminders; }
 
 private:
     class WindowCalls;
+    class StartSteps;
 
     void wire();
     void wireNews();
@@ -67,7 +67,7 @@ private:
     AlarmClock m_clock;
     ShellUiPort m_port;
     std::unique_ptr<ProgramReminders> m_reminders;
-    StartupHooks m_hooks;
+    std::unique_ptr<StartSteps> m_steps; // the start-up's steps
     QStringList m_arguments;
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;

@@ -1,9 +1,9 @@
 #include "core/app_state.h"
 #include "core/program_folder.h"
+#include "platform/clock.h"
 #include "shell/clock_face.h"
 #include "shell/main_window.h"
 #include "shell/start_sequence.h"
-#include "platform/clock.h"
 #include "support/fake_clock.h"
 #include "support/quiet_main_window_host.h"
 #include "support/quiet_ui_port.h"
@@ -16,22 +16,27 @@
 
 namespace {
 
-// Hooks that record the order in which the start-up calls them.
-struct RecordingHooks {
+// Start-up steps that record the order in which the start-up calls them. A first run has a
+// wizard only when the test says so; it counts how often it was opened.
+class RecordingSteps : public StartupHost {
+public:
     QStringList calls;
-    StartupHooks hooks;
+    bool hasWizard = false;
+    int wizardOpened = 0;
 
-    RecordingHooks()
+    bool Setup() override
     {
-        auto record = [this](const char* name) { return [this, name] { calls << QLatin1String(name); }; };
-        hooks.CreateIcon = record("CreateIcon");
-        hooks.addDisplayTrayIcon = record("addDisplayTrayIcon");
-        hooks.removeTrayIcon = record("removeTrayIcon");
-        hooks.ResetTimer = record("ResetTimer");
-        hooks.LoaderReminders = record("LoaderReminders");
-        hooks.DisplayWUPTime = record("DisplayWUPTime");
-        hooks.TestSSaver = record("TestSSaver");
+        if (hasWizard)
+            ++wizardOpened;
+        return hasWizard;
     }
+    void CreateIcon() override { calls << QStringLiteral("CreateIcon"); }
+    void addDisplayTrayIcon() override { calls << QStringLiteral("addDisplayTrayIcon"); }
+    void removeTrayIcon() override { calls << QStringLiteral("removeTrayIcon"); }
+    void ResetTimer() override { calls << QStringLiteral("ResetTimer"); }
+    void LoaderReminders() override { calls << QStringLiteral("LoaderReminders"); }
+    void DisplayWUPTime() override { calls << QStringLiteral("DisplayWUPTime"); }
+    void TestSSaver() override { calls << QStringLiteral("TestSSaver"); }
 };
 
 // A window host that notes each scheduler tick with the start-up's steps.
@@ -73,7 +78,7 @@ protected:
 
     TempProgramFolder folder;
     FakeClock clock { QDateTime(QDate(2026, 3, 2), QTime(13, 40, 20), QTimeZone("Europe/Berlin")) };
-    RecordingHooks rec;
+    RecordingSteps rec;
     TickRecordingHost host { rec.calls };
     MainWindow sv { host };
 };
@@ -89,7 +94,7 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
     s.settings.AMPMformat = 1;
     s.settings.FirstTimer = 8;
 
-    Form_Load(sv, rec.hooks, {});
+    Form_Load(sv, rec, {});
 
     EXPECT_EQ(rec.calls,
         (QStringList { QStringLiteral("CreateIcon"), QStringLiteral("ResetTimer"),
@@ -143,7 +148,7 @@ TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
         folder.write(
             QStringLiteral("news.ini"), QStringLiteral("#FirstTimer =%1\r\n").arg(c.stored).toLatin1());
         MainWindow window(host);
-        Form_Load(window, rec.hooks, {});
+        Form_Load(window, rec, {});
         EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.stored;
         EXPECT_EQ(window.LabScroller->text() == QLatin1String("Questions? Write to us (click here)"), c.offer)
             << c.stored;
@@ -153,10 +158,9 @@ TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 TEST_F(StartUp, AFirstRunWithTheWizardLeavesTheStartToIt)
 {
     folder.write(QStringLiteral("log.txt"), "old\r\n");
-    int wizard = 0;
-    rec.hooks.Setup = [&] { ++wizard; };
-    Form_Load(sv, rec.hooks, {});
-    EXPECT_EQ(wizard, 1);
+    rec.hasWizard = true;
+    Form_Load(sv, rec, {});
+    EXPECT_EQ(rec.wizardOpened, 1);
     EXPECT_FALSE(sv.isVisible());
     EXPECT_FALSE(sv.Timer1.isActive());
     EXPECT_TRUE(rec.calls.isEmpty());
@@ -166,7 +170,7 @@ TEST_F(StartUp, AFirstRunWithTheWizardLeavesTheStartToIt)
 TEST_F(StartUp, AFirstRunWithoutTheWizardGoesOnWithTheStart)
 {
     ASSERT_FALSE(folder.exists(QStringLiteral("news.ini")));
-    Form_Load(sv, rec.hooks, {});
+    Form_Load(sv, rec, {});
     EXPECT_TRUE(sv.isVisible());
     EXPECT_TRUE(sv.Timer1.isActive());
     EXPECT_TRUE(rec.calls.contains(QStringLiteral("Timer1_Timer")));
@@ -189,11 +193,10 @@ TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
         folder.write(QStringLiteral("news.ini"),
             QStringLiteral("#FirstTimer =3 #OnStartup = %1\r\n").arg(c.OnStartup).toLatin1());
         MainWindow window(host);
-        int icons = 0;
-        StartupHooks hooks;
-        hooks.CreateIcon = [&] { ++icons; };
-        Form_Load(window, hooks, c.args);
-        EXPECT_EQ(icons, c.icons) << c.args.join(QLatin1Char(' ')).toStdString() << " " << c.OnStartup;
+        RecordingSteps steps;
+        Form_Load(window, steps, c.args);
+        EXPECT_EQ(steps.calls.count(QStringLiteral("CreateIcon")), c.icons)
+            << c.args.join(QLatin1Char(' ')).toStdString() << " " << c.OnStartup;
     }
 }
 
@@ -216,9 +219,9 @@ TEST_F(StartUp, TheTimerTicksTheSchedulerThatRedrawsTheClockEachMinute)
     MainWindow window(minuteClock);
     minuteClock.window = &window;
     writeSettings();
-    StartupHooks hooks; // nothing wired
+    RecordingSteps steps;
     AppState::instance().settings.AMPMformat = 0;
-    Form_Load(window, hooks, {});
+    Form_Load(window, steps, {});
     EXPECT_EQ(window.digitShown(1), 3);
     EXPECT_EQ(AppState::instance().LastMinuteHandled, 40);
     clock.advance(60);
@@ -229,7 +232,7 @@ TEST_F(StartUp, TheTimerTicksTheSchedulerThatRedrawsTheClockEachMinute)
 
 TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
 {
-    registerRunningProgram(&sv, &rec.hooks, {});
+    registerRunningProgram(&sv, &rec, {});
     StartSLV();
     registerRunningProgram(nullptr, nullptr, {});
     EXPECT_TRUE(sv.isVisible());
@@ -241,11 +244,10 @@ TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
 TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
 {
     ScrollerPort port(sv);
-    int wizard = 0;
-    rec.hooks.Setup = [&] { ++wizard; };
+    rec.hasWizard = true;
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("news.ini"))));
-    Form_Load(sv, rec.hooks, {});
-    EXPECT_EQ(wizard, 0);
+    Form_Load(sv, rec, {});
+    EXPECT_EQ(rec.wizardOpened, 0);
     EXPECT_TRUE(sv.isVisible());
     EXPECT_TRUE(sv.Timer1.isActive());
     EXPECT_EQ(sv.scroller().currentLevel, QStringLiteral("alert"));
@@ -259,11 +261,11 @@ TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
 TEST_F(StartUp, NoticesOfTheStartAreShownWithTheLoadsAlert)
 {
     ScrollerPort port(sv);
-    registerRunningProgram(&sv, &rec.hooks, {});
+    registerRunningProgram(&sv, &rec, {});
     writeSettings(); // a use counter that asks for the first-use offer
     folder.write(QStringLiteral("sv.ini"), QByteArray());
     addStartNotice(QStringLiteral("The lock cannot be taken."));
-    Form_Load(sv, rec.hooks, {});
+    Form_Load(sv, rec, {});
     const Scroller& line = sv.scroller();
     EXPECT_EQ(line.currentLevel, QStringLiteral("alert"));
     EXPECT_TRUE(
