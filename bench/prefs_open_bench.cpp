@@ -31,6 +31,8 @@ public:
     void playPreview(const QString&, qint32) override { }
     void stopPreview() override { }
     void setVolume(qint32) override { }
+    bool playsFolderPlaylists() override { return false; }
+    bool playsCDs() override { return false; }
     void askTrialQuestion(bool) override { }
     void prepareStandBy() override { }
     bool openPage(const QUrl&) override { return true; }

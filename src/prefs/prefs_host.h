@@ -38,6 +38,10 @@ public:
     virtual void stopPreview() = 0;
     // Sets the playback volume so the user hears the level chosen on the knob.
     virtual void setVolume(qint32 volume) = 0;
+    // Whether the sound side plays a folder playlist, and the audio CD (both its kinds): the
+    // sound panel offers only the sources there are.
+    virtual bool playsFolderPlaylists() = 0;
+    virtual bool playsCDs() = 0;
     // Asks a trial enforcement question now: the arithmetic one or the character string.
     virtual void askTrialQuestion(bool arithmetic) = 0;
 

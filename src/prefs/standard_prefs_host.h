@@ -26,6 +26,8 @@ public:
     void playPreview(const QString& path, qint32 volume) override;
     void stopPreview() override;
     void setVolume(qint32 volume) override;
+    bool playsFolderPlaylists() override { return true; }
+    bool playsCDs() override { return true; }
     void askTrialQuestion(bool arithmetic) override;
     void prepareStandBy() override;
     bool openPage(const QUrl& url) override;

@@ -13,7 +13,6 @@
 #include "sound/cd_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "sound/volume.h"
@@ -98,7 +97,6 @@ AlarmClock::~AlarmClock()
 {
     TickDemand::setListener(nullptr);
     installStandbyServices(nullptr);
-    SoundHooks::StopperAlarme = nullptr;
     if (m_keptAwake)
         m_power.setKeepAwake(false);
 }

@@ -27,10 +27,8 @@
 #include "shell/clock_face.h"
 #include "shell/news_services.h"
 #include "shell/wizard_host.h"
-#include "sound/cd_player.h"
 #include "sound/file_player.h"
-#include "sound/folder_playlist.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
@@ -176,6 +174,19 @@ private:
     RunningProgram& p;
 };
 
+// What the sound side asks of the alarm engine.
+class RunningProgram::SoundCalls final : public SoundHost {
+public:
+    explicit SoundCalls(AlarmEngine& engine)
+        : m_engine(engine)
+    {
+    }
+    void StopperAlarme() override { m_engine.StopperAlarme(); }
+
+private:
+    AlarmEngine& m_engine;
+};
+
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_calls(std::make_unique<WindowCalls>(*this))
     , m_sv(*m_calls)
@@ -183,6 +194,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_steps(std::make_unique<StartSteps>(*this))
+    , m_sound(std::make_unique<SoundCalls>(m_clock.engine()))
     , m_arguments(arguments)
 {
     wire();
@@ -200,7 +212,7 @@ RunningProgram::~RunningProgram()
     newUserDetection().DetectBrowser = nullptr;
     registerRunningProgram(nullptr, nullptr, {});
     installStandbyServices(nullptr);
-    SoundHooks::reset();
+    installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
         UiPort::install(nullptr);
 }
@@ -251,11 +263,7 @@ void RunningProgram::wire()
         [](const QString& reason) { TSlog(QStringLiteral("Standby refused: ") + reason); });
 
     // The sound side.
-    SoundHooks::StopperAlarme = [&engine] { engine.StopperAlarme(); };
-    SoundHooks::playFolderPlaylist = [] { ::playFolderPlaylist(); };
-    SoundHooks::IsCDPresent = [] { return ::IsCDPresent(); };
-    SoundHooks::CDRandomInit = [] { ::CDRandomInit(); };
-    SoundHooks::mciSendString = [](const QString& command) { return ::mciSendString(command); };
+    installSoundHost(m_sound.get());
 
     wireNews();
 }
@@ -351,11 +359,6 @@ QStringList RunningProgram::unconnectedServices() const
         { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
         { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },
         { "StandbyServices", "showSleepChecklist", bool(st.showSleepChecklist) },
-        { "SoundHooks", "StopperAlarme", bool(SoundHooks::StopperAlarme) },
-        { "SoundHooks", "playFolderPlaylist", bool(SoundHooks::playFolderPlaylist) },
-        { "SoundHooks", "IsCDPresent", bool(SoundHooks::IsCDPresent) },
-        { "SoundHooks", "CDRandomInit", bool(SoundHooks::CDRandomInit) },
-        { "SoundHooks", "mciSendString", bool(SoundHooks::mciSendString) },
         { "UiPort", "instance", &UiPort::instance() == &m_port },
     };
     QStringList problems;

@@ -56,6 +56,7 @@ public:
 private:
     class WindowCalls;
     class StartSteps;
+    class SoundCalls;
 
     void wire();
     void wireNews();
@@ -68,6 +69,7 @@ private:
     ShellUiPort m_port;
     std::unique_ptr<ProgramReminders> m_reminders;
     std::unique_ptr<StartSteps> m_steps; // the start-up's steps
+    std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
     QStringList m_arguments;
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;

@@ -9,7 +9,7 @@
 #include "platform/media_player.h"
 #include "sound/dispatcher.h"
 #include "sound/outside_player.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
@@ -301,13 +301,7 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
         line = 4;
         TSlog(QStringLiteral("Corrupt music file = ") + slotPresetFile(slot) + QStringLiteral(" - ") + kind);
         const bool wasRinging = st.AlarmState == 1 && !st.AlarmStopped;
-        if (SoundHooks::StopperAlarme) {
-            SoundHooks::StopperAlarme();
-        } else {
-            soundPlayer().close();
-            st.AlarmState = 0;
-            st.AlarmStopped = true;
-        }
+        soundHost().StopperAlarme();
         // The stop is only there to end the broken sound: a ringing alarm keeps ringing (and
         // replaying) the default sound until the user stops it.
         if (wasRinging)

@@ -13,7 +13,7 @@
 #include "prefs/standard_prefs_host.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(CreateUser());
         SaveChanges();
         installSoundPlayer(player.get());
-        SoundHooks::reset();
+        installSoundHost(nullptr);
         AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         AppState::instance().settings.FirstTimer = 10;
         AppState::instance().record.volume[1] = 50000;
@@ -62,7 +62,7 @@ protected:
         if (player)
             player->close();
         installSoundPlayer(nullptr);
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
 
     // Clicks the first preset row of the panel, as the user does.

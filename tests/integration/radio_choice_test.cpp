@@ -20,7 +20,7 @@
 #include "shell/alarm_clock.h"
 #include "sound/file_player.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
@@ -94,7 +94,7 @@ protected:
         monitor = std::make_unique<Monitor>(sink->name());
         ASSERT_TRUE(monitor->started()) << "parec did not start";
         installSoundPlayer(player.get());
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ protected:
         if (player)
             player->close();
         installSoundPlayer(nullptr);
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
 
     FakeClock clock { QDateTime(QDate(2026, 3, 10), QTime(6, 59, 50), QTimeZone("Europe/Berlin")) };

@@ -17,7 +17,6 @@
 #include "prefs/sleep_music_page.h"
 #include "prefs/sound_panel.h"
 #include "prefs/wake_up_page.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
@@ -72,7 +71,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PrefsPages::setFactory(PrefsPages::Newspapers, {});
         PrefsPages::setFactory(PrefsPages::Connection, {});
-        SoundHooks::reset();
     }
 
     PrefsDialog* open()

@@ -13,7 +13,6 @@
 #include "prefs/sleep_music_page.h"
 #include "prefs/sound_panel.h"
 #include "prefs/wake_up_page.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
@@ -73,7 +72,6 @@ protected:
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SoundHooks::reset();
     }
 
     PrefsDialog* open()
@@ -994,7 +992,7 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     pressOK(d);
 
     // Once the folder playlist is there, its row is offered and chooses a folder.
-    SoundHooks::playFolderPlaylist = [] {};
+    host.folderPlaylists = true;
     d = open();
     SoundPanel* p = d->soundPanel();
     EXPECT_EQ(kinds(p), (QStringList { SoundKind::SingleFile, SoundKind::FolderPlaylist, SoundKind::Radio }));
@@ -1005,7 +1003,6 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     EXPECT_EQ(host.folderChoosers, 1);
     EXPECT_EQ(AppState::instance().record.soundKind[1], SoundKind::FolderPlaylist);
     EXPECT_EQ(trimmedSetting(AppState::instance().record.playlistFolder[1]), folder.path());
-    SoundHooks::reset();
 }
 
 }

@@ -36,6 +36,8 @@ public:
     }
     void stopPreview() override { previewPlaying = false; }
     void setVolume(qint32 volume) override { volumes << volume; }
+    bool playsFolderPlaylists() override { return folderPlaylists; }
+    bool playsCDs() override { return false; }
     void askTrialQuestion(bool arithmetic) override { trials << arithmetic; }
     void prepareStandBy() override { ++standbyRequests; }
     bool openPage(const QUrl& url) override
@@ -60,6 +62,7 @@ public:
 
     bool answerYes = true;
     bool pagesOpen = true; // false: no browser or mail program can be started
+    bool folderPlaylists = false; // the sound side plays a folder playlist
     // The questions wait for the test to answer them from `held`, as a box waits for the user.
     bool holdAnswers = false;
     std::vector<std::function<void(bool)>> held;

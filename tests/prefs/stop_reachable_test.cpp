@@ -12,7 +12,6 @@
 #include "prefs/small_dialogs.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "support/temp_program_folder.h"
@@ -85,7 +84,6 @@ protected:
     {
         closeEverythingButTheMainWindow();
         PrefsPages::setFactory(PrefsPages::Newspapers, {});
-        SoundHooks::reset();
     }
 
     PrefsDialog* preferences()

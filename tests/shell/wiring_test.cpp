@@ -14,7 +14,6 @@
 #include "prefs/small_dialogs.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
@@ -160,8 +159,6 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
         { "the engine's standby",
             [](RunningProgram& p) { p.alarmClock().engine().services().PrepareStandBy = {}; },
             QStringLiteral("AlarmServices.PrepareStandBy is not connected") },
-        { "a sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = {}; },
-            QStringLiteral("SoundHooks.IsCDPresent is not connected") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
