@@ -1,7 +1,7 @@
 // Everything the running program connects: which part answers each call that the start-up, the
 // main window's controls, the alarm engine, the standby and the sound side make into the rest of
-// the program. A call whose feature is not built yet is listed in kPendingSteps; the start-up
-// check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
+// the program. The start-up check (RunningProgram::unconnectedServices) fails on a call of the
+// alarm engine or the standby left unconnected.
 #include "shell/wiring.h"
 
 #include "alarm/alarm_services.h"
@@ -35,33 +35,10 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include <algorithm>
 #include <iterator>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
-
-namespace {
-
-// One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
-// alarmServicesFor) and remove its line here. Every feature is built: none waits.
-const std::vector<PendingStep> kPendingSteps = {};
-
-bool isPending(const QString& name)
-{
-    for (const PendingStep& step : kPendingSteps) {
-        if (name == QLatin1String(step.service))
-            return true;
-    }
-    return false;
-}
-
-}
-
-const std::vector<PendingStep>& pendingSteps()
-{
-    return kPendingSteps;
-}
 
 AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
 {
@@ -362,20 +339,10 @@ QStringList RunningProgram::unconnectedServices() const
         { "UiPort", "instance", &UiPort::instance() == &m_port },
     };
     QStringList problems;
-    for (const PendingStep& step : kPendingSteps) {
-        const auto named = [&](const Entry& e) { return qstrcmp(e.name, step.service) == 0; };
-        if (std::none_of(std::begin(entries), std::end(entries), named))
-            problems
-                << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
-    }
     for (const Entry& e : entries) {
-        const QString name = QLatin1String(e.name);
-        const QString full = QLatin1String(e.table) + QLatin1Char('.') + name;
-        const bool pending = isPending(name);
-        if (!e.connected && !pending)
-            problems << full + QStringLiteral(" is not connected");
-        else if (e.connected && pending)
-            problems << full + QStringLiteral(" is connected: remove its pending step");
+        if (!e.connected)
+            problems << QLatin1String(e.table) + QLatin1Char('.') + QLatin1String(e.name)
+                    + QStringLiteral(" is not connected");
     }
     return problems;
 }

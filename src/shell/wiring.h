@@ -13,21 +13,12 @@
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
 struct AlarmServices;
 class Preferences;
 class ProgramWizardHost;
 class StandardPrefsHost;
 class NewsServices;
-
-// A call the program makes whose feature is not built yet. It is left unconnected on purpose;
-// the start-up check accepts it, and complains once it is connected and still listed here.
-struct PendingStep {
-    const char* service; // "<table>.<member>", as unconnectedServices() names it
-    const char* waitsFor;
-};
-const std::vector<PendingStep>& pendingSteps();
 
 // The running program: the main window, the alarm clock's parts and the port the lower layers
 // reach the window through, built and connected in shell/wiring.cpp. runSolvane builds one;
@@ -42,8 +33,8 @@ public:
     // start-up has run to its end and the scheduler ticks.
     void start();
 
-    // Every service the program calls that nobody connected and no pending step explains,
-    // and every pending step that is connected after all. Empty when the wiring is complete.
+    // Every call of the alarm engine and the standby that nobody connected, and the window's
+    // port when another one is installed. Empty when the wiring is complete.
     QStringList unconnectedServices() const;
 
     MainWindow& window() { return m_sv; }

@@ -123,12 +123,10 @@ protected:
 
 }
 
-TEST_F(Wiring, EveryServiceTheProgramCallsIsConnectedOrAPendingStep)
+TEST_F(Wiring, EveryServiceTheProgramCallsIsConnected)
 {
     program = std::make_unique<RunningProgram>();
     EXPECT_EQ(program->unconnectedServices(), QStringList());
-    for (const PendingStep& step : pendingSteps())
-        EXPECT_STRNE(step.waitsFor, "") << step.service;
 }
 
 TEST_F(Wiring, TheNewsPagesAndTheOnePageOpenerComeAndGoWithTheProgram)
@@ -146,7 +144,7 @@ TEST_F(Wiring, TheNewsPagesAndTheOnePageOpenerComeAndGoWithTheProgram)
     EXPECT_NE(dynamic_cast<HeadingPage*>(heading.get()), nullptr);
 }
 
-TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
+TEST_F(Wiring, TheCheckNamesWhatIsLeftOpen)
 {
     struct Case {
         const char* name;
