@@ -17,8 +17,6 @@
 namespace {
 
 MainWindow* g_window = nullptr;
-StartupHost* g_steps = nullptr;
-QStringList g_arguments;
 
 struct StartNotices {
     QStringList alerts;
@@ -82,11 +80,9 @@ void addStartLogEntry(const QString& text)
         n.logEntries.append(text);
 }
 
-void registerRunningProgram(MainWindow* sv, StartupHost* steps, const QStringList& arguments)
+void registerStartNoticeWindow(MainWindow* sv)
 {
     g_window = sv;
-    g_steps = steps;
-    g_arguments = arguments;
     startNotices().posted = false; // a new program: its start posts what waits
 }
 
@@ -219,10 +215,4 @@ void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
             }
         },
         TrapPolicy::UnlessTestMode);
-}
-
-void StartSLV()
-{
-    if (g_window && g_steps)
-        StartSLV(*g_window, *g_steps, g_arguments);
 }

@@ -44,8 +44,6 @@ void finishFirstRunWithoutWizard();
 
 // The start-up sequence: shapes the window, loads the settings and starts the scheduler.
 void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments);
-// The same for the window and steps of the running program (the wizard's end calls this).
-void StartSLV();
 
 // What the start finds that the user must hear of before the main window can show it (a lock it
 // cannot take, a service that does not answer). Each is logged; once the start has loaded the
@@ -56,5 +54,6 @@ void addStartNotice(const QString& text);
 // The same for what only the log needs ("log.txt" is begun afresh by the start).
 void addStartLogEntry(const QString& text);
 
-// Where StartSLV() finds the running program's window, steps and command line.
-void registerRunningProgram(MainWindow* sv, StartupHost* steps, const QStringList& arguments);
+// The running program's window, where a notice added after the start goes (nullptr when the
+// program ends). A new window's start posts what waits.
+void registerStartNoticeWindow(MainWindow* sv);

@@ -177,7 +177,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
     wire();
     wireReminders();
     wireSoundReadiness();
-    registerRunningProgram(&m_sv, m_steps.get(), m_arguments);
+    registerStartNoticeWindow(&m_sv);
 }
 
 RunningProgram::~RunningProgram()
@@ -187,7 +187,7 @@ RunningProgram::~RunningProgram()
     PrefsPages::setFactory(PrefsPages::Reminders, {});
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
-    registerRunningProgram(nullptr, nullptr, {});
+    registerStartNoticeWindow(nullptr);
     installStandbyServices(nullptr);
     installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
@@ -220,7 +220,7 @@ void RunningProgram::wire()
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
-    m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
+    m_wizardHost = std::make_unique<ProgramWizardHost>(clock, sv, *m_steps, m_arguments);
 
     // Standby and timed resume.
     StandbyServices& standby = clock.standby();

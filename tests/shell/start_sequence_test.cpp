@@ -230,15 +230,6 @@ TEST_F(StartUp, TheTimerTicksTheSchedulerThatRedrawsTheClockEachMinute)
     EXPECT_EQ(AppState::instance().LastMinuteHandled, 41);
 }
 
-TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
-{
-    registerRunningProgram(&sv, &rec, {});
-    StartSLV();
-    registerRunningProgram(nullptr, nullptr, {});
-    EXPECT_TRUE(sv.isVisible());
-    EXPECT_TRUE(rec.calls.contains(QStringLiteral("DisplayWUPTime")));
-}
-
 // A folder where the settings line belongs is not a new user: the start goes on with what the
 // other files hold, and says what is wrong, instead of the wizard saving a new user's settings.
 TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
@@ -261,7 +252,7 @@ TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
 TEST_F(StartUp, NoticesOfTheStartAreShownWithTheLoadsAlert)
 {
     ScrollerPort port(sv);
-    registerRunningProgram(&sv, &rec, {});
+    registerStartNoticeWindow(&sv);
     writeSettings(); // a use counter that asks for the first-use offer
     folder.write(QStringLiteral("sv.ini"), QByteArray());
     addStartNotice(QStringLiteral("The lock cannot be taken."));
@@ -278,5 +269,5 @@ TEST_F(StartUp, NoticesOfTheStartAreShownWithTheLoadsAlert)
 
     addStartNotice(QStringLiteral("Later news."));
     EXPECT_EQ(line.fullMessage, QStringLiteral("Later news."));
-    registerRunningProgram(nullptr, nullptr, {});
+    registerStartNoticeWindow(nullptr);
 }

@@ -144,6 +144,19 @@ TEST_F(Wiring, TheNewsPagesAndTheOnePageOpenerComeAndGoWithTheProgram)
     EXPECT_NE(dynamic_cast<HeadingPage*>(heading.get()), nullptr);
 }
 
+// A first run: the window waits for the setup wizard, whose end starts it.
+TEST_F(Wiring, TheWizardsEndStartsTheMainWindow)
+{
+    program = std::make_unique<RunningProgram>();
+    program->start();
+    ASSERT_NE(program->setupWizard(), nullptr);
+    EXPECT_FALSE(program->window().isVisible());
+    EXPECT_FALSE(program->window().Timer1.isActive());
+    program->setupWizard()->QuitAndStartSLV();
+    EXPECT_TRUE(program->window().isVisible());
+    EXPECT_TRUE(program->window().Timer1.isActive());
+}
+
 TEST_F(Wiring, TheCheckNamesWhatIsLeftOpen)
 {
     struct Case {
