@@ -216,6 +216,7 @@ struct AppState {
     QStringList DebugList;
     QStringList ListeMP3;
 
+    // The running program's one state.
     static AppState& instance();
     // Tests start from a fresh state.
     static void reset();

@@ -7,6 +7,7 @@
 // $XDG_DATA_HOME/solvane (normally ~/.local/share/solvane).
 namespace ProgramFolder {
 
+// The folder itself ($XDG_DATA_HOME, or ~/.local/share when that is unset or relative, + "/solvane").
 QString path();
 // The program folder, "/" and the file name. Names come from the program, never from outside.
 QString file(const QString& name);

@@ -10,60 +10,136 @@
 #include <QMetaType>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <variant>
 
 namespace SettingsLine {
 
 namespace {
 
-    // The keys in the order of the line (the per-slot copies follow them).
-    const char* const kKeys[] = {
-        "ChoixConnexion",
-        "FirstTimer",
-        "delais",
-        "FAI",
-        "x",
-        "Heures",
-        "minutes",
-        "Browser",
-        "DoCon",
-        "MessageAl",
-        "SorteDAlarmeVar",
-        "ChoixFormat",
-        "AMPMformat",
-        "SleepTout",
-        "Dconn",
-        "Dal",
-        "Preset",
-        "ISPwithClient",
-        "Volume",
-        "MP3player",
-        "SnoozeDelay",
-        "ASYesNo",
-        "ASdelay",
-        "ASmp",
-        "ASmppath",
-        "Randomizer",
-        "VarUseAn",
-        "VarUseSecurity",
-        "VarSecDelay",
-        "Clipping",
-        "ClipKws",
-        "PM",
-        "vRingMode",
-        "vDontShow",
-        "Xferme",
-        "OnStartup",
-        "vPlaySleeps",
-        "DejaSnoozed",
-        "TipsOn",
-        "PlayBackMethod",
-        "MediaPlayer",
-        "ClickSound",
-        "WarnedOfDoCon",
-        "RemAlarmsONOFF",
-        "AutoUnMute",
+    // How a key's value reads back from the line. What it is written as follows from where it
+    // lives (Member): a number in decimal, a text as it stands, a "value" member by its content.
+    enum class ReadAs {
+        WholeNumber, // an Integer: the leading number rounded, halves to even, within 16 bits
+        LongNumber, // a Long: the same within 32 bits
+        Text, // the trimmed text up to the next key
+        Number, // the leading number, as a floating value
+        Truth, // ReturnFalseTrue of the text
+        Magnitude, // the absolute value of the leading number
+        FormatOption, // the hidden format option's index, when it is 0..2
+        NotRead, // always written empty
+    };
+
+    using Member = std::variant<std::monostate, int LineSettings::*, QString LineSettings::*,
+        QVariant LineSettings::*, QString AppState::*, int AppState::*>;
+
+    struct Key {
+        const char* name;
+        Member member;
+        ReadAs readAs;
+        bool inReport = true; // the support report's copy leaves a few keys out
+    };
+    constexpr bool kFileOnly = false;
+
+    // Every key of the line, in the order it is written. A missing key reads as empty, or 0.
+    constexpr Key kKeys[] = {
+        { "ChoixConnexion", &LineSettings::ChoixConnexion, ReadAs::WholeNumber },
+        { "FirstTimer", &LineSettings::FirstTimer, ReadAs::WholeNumber },
+        { "delais", &LineSettings::delais, ReadAs::WholeNumber },
+        { "FAI", &LineSettings::FAI, ReadAs::Text },
+        { "x", &LineSettings::x, ReadAs::Text, kFileOnly },
+        { "Heures", &AppState::Heures, ReadAs::Text }, // the wake-up hour shown
+        { "minutes", &AppState::Minutes, ReadAs::Text }, // the wake-up minute shown
+        { "Browser", &LineSettings::Browser, ReadAs::Text },
+        { "DoCon", &LineSettings::DoCon, ReadAs::Number },
+        { "MessageAl", &LineSettings::MessageAl, ReadAs::Text },
+        { "SorteDAlarmeVar", &LineSettings::SorteDAlarmeVar, ReadAs::WholeNumber },
+        { "ChoixFormat", &AppState::formatOption, ReadAs::FormatOption },
+        { "AMPMformat", &LineSettings::AMPMformat, ReadAs::WholeNumber },
+        { "SleepTout", &LineSettings::SleepTout, ReadAs::WholeNumber },
+        { "Dconn", &LineSettings::Dconn, ReadAs::WholeNumber },
+        { "Dal", &LineSettings::Dal, ReadAs::WholeNumber },
+        { "Preset", {}, ReadAs::NotRead },
+        { "ISPwithClient", &LineSettings::ISPwithClient, ReadAs::Text },
+        { "Volume", &LineSettings::Volume, ReadAs::LongNumber },
+        // Read back as well, so the player choice survives a restart.
+        { "MP3player", &LineSettings::MP3player, ReadAs::Text },
+        { "SnoozeDelay", &LineSettings::SnoozeDelay, ReadAs::LongNumber },
+        { "ASYesNo", &LineSettings::ASYesNo, ReadAs::Number, kFileOnly },
+        { "ASdelay", &LineSettings::ASdelay, ReadAs::Number, kFileOnly },
+        { "ASmp", &LineSettings::ASmp, ReadAs::Number, kFileOnly },
+        { "ASmppath", &LineSettings::ASmppath, ReadAs::Text, kFileOnly },
+        { "Randomizer", &LineSettings::Randomizer, ReadAs::Truth },
+        { "VarUseAn", &LineSettings::VarUseAn, ReadAs::Number },
+        { "VarUseSecurity", &LineSettings::VarUseSecurity, ReadAs::Number },
+        { "VarSecDelay", &LineSettings::VarSecDelay, ReadAs::Number },
+        { "Clipping", &LineSettings::Clipping, ReadAs::Text },
+        { "ClipKws", &LineSettings::ClipKws, ReadAs::Text },
+        { "PM", {}, ReadAs::NotRead },
+        { "vRingMode", &LineSettings::vRingMode, ReadAs::Text },
+        { "vDontShow", &LineSettings::vDontShow, ReadAs::Truth },
+        { "Xferme", &LineSettings::Xferme, ReadAs::Magnitude },
+        { "OnStartup", &LineSettings::OnStartup, ReadAs::Number },
+        { "vPlaySleeps", &LineSettings::vPlaySleeps, ReadAs::Truth },
+        { "DejaSnoozed", &LineSettings::DejaSnoozed, ReadAs::WholeNumber },
+        { "TipsOn", &LineSettings::TipsOn, ReadAs::Number },
+        { "PlayBackMethod", &LineSettings::PlayBackMethod, ReadAs::Text },
+        { "MediaPlayer", &LineSettings::MediaPlayer, ReadAs::Text },
+        { "ClickSound", &LineSettings::ClickSound, ReadAs::Number },
+        { "WarnedOfDoCon", &LineSettings::WarnedOfDoCon, ReadAs::Number },
+        { "RemAlarmsONOFF", &LineSettings::RemAlarmsONOFF, ReadAs::Number },
+        { "AutoUnMute", {}, ReadAs::NotRead },
+    };
+
+    // Each way of reading back suits one kind of member; a row that mixes them does not build.
+    constexpr bool readsItsMember(const Key& key)
+    {
+        const Member& m = key.member;
+        switch (key.readAs) {
+        case ReadAs::WholeNumber:
+        case ReadAs::LongNumber:
+            return std::holds_alternative<int LineSettings::*>(m);
+        case ReadAs::Text:
+            return std::holds_alternative<QString LineSettings::*>(m)
+                || std::holds_alternative<QVariant LineSettings::*>(m)
+                || std::holds_alternative<QString AppState::*>(m);
+        case ReadAs::Number:
+        case ReadAs::Truth:
+        case ReadAs::Magnitude:
+            return std::holds_alternative<QVariant LineSettings::*>(m);
+        case ReadAs::FormatOption:
+            return std::holds_alternative<int AppState::*>(m);
+        case ReadAs::NotRead:
+            return std::holds_alternative<std::monostate>(m);
+        }
+        return false;
+    }
+    static_assert(std::all_of(std::begin(kKeys), std::end(kKeys), readsItsMember));
+
+    // Copies of the first four slots' sounds, for the support report: the record is their real
+    // store, and nothing reads them back. Written after the keys, slot by slot, each keyed by its
+    // name and the slot's digit.
+    struct SlotCopy {
+        const char* name;
+        std::variant<std::array<QString, kSlotCount> SettingsRecord::*,
+            std::array<qint16, kSlotCount> SettingsRecord::*>
+            member;
+        qsizetype width = 0; // of a text: its fixed length in the record
+    };
+    constexpr SlotCopy kSlotCopies[] = {
+        { "WS.SNDFile", &SettingsRecord::presetFile, SettingsRecordFile::kPathText },
+        { "ws.sndtype", &SettingsRecord::soundKind, SettingsRecordFile::kKindText },
+        { "fadein", &SettingsRecord::fadeInOn },
+        { "timeout", &SettingsRecord::timeoutOn },
+        { "timeoutdelay", &SettingsRecord::timeoutDelay },
+    };
+    constexpr size_t kCopiedSlots = 4;
+
+    template <typename... F> struct Overloaded : F... {
+        using F::operator()...;
     };
 
     QString clean(QString value)
@@ -96,40 +172,90 @@ namespace {
         return NumberText::trimBlanks(v);
     }
 
-    QString number(qint64 v)
+    // A key's value as it goes into the line, before keyedValue().
+    QString writtenValue(const Key& key, const AppState& state)
     {
-        return QString::number(v);
+        const LineSettings& s = state.settings;
+        return std::visit(Overloaded {
+                              [](std::monostate) { return QString(); },
+                              [&s](int LineSettings::*m) { return QString::number(s.*m); },
+                              [&s](QString LineSettings::*m) { return s.*m; },
+                              [&s](QVariant LineSettings::*m) { return valueText(s.*m); },
+                              [&state](QString AppState::*m) { return state.*m; },
+                              [&state](int AppState::*m) {
+                                  const int option = state.*m;
+                                  return option >= 0 && option <= 2 ? QString::number(option) : QString();
+                              },
+                          },
+            key.member);
     }
 
-    class Reader {
-    public:
-        explicit Reader(const QString& line)
-            : m_line(line)
-        {
-        }
+    // A slot's value as its copy is written: a text blank-padded to its fixed length (zero
+    // characters when it was never assigned), a number in decimal.
+    QString copiedValue(const SlotCopy& copy, const SettingsRecord& r, size_t slot)
+    {
+        return std::visit(Overloaded {
+                              [&](std::array<QString, kSlotCount> SettingsRecord::*m) {
+                                  const QString& text = (r.*m)[slot];
+                                  return text.isNull() ? QString(copy.width, QChar(0))
+                                                       : SettingsRecordFile::fixedText(text, copy.width);
+                              },
+                              [&](std::array<qint16, kSlotCount> SettingsRecord::*m) {
+                                  return QString::number((r.*m)[slot]);
+                              },
+                          },
+            copy.member);
+    }
 
-        QString text(const char* key) const
-        {
-            return Contenu(QString::fromLatin1(key) + QStringLiteral(" ="), m_line);
-        }
-        // Integer keys: whole number, kept within the 16-bit range of an Integer.
-        int integer(const char* key) const
-        {
-            return static_cast<int>(std::clamp<qint64>(NumberText::wholeNumber(text(key)),
-                std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
-        }
-        qint32 longValue(const char* key) const
-        {
-            return static_cast<qint32>(std::clamp<qint64>(NumberText::wholeNumber(text(key)),
-                std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-        }
-        QVariant numberValue(const char* key) const { return NumberText::leadingNumber(text(key)); }
-        QVariant textValue(const char* key) const { return text(key); }
-        QVariant truthValue(const char* key) const { return ReturnFalseTrue(text(key)); }
+    template <typename T> T clampedWholeNumber(const QString& text)
+    {
+        return static_cast<T>(std::clamp<qint64>(
+            NumberText::wholeNumber(text), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    }
 
-    private:
-        const QString& m_line;
-    };
+    // Reads a key's value from the line into the state, by the key's ReadAs.
+    void readValue(const Key& key, const QString& line, AppState& state)
+    {
+        const QString text = Contenu(QString::fromLatin1(key.name) + QStringLiteral(" ="), line);
+        LineSettings& s = state.settings;
+        const auto value = [&]() -> QVariant& { return s.*std::get<QVariant LineSettings::*>(key.member); };
+        switch (key.readAs) {
+        case ReadAs::WholeNumber:
+            s.*std::get<int LineSettings::*>(key.member) = clampedWholeNumber<qint16>(text);
+            break;
+        case ReadAs::LongNumber:
+            s.*std::get<int LineSettings::*>(key.member) = clampedWholeNumber<qint32>(text);
+            break;
+        case ReadAs::Text:
+            std::visit(Overloaded {
+                           [&s, &text](QString LineSettings::*m) { s.*m = text; },
+                           [&s, &text](QVariant LineSettings::*m) { s.*m = text; },
+                           [&state, &text](QString AppState::*m) { state.*m = text; },
+                           [](auto) {},
+                       },
+                key.member);
+            break;
+        case ReadAs::Number:
+            value() = NumberText::leadingNumber(text);
+            break;
+        case ReadAs::Truth:
+            value() = ReturnFalseTrue(text);
+            break;
+        case ReadAs::Magnitude:
+            value() = std::fabs(NumberText::leadingNumber(text));
+            break;
+        case ReadAs::FormatOption:
+            // Only the hidden format option holds this one; giving it back keeps it across starts.
+            if (!text.isEmpty()) {
+                const qint64 f = NumberText::wholeNumber(text);
+                if (f >= 0 && f <= 2)
+                    state.*std::get<int AppState::*>(key.member) = static_cast<int>(f);
+            }
+            break;
+        case ReadAs::NotRead:
+            break;
+        }
+    }
 
 }
 
@@ -158,85 +284,26 @@ QString valueText(const QVariant& value)
 
 QString build(const AppState& state, Purpose purpose)
 {
-    const LineSettings& s = state.settings;
-    const SettingsRecord& r = state.record;
-    const bool file = purpose == Purpose::File;
     QString line;
-    auto item = [&line](const QString& key, const QString& value) {
-        line += QStringLiteral(" #") + key + QStringLiteral(" = ") + clean(value);
+    const auto item = [&line](const QString& key, const QString& value) {
+        line += QStringLiteral(" #") + key + QStringLiteral(" = ") + value;
     };
-    auto add = [&line](const char* key, const QString& value) {
-        line += QStringLiteral(" #") + QString::fromLatin1(key) + QStringLiteral(" = ") + keyedValue(value);
-    };
-
-    add("ChoixConnexion", number(s.ChoixConnexion));
-    add("FirstTimer", number(s.FirstTimer));
-    add("delais", number(s.delais));
-    add("FAI", s.FAI);
-    if (file)
-        add("x", s.x);
-    add("Heures", state.Heures);
-    add("minutes", state.Minutes);
-    add("Browser", s.Browser);
-    add("DoCon", valueText(s.DoCon));
-    add("MessageAl", s.MessageAl);
-    add("SorteDAlarmeVar", number(s.SorteDAlarmeVar));
-    add("ChoixFormat",
-        state.formatOption >= 0 && state.formatOption <= 2 ? number(state.formatOption) : QString());
-    add("AMPMformat", number(s.AMPMformat));
-    add("SleepTout", number(s.SleepTout));
-    add("Dconn", number(s.Dconn));
-    add("Dal", number(s.Dal));
-    add("Preset", QString());
-    add("ISPwithClient", s.ISPwithClient);
-    add("Volume", number(s.Volume));
-    add("MP3player", valueText(s.MP3player));
-    add("SnoozeDelay", number(s.SnoozeDelay));
-    if (file) {
-        add("ASYesNo", valueText(s.ASYesNo));
-        add("ASdelay", valueText(s.ASdelay));
-        add("ASmp", valueText(s.ASmp));
-        add("ASmppath", valueText(s.ASmppath));
+    for (const Key& key : kKeys) {
+        if (purpose == Purpose::File || key.inReport)
+            item(QString::fromLatin1(key.name), keyedValue(writtenValue(key, state)));
     }
-    add("Randomizer", valueText(s.Randomizer));
-    add("VarUseAn", valueText(s.VarUseAn));
-    add("VarUseSecurity", valueText(s.VarUseSecurity));
-    add("VarSecDelay", valueText(s.VarSecDelay));
-    add("Clipping", valueText(s.Clipping));
-    add("ClipKws", valueText(s.ClipKws));
-    add("PM", QString());
-    add("vRingMode", valueText(s.vRingMode));
-    add("vDontShow", valueText(s.vDontShow));
-    add("Xferme", valueText(s.Xferme));
-    add("OnStartup", valueText(s.OnStartup));
-    add("vPlaySleeps", valueText(s.vPlaySleeps));
-    add("DejaSnoozed", number(s.DejaSnoozed));
-    add("TipsOn", valueText(s.TipsOn));
-    add("PlayBackMethod", valueText(s.PlayBackMethod));
-    add("MediaPlayer", valueText(s.MediaPlayer));
-    add("ClickSound", valueText(s.ClickSound));
-    add("WarnedOfDoCon", valueText(s.WarnedOfDoCon));
-    add("RemAlarmsONOFF", valueText(s.RemAlarmsONOFF));
-    add("AutoUnMute", QString());
-    // Copies of the first four slots for the support report; the record is their real store.
-    for (size_t slot = 0; slot < 4; ++slot) {
-        const QString digit = QString::number(slot);
-        auto fixed = [](const QString& text, qsizetype n) {
-            return text.isNull() ? QString(n, QChar(0)) : SettingsRecordFile::fixedText(text, n);
-        };
-        item(QStringLiteral("WS.SNDFile") + digit, fixed(r.presetFile[slot], 200));
-        item(QStringLiteral("ws.sndtype") + digit, fixed(r.soundKind[slot], 80));
-        item(QStringLiteral("fadein") + digit, number(r.fadeInOn[slot]));
-        item(QStringLiteral("timeout") + digit, number(r.timeoutOn[slot]));
-        item(QStringLiteral("timeoutdelay") + digit, number(r.timeoutDelay[slot]));
+    for (size_t slot = 0; slot < kCopiedSlots; ++slot) {
+        for (const SlotCopy& copy : kSlotCopies)
+            item(QString::fromLatin1(copy.name) + QString::number(slot),
+                clean(copiedValue(copy, state.record, slot)));
     }
     return line;
 }
 
 bool holdsAnyKey(const QString& line)
 {
-    for (const char* key : kKeys) {
-        if (line.contains(QStringLiteral("#") + QString::fromLatin1(key) + QStringLiteral(" =")))
+    for (const Key& key : kKeys) {
+        if (line.contains(QStringLiteral("#") + QString::fromLatin1(key.name) + QStringLiteral(" =")))
             return true;
     }
     return false;
@@ -244,71 +311,20 @@ bool holdsAnyKey(const QString& line)
 
 void read(const QString& line, AppState& state)
 {
-    const Reader in(line);
-    LineSettings& s = state.settings;
+    for (const Key& key : kKeys)
+        readValue(key, line, state);
 
-    s.ChoixConnexion = in.integer("ChoixConnexion");
-    s.FirstTimer = in.integer("FirstTimer");
-    s.delais = in.integer("delais");
-    s.FAI = in.text("FAI");
-    state.Heures = in.text("Heures");
-    state.Minutes = in.text("minutes");
-    s.x = in.text("x");
+    // The corrections of the load, in its order.
     const double hour = NumberText::leadingNumber(state.Heures);
     if (hour < 1 || hour > 12)
         state.Heures = QStringLiteral("7");
     const double minute = NumberText::leadingNumber(state.Minutes);
     if (minute < 0 || minute > 59)
         state.Minutes = QStringLiteral("00");
-    s.Browser = in.text("Browser");
-    s.DoCon = in.numberValue("DoCon");
-    s.MessageAl = in.text("MessageAl");
-    s.SorteDAlarmeVar = in.integer("SorteDAlarmeVar");
-    // Only the hidden format option holds this one; giving it back keeps it across starts.
-    const QString format = in.text("ChoixFormat");
-    if (!format.isEmpty()) {
-        const qint64 f = NumberText::wholeNumber(format);
-        if (f >= 0 && f <= 2)
-            state.formatOption = static_cast<int>(f);
-    }
-    s.AMPMformat = in.integer("AMPMformat");
-    s.SleepTout = in.integer("SleepTout");
-    s.Dconn = in.integer("Dconn");
-    s.Dal = in.integer("Dal");
-    s.ISPwithClient = in.text("ISPwithClient");
-    s.Volume = in.longValue("Volume");
-    // Read back as well, so the player choice survives a restart.
-    s.MP3player = in.textValue("MP3player");
-    s.SnoozeDelay = in.longValue("SnoozeDelay");
-    s.ASdelay = in.numberValue("ASdelay");
-    s.ASYesNo = in.numberValue("ASYesNo");
-    s.ASmp = in.numberValue("ASmp");
-    s.ASmppath = in.textValue("ASmppath");
-    s.Randomizer = in.textValue("Randomizer");
-    s.VarUseAn = in.numberValue("VarUseAn");
-    s.VarUseSecurity = in.numberValue("VarUseSecurity");
-    s.VarSecDelay = in.numberValue("VarSecDelay");
-    s.Clipping = in.textValue("Clipping");
-    s.ClipKws = in.textValue("ClipKws");
-    s.vRingMode = in.textValue("vRingMode");
-    s.vDontShow = in.truthValue("vDontShow");
-    s.Xferme = in.textValue("Xferme");
-    s.OnStartup = in.numberValue("OnStartup");
-    s.vPlaySleeps = in.textValue("vPlaySleeps");
-    s.DejaSnoozed = in.integer("DejaSnoozed");
-    s.TipsOn = in.numberValue("TipsOn");
-    s.PlayBackMethod = in.textValue("PlayBackMethod");
-    s.MediaPlayer = in.textValue("MediaPlayer");
-    s.ClickSound = in.numberValue("ClickSound");
-    s.WarnedOfDoCon = in.numberValue("WarnedOfDoCon");
-    s.RemAlarmsONOFF = in.numberValue("RemAlarmsONOFF");
 
+    LineSettings& s = state.settings;
     QString browserName = s.Browser;
     s.BrowserDisplayName = Simplifier(browserName);
-
-    s.Xferme = std::fabs(NumberText::leadingNumber(s.Xferme.toString()));
-    s.vPlaySleeps = ReturnFalseTrue(s.vPlaySleeps);
-    s.Randomizer = ReturnFalseTrue(s.Randomizer);
 
     if (s.Volume < 400)
         s.Volume = 400;

@@ -6,6 +6,8 @@
 struct AppState;
 
 // "news.ini": one line of " #<key> = <value>" items in a fixed key order, then an empty line.
+// Every key, the member it holds and how it reads back are one row of the table in
+// settings_line.cpp, which both build() and read() go through.
 namespace SettingsLine {
 
 enum class Purpose {

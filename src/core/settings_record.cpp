@@ -8,58 +8,149 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 namespace SettingsRecordFile {
 
 namespace {
 
-    // Offsets of the record.
-    constexpr qsizetype kReserved0 = 0;
-    constexpr qsizetype kReserved6 = 6;
-    constexpr qsizetype kDailyWakeTime = 506;
-    constexpr qsizetype kReserved514 = 514;
-    constexpr qsizetype kReserved564 = 564;
-    constexpr qsizetype kAlarmOn = 664;
-    constexpr qsizetype kAutoSnoozeOn = 666;
-    constexpr qsizetype kAutoSnoozeSeconds = 668;
-    constexpr qsizetype kReserved670 = 670;
-    constexpr qsizetype kWeeklyTimes = 672;
-    constexpr qsizetype kWeekdayEnabled = 736;
-    constexpr qsizetype kEmptyText752 = 752;
-    constexpr qsizetype kReserved754 = 754;
-    constexpr qsizetype kEmptyText758 = 758;
-    constexpr qsizetype kAMakeVisible = 760;
-    constexpr qsizetype kReserved762 = 762;
-    constexpr qsizetype kPlaylistName = 782;
-    constexpr qsizetype kPresetFile = 822;
-    constexpr qsizetype kSoundKind = 2222;
-    constexpr qsizetype kTimeoutDelay = 2782;
-    constexpr qsizetype kTimeoutOn = 2796;
-    constexpr qsizetype kFadeInOn = 2810;
-    constexpr qsizetype kAutoUnmuteOn = 2824;
-    constexpr qsizetype kVolume = 2838;
-    constexpr qsizetype kSingleFile = 2866;
-    constexpr qsizetype kPlaylistFolder = 4266;
-    constexpr qsizetype kRadioAddress = 5666;
-    constexpr qsizetype kSleepPlayButton = 7066;
-    constexpr qsizetype kSleepMinutes = 7068;
-    constexpr qsizetype kSleepReserved = 7070;
-    constexpr qsizetype kSleepFadeOut = 7072;
-    constexpr qsizetype kSleepStandby = 7074;
-    constexpr qsizetype kExternalPlayOn = 7076;
-    constexpr qsizetype kExternalProgram = 7078;
-    constexpr qsizetype kForceEq = 7278;
-    constexpr qsizetype kForceStr = 7280;
-    constexpr qsizetype kLevelEq = 7282;
-    constexpr qsizetype kLevelStr = 7284;
-    constexpr qsizetype kWindowTop = 7286;
-    constexpr qsizetype kWindowLeft = 7290;
-    constexpr qsizetype kMissedAlarmAnswer = 7294;
+    // Where a member lives. Numbers are little-endian Integers (16 bits), Longs (32 bits) and
+    // Dates (8-byte doubles); texts are fixed texts, blank-padded; reserved areas are bytes carried
+    // over as read. An array holds its elements one after the other.
+    using Member = std::variant<std::monostate, // an empty text: its 2-byte length, always 0
+        qint16 SettingsRecord::*, qint32 SettingsRecord::*, double SettingsRecord::*,
+        QByteArray SettingsRecord::*, QString SettingsRecord::*, std::array<qint16, 3> SettingsRecord::*,
+        std::array<double, 8> SettingsRecord::*, std::array<qint16, 8> SettingsRecord::*,
+        std::array<qint16, kSlotCount> SettingsRecord::*, std::array<qint32, kSlotCount> SettingsRecord::*,
+        std::array<QString, kSlotCount> SettingsRecord::*>;
 
-    constexpr qsizetype kPathText = 200;
-    constexpr qsizetype kKindText = 80;
-    constexpr qsizetype kPlaylistNameText = 40;
+    struct Field {
+        qsizetype offset;
+        Member member;
+        qsizetype length = 0; // of a fixed text or a reserved area, in bytes
+    };
+
+    // Every field of the record, in the order of its offsets; encode() and decode() both go
+    // through it. Slot arrays hold slots 0 to 6, weekday arrays weekdays 0 (unused) to 7.
+    constexpr Field kFields[] = {
+        { 0, &SettingsRecord::reserved0 },
+        { 6, &SettingsRecord::reserved6, 500 },
+        { 506, &SettingsRecord::dailyWakeTime },
+        { 514, &SettingsRecord::reserved514, 50 },
+        { 564, &SettingsRecord::reserved564, 100 },
+        { 664, &SettingsRecord::AlarmOn },
+        { 666, &SettingsRecord::autoSnoozeOn },
+        { 668, &SettingsRecord::autoSnoozeSeconds },
+        { 670, &SettingsRecord::reserved670 },
+        { 672, &SettingsRecord::weeklyTimes },
+        { 736, &SettingsRecord::weekdayEnabled },
+        { 752, {} }, // reserved, an empty text
+        { 754, &SettingsRecord::reserved754, 4 },
+        { 758, {} }, // reserved, an empty text
+        { 760, &SettingsRecord::AMakeVisible },
+        { 762, &SettingsRecord::reserved762, 20 },
+        { 782, &SettingsRecord::playlistName, 40 },
+        { 822, &SettingsRecord::presetFile, kPathText },
+        { 2222, &SettingsRecord::soundKind, kKindText },
+        { 2782, &SettingsRecord::timeoutDelay },
+        { 2796, &SettingsRecord::timeoutOn },
+        { 2810, &SettingsRecord::fadeInOn },
+        { 2824, &SettingsRecord::autoUnmuteOn },
+        { 2838, &SettingsRecord::volume },
+        { 2866, &SettingsRecord::singleFile, kPathText },
+        { 4266, &SettingsRecord::playlistFolder, kPathText },
+        { 5666, &SettingsRecord::radioAddress, kPathText },
+        { 7066, &SettingsRecord::sleepPlayButtonStarts },
+        { 7068, &SettingsRecord::sleepMinutes },
+        { 7070, &SettingsRecord::sleepReserved },
+        { 7072, &SettingsRecord::sleepFadeOutSeconds },
+        { 7074, &SettingsRecord::sleepStandbyAfter },
+        { 7076, &SettingsRecord::externalPlayOn },
+        { 7078, &SettingsRecord::externalProgram, kPathText },
+        { 7278, &SettingsRecord::ForceEq },
+        { 7280, &SettingsRecord::ForceStr },
+        { 7282, &SettingsRecord::LevelEq },
+        { 7284, &SettingsRecord::LevelStr },
+        { 7286, &SettingsRecord::windowTop },
+        { 7290, &SettingsRecord::windowLeft },
+        { 7294, &SettingsRecord::missedAlarmAnswer },
+    };
+
+    template <typename M> struct MemberType;
+    template <typename T> struct MemberType<T SettingsRecord::*> {
+        using type = T;
+    };
+
+    // A member's type as elements: one for a single value, N for an array.
+    template <typename T> struct Elements {
+        using Element = T;
+        static constexpr qsizetype count = 1;
+    };
+    template <typename T, size_t N> struct Elements<std::array<T, N>> {
+        using Element = T;
+        static constexpr qsizetype count = N;
+    };
+
+    // Texts and reserved areas take their field's length; numbers their own size.
+    template <typename T>
+    constexpr bool kHasLength = std::is_same_v<T, QByteArray> || std::is_same_v<T, QString>;
+
+    template <typename T> constexpr qsizetype elementSize(qsizetype length)
+    {
+        if constexpr (std::is_same_v<T, qint16>)
+            return 2;
+        else if constexpr (std::is_same_v<T, qint32>)
+            return 4;
+        else if constexpr (std::is_same_v<T, double>)
+            return 8;
+        else
+            return length;
+    }
+
+    // The bytes a field takes, or -1 when its length does not suit its type.
+    constexpr qsizetype fieldSize(const Field& field)
+    {
+        return std::visit(
+            [&field]<typename M>(M) -> qsizetype {
+                if constexpr (std::is_same_v<M, std::monostate>) {
+                    return field.length == 0 ? 2 : -1;
+                } else {
+                    using E = Elements<typename MemberType<M>::type>;
+                    if (kHasLength<typename E::Element> != (field.length > 0))
+                        return -1;
+                    return E::count * elementSize<typename E::Element>(field.length);
+                }
+            },
+            field.member);
+    }
+
+    // Each field begins where the one before it ends, and the last ends with the used record.
+    constexpr bool laidEndToEnd()
+    {
+        qsizetype at = 0;
+        for (const Field& field : kFields) {
+            const qsizetype size = fieldSize(field);
+            if (field.offset != at || size <= 0)
+                return false;
+            at += size;
+        }
+        return at == kUsedSize;
+    }
+    static_assert(laidEndToEnd(), "the record's fields must follow each other to its used end");
+
+    template <typename M> constexpr qsizetype offsetOf(M member)
+    {
+        for (const Field& field : kFields) {
+            if (std::holds_alternative<M>(field.member) && std::get<M>(field.member) == member)
+                return field.offset;
+        }
+        return -1;
+    }
+    constexpr qsizetype kPresetFile = offsetOf(&SettingsRecord::presetFile);
+    constexpr qsizetype kSoundKind = offsetOf(&SettingsRecord::soundKind);
 
     // A fixed text of n bytes. A text that Windows-1252 cannot hold is stored as UTF-8, cut
     // to whole characters when its bytes exceed the field, and padded with blanks.
@@ -82,75 +173,76 @@ namespace {
         return bytes + QByteArray(n - bytes.size(), ' ');
     }
 
-    class Writer {
-    public:
-        Writer()
-            : m_bytes(kRecordSize, '\0')
-        {
-        }
-        QByteArray bytes() const { return m_bytes; }
+    // Writing a value at its offset, into a record of zero bytes.
+    void put(QByteArray& bytes, qsizetype at, qint16 v, qsizetype)
+    {
+        qToLittleEndian(v, bytes.data() + at);
+    }
+    void put(QByteArray& bytes, qsizetype at, qint32 v, qsizetype)
+    {
+        qToLittleEndian(v, bytes.data() + at);
+    }
+    void put(QByteArray& bytes, qsizetype at, double v, qsizetype)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        qToLittleEndian(bits, bytes.data() + at);
+    }
+    void put(QByteArray& bytes, qsizetype at, const QByteArray& v, qsizetype n)
+    {
+        std::memcpy(bytes.data() + at, v.constData(), static_cast<size_t>(qMin(n, v.size())));
+    }
+    // A text never assigned stays zero bytes.
+    void put(QByteArray& bytes, qsizetype at, const QString& v, qsizetype n)
+    {
+        if (!v.isNull())
+            put(bytes, at, storedFixedText(v, n), n);
+    }
+    template <typename T, size_t N>
+    void put(QByteArray& bytes, qsizetype at, const std::array<T, N>& v, qsizetype n)
+    {
+        for (size_t i = 0; i < N; ++i)
+            put(bytes, at + qsizetype(i) * elementSize<T>(n), v[i], n);
+    }
 
-        void int16(qsizetype at, qint16 v) { qToLittleEndian(v, m_bytes.data() + at); }
-        void int32(qsizetype at, qint32 v) { qToLittleEndian(v, m_bytes.data() + at); }
-        void date(qsizetype at, double v)
-        {
-            quint64 bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            qToLittleEndian(bits, m_bytes.data() + at);
-        }
-        void raw(qsizetype at, const QByteArray& v, qsizetype n)
-        {
-            std::memcpy(m_bytes.data() + at, v.constData(), static_cast<size_t>(qMin(n, v.size())));
-        }
-        void text(qsizetype at, const QString& v, qsizetype n)
-        {
-            if (!v.isNull())
-                raw(at, storedFixedText(v, n), n);
-        }
-
-    private:
-        QByteArray m_bytes;
-    };
-
-    class Reader {
-    public:
-        explicit Reader(const QByteArray& bytes)
-            : m_bytes(bytes)
-        {
-        }
-        bool has(qsizetype at, qsizetype n) const { return at + n <= m_bytes.size(); }
-
-        void int16(qsizetype at, qint16& v) const
-        {
-            if (has(at, 2))
-                v = qFromLittleEndian<qint16>(m_bytes.constData() + at);
-        }
-        void int32(qsizetype at, qint32& v) const
-        {
-            if (has(at, 4))
-                v = qFromLittleEndian<qint32>(m_bytes.constData() + at);
-        }
-        void date(qsizetype at, double& v) const
-        {
-            if (!has(at, 8))
-                return;
-            const quint64 bits = qFromLittleEndian<quint64>(m_bytes.constData() + at);
-            std::memcpy(&v, &bits, sizeof v);
-        }
-        void raw(qsizetype at, QByteArray& v, qsizetype n) const
-        {
-            if (has(at, n))
-                v = m_bytes.mid(at, n);
-        }
-        void text(qsizetype at, QString& v, qsizetype n) const
-        {
-            if (has(at, n))
-                v = fromStoredText(m_bytes.mid(at, n));
-        }
-
-    private:
-        const QByteArray& m_bytes;
-    };
+    // Reading a value from its offset; a value that the bytes do not hold whole keeps its own.
+    bool holds(const QByteArray& bytes, qsizetype at, qsizetype n)
+    {
+        return at + n <= bytes.size();
+    }
+    void get(const QByteArray& bytes, qsizetype at, qint16& v, qsizetype)
+    {
+        if (holds(bytes, at, 2))
+            v = qFromLittleEndian<qint16>(bytes.constData() + at);
+    }
+    void get(const QByteArray& bytes, qsizetype at, qint32& v, qsizetype)
+    {
+        if (holds(bytes, at, 4))
+            v = qFromLittleEndian<qint32>(bytes.constData() + at);
+    }
+    void get(const QByteArray& bytes, qsizetype at, double& v, qsizetype)
+    {
+        if (!holds(bytes, at, 8))
+            return;
+        const quint64 bits = qFromLittleEndian<quint64>(bytes.constData() + at);
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    void get(const QByteArray& bytes, qsizetype at, QByteArray& v, qsizetype n)
+    {
+        if (holds(bytes, at, n))
+            v = bytes.mid(at, n);
+    }
+    void get(const QByteArray& bytes, qsizetype at, QString& v, qsizetype n)
+    {
+        if (holds(bytes, at, n))
+            v = fromStoredText(bytes.mid(at, n));
+    }
+    template <typename T, size_t N>
+    void get(const QByteArray& bytes, qsizetype at, std::array<T, N>& v, qsizetype n)
+    {
+        for (size_t i = 0; i < N; ++i)
+            get(bytes, at + qsizetype(i) * elementSize<T>(n), v[i], n);
+    }
 
 }
 
@@ -165,106 +257,31 @@ QString fixedText(const QString& text, qsizetype n)
 
 QByteArray encode(const SettingsRecord& r)
 {
-    Writer w;
-    for (int i = 0; i < 3; ++i)
-        w.int16(kReserved0 + 2 * i, r.reserved0[static_cast<size_t>(i)]);
-    w.raw(kReserved6, r.reserved6, 500);
-    w.date(kDailyWakeTime, r.dailyWakeTime);
-    w.raw(kReserved514, r.reserved514, 50);
-    w.raw(kReserved564, r.reserved564, 100);
-    w.int16(kAlarmOn, r.AlarmOn);
-    w.int16(kAutoSnoozeOn, r.autoSnoozeOn);
-    w.int16(kAutoSnoozeSeconds, r.autoSnoozeSeconds);
-    w.int16(kReserved670, r.reserved670);
-    for (size_t d = 0; d < 8; ++d) {
-        w.date(kWeeklyTimes + 8 * static_cast<qsizetype>(d), r.weeklyTimes[d]);
-        w.int16(kWeekdayEnabled + 2 * static_cast<qsizetype>(d), r.weekdayEnabled[d]);
+    QByteArray bytes(kRecordSize, '\0');
+    for (const Field& field : kFields) {
+        std::visit(
+            [&]<typename M>(M member) {
+                if constexpr (std::is_same_v<M, std::monostate>)
+                    put(bytes, field.offset, qint16(0), 0); // an empty text: its length only
+                else
+                    put(bytes, field.offset, r.*member, field.length);
+            },
+            field.member);
     }
-    w.int16(kEmptyText752, 0); // an empty text: its length only
-    w.raw(kReserved754, r.reserved754, 4);
-    w.int16(kEmptyText758, 0);
-    w.int16(kAMakeVisible, r.AMakeVisible);
-    w.raw(kReserved762, r.reserved762, 20);
-    w.text(kPlaylistName, r.playlistName, kPlaylistNameText);
-    for (size_t s = 0; s < kSlotCount; ++s) {
-        const auto i = static_cast<qsizetype>(s);
-        w.text(kPresetFile + kPathText * i, r.presetFile[s], kPathText);
-        w.text(kSoundKind + kKindText * i, r.soundKind[s], kKindText);
-        w.int16(kTimeoutDelay + 2 * i, r.timeoutDelay[s]);
-        w.int16(kTimeoutOn + 2 * i, r.timeoutOn[s]);
-        w.int16(kFadeInOn + 2 * i, r.fadeInOn[s]);
-        w.int16(kAutoUnmuteOn + 2 * i, r.autoUnmuteOn[s]);
-        w.int32(kVolume + 4 * i, r.volume[s]);
-        w.text(kSingleFile + kPathText * i, r.singleFile[s], kPathText);
-        w.text(kPlaylistFolder + kPathText * i, r.playlistFolder[s], kPathText);
-        w.text(kRadioAddress + kPathText * i, r.radioAddress[s], kPathText);
-    }
-    w.int16(kSleepPlayButton, r.sleepPlayButtonStarts);
-    w.int16(kSleepMinutes, r.sleepMinutes);
-    w.int16(kSleepReserved, r.sleepReserved);
-    w.int16(kSleepFadeOut, r.sleepFadeOutSeconds);
-    w.int16(kSleepStandby, r.sleepStandbyAfter);
-    w.int16(kExternalPlayOn, r.externalPlayOn);
-    w.text(kExternalProgram, r.externalProgram, kPathText);
-    w.int16(kForceEq, r.ForceEq);
-    w.int16(kForceStr, r.ForceStr);
-    w.int16(kLevelEq, r.LevelEq);
-    w.int16(kLevelStr, r.LevelStr);
-    w.int32(kWindowTop, r.windowTop);
-    w.int32(kWindowLeft, r.windowLeft);
-    w.int16(kMissedAlarmAnswer, r.missedAlarmAnswer);
-    return w.bytes();
+    return bytes;
 }
 
 qsizetype decode(const QByteArray& bytes, SettingsRecord& r)
 {
     const QByteArray record = bytes.left(kRecordSize);
-    const Reader in(record);
-    for (int i = 0; i < 3; ++i)
-        in.int16(kReserved0 + 2 * i, r.reserved0[static_cast<size_t>(i)]);
-    in.raw(kReserved6, r.reserved6, 500);
-    in.date(kDailyWakeTime, r.dailyWakeTime);
-    in.raw(kReserved514, r.reserved514, 50);
-    in.raw(kReserved564, r.reserved564, 100);
-    in.int16(kAlarmOn, r.AlarmOn);
-    in.int16(kAutoSnoozeOn, r.autoSnoozeOn);
-    in.int16(kAutoSnoozeSeconds, r.autoSnoozeSeconds);
-    in.int16(kReserved670, r.reserved670);
-    for (size_t d = 0; d < 8; ++d) {
-        in.date(kWeeklyTimes + 8 * static_cast<qsizetype>(d), r.weeklyTimes[d]);
-        in.int16(kWeekdayEnabled + 2 * static_cast<qsizetype>(d), r.weekdayEnabled[d]);
+    for (const Field& field : kFields) {
+        std::visit(
+            [&]<typename M>(M member) {
+                if constexpr (!std::is_same_v<M, std::monostate>)
+                    get(record, field.offset, r.*member, field.length);
+            },
+            field.member);
     }
-    in.raw(kReserved754, r.reserved754, 4);
-    in.int16(kAMakeVisible, r.AMakeVisible);
-    in.raw(kReserved762, r.reserved762, 20);
-    in.text(kPlaylistName, r.playlistName, kPlaylistNameText);
-    for (size_t s = 0; s < kSlotCount; ++s) {
-        const auto i = static_cast<qsizetype>(s);
-        in.text(kPresetFile + kPathText * i, r.presetFile[s], kPathText);
-        in.text(kSoundKind + kKindText * i, r.soundKind[s], kKindText);
-        in.int16(kTimeoutDelay + 2 * i, r.timeoutDelay[s]);
-        in.int16(kTimeoutOn + 2 * i, r.timeoutOn[s]);
-        in.int16(kFadeInOn + 2 * i, r.fadeInOn[s]);
-        in.int16(kAutoUnmuteOn + 2 * i, r.autoUnmuteOn[s]);
-        in.int32(kVolume + 4 * i, r.volume[s]);
-        in.text(kSingleFile + kPathText * i, r.singleFile[s], kPathText);
-        in.text(kPlaylistFolder + kPathText * i, r.playlistFolder[s], kPathText);
-        in.text(kRadioAddress + kPathText * i, r.radioAddress[s], kPathText);
-    }
-    in.int16(kSleepPlayButton, r.sleepPlayButtonStarts);
-    in.int16(kSleepMinutes, r.sleepMinutes);
-    in.int16(kSleepReserved, r.sleepReserved);
-    in.int16(kSleepFadeOut, r.sleepFadeOutSeconds);
-    in.int16(kSleepStandby, r.sleepStandbyAfter);
-    in.int16(kExternalPlayOn, r.externalPlayOn);
-    in.text(kExternalProgram, r.externalProgram, kPathText);
-    in.int16(kForceEq, r.ForceEq);
-    in.int16(kForceStr, r.ForceStr);
-    in.int16(kLevelEq, r.LevelEq);
-    in.int16(kLevelStr, r.LevelStr);
-    in.int32(kWindowTop, r.windowTop);
-    in.int32(kWindowLeft, r.windowLeft);
-    in.int16(kMissedAlarmAnswer, r.missedAlarmAnswer);
     return record.size();
 }
 

@@ -6,11 +6,15 @@
 struct SettingsRecord;
 
 // "sv.ini": one 7300-byte record, little-endian, fixed texts in cp1252. The last four bytes are
-// unused; readers accept a file of 7296 bytes as well.
+// unused; readers accept a file of 7296 bytes as well. Every field's offset and member is one row
+// of the table in settings_record.cpp, which both encode() and decode() go through.
 namespace SettingsRecordFile {
 
 constexpr qsizetype kRecordSize = 7300;
 constexpr qsizetype kUsedSize = 7296;
+// The fixed lengths of a path and of a sound kind's name.
+constexpr qsizetype kPathText = 200;
+constexpr qsizetype kKindText = 80;
 
 // The record as written: blank-padded fixed texts (a null text, never assigned, is written as
 // zero bytes), the reserved areas as carried in the record.

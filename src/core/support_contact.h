@@ -8,10 +8,12 @@
 // (a packager, a test) sets another.
 namespace SupportContact {
 
+// The support e-mail address.
 QString address();
 // The contact named in messages ("please contact <contact> ..."): the address.
 QString contact();
 
+// Sets the address (trimmed); a blank one restores the default.
 void setAddress(const QString& address);
 // Back to the built-in default.
 void reset();

@@ -29,7 +29,7 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 // temporary file a save writes before it replaces the file. Returns the names removed.
 QStringList removeInterruptedSaves(const QString& folder, const QStringList& names);
 
-bool exists(const QString& path);
+bool exists(const QString& path); // a file (not a folder) has the name
 qint64 size(const QString& path); // -1 when missing
 // True when something that is not a file (a folder, a device) has the name: no file can be read
 // or written there.

@@ -1,60 +1,15 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class DialUpService;
 class NewsPort;
 class NewsWaiter;
 class ProgramStarter;
 struct AppState;
-
-// Brings a connection up without asking the user; answers once, through `done`.
-class Dialer {
-public:
-    virtual ~Dialer() = default;
-    // profile: the connection's name, or "default" / "" for the first dial-up or mobile one.
-    virtual void dial(const QString& profile, std::function<void(bool ok)> done) = 0;
-};
-
-// Dials through NetworkManager over D-Bus, asynchronously: activates the connection and
-// answers when it is activated, deactivated, or the time is up.
-class NetworkManagerDialer final : public QObject, public Dialer {
-    Q_OBJECT
-
-public:
-    explicit NetworkManagerDialer(
-        const QDBusConnection& bus, int timeoutMs = 90000, QObject* parent = nullptr);
-    static QDBusConnection systemBus();
-
-    void dial(const QString& profile, std::function<void(bool ok)> done) override;
-
-private slots:
-    void activeStateChanged(uint state, uint reason);
-    void activePropertiesChanged(
-        const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
-
-private:
-    void chooseFrom(const QStringList& paths, int index);
-    void activate(const QString& connectionPath);
-    void watch(const QString& activePath);
-    void finish(bool ok);
-
-    QDBusConnection m_bus;
-    int m_timeoutMs;
-    quint64 m_generation = 0;
-    QString m_profile;
-    QString m_activePath;
-    std::function<void(bool)> m_done;
-};
-
-// The names of NetworkManager's dial-up and mobile connections, in its order, read without
-// blocking; `done` gets an empty list when there are none or NetworkManager does not answer.
-// Nothing is answered once `context` is gone.
-void listDialUpConnections(
-    const QDBusConnection& bus, QObject* context, std::function<void(const QStringList& names)> done);
 
 // A new user's dial-up connection, found after the new settings were made: it becomes the
 // choice only while nobody has chosen anything else (the connection kind is still the permanent
@@ -76,10 +31,16 @@ public:
 class AutoConnector {
 public:
     AutoConnector(AppState& state, NewsPort& port, NewsWaiter& waiter, ProgramStarter& starter,
-        Dialer& dialer, KeySender& keys, std::function<void()> afficherNews, int dialTimeoutMs = 120000);
+        DialUpService& dialer, KeySender& keys, std::function<void()> afficherNews,
+        int dialTimeoutMs = 120000);
 
+    // Brings the computer online the way the user chose (ChoixConnexion), then opens the
+    // newspapers (afficherNews). The alarm keeps ringing; a stop ends the step where it is.
     void AutoConnection();
+    // Dials the dial-up connection named by FAI and says on the scroller how it went; true when
+    // it came up.
     bool ConnectToInternet();
+    // Asked by the commit of the preferences before it closes; always true.
     static bool CheckDoCon() { return true; }
 
     static inline const QString kNoDialer
@@ -104,7 +65,7 @@ private:
     NewsPort& m_port;
     NewsWaiter& m_waiter;
     ProgramStarter& m_starter;
-    Dialer& m_dialer;
+    DialUpService& m_dialer;
     KeySender& m_keys;
     std::function<void()> m_afficherNews;
     int m_dialTimeoutMs;

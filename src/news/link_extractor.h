@@ -15,9 +15,9 @@ QString Domaine(const QString& a);
 // The base of an address for relative links, ending with "/" or "\", or "".
 QString DernSlash(const QString& a);
 // Readers of a LinkEntry.
-QString titre(const QString& e);
-QString Adresse(const QString& e);
-QString nom(const QString& e);
+QString titre(const QString& e); // the title, trimmed; "" without "NO TITLE:"
+QString Adresse(const QString& e); // the address
+QString nom(const QString& e); // the title, or the whole entry when it has none; line feeds to blanks
 
 // Small letters, one character for one, so that positions found in the copy cut the original.
 QString lowerSameLength(const QString& text);

@@ -21,11 +21,13 @@ public:
     NewsPageBuilder(AppState& state, NewsContext& ctx, PageFetcher& fetcher, PageOpener& opener,
         NewsPort& port, NewsWaiter& waiter, QString folder, QString templateSite);
 
+    // Builds and shows the page, until the alarm is stopped (then it ends where it is).
     void FetcherPages();
 
     static const QStringList& templateNames(); // "frameset.htm", "frameset2.htm", "aff.htm", "blank.htm"
     // "Allowing" + the seconds as printed (a blank before a number that is not negative) + ...
     static QString waitNoticeText(qint64 seconds);
+    // Whether templates may be fetched from the site: https, or http on this machine.
     static bool templateSiteAccepted(const QString& site);
 
 private:

@@ -10,6 +10,7 @@ public:
     virtual ~NewsPort() = default;
     // A message on the scroller; level "alert" or "regular".
     virtual void addLabMess(const QString& text, const QString& level) = 0;
+    // Shows the main window and brings it to the front.
     virtual void showMainWindow() = 0;
     // The notice shown while the browser pages load: shown with this text, then hidden.
     virtual void showWaitNotice(const QString& text) = 0;
@@ -23,7 +24,7 @@ public:
 class NewsWaiter {
 public:
     virtual ~NewsWaiter() = default;
-    virtual qint64 nowMs() const = 0;
+    virtual qint64 nowMs() const = 0; // milliseconds on a clock that only moves forward
     // Lets window events run for at most ms milliseconds (less when interrupted).
     virtual void runEvents(int ms) = 0;
 };

@@ -12,7 +12,7 @@ struct AppState;
 class NewspapersTabView {
 public:
     virtual ~NewspapersTabView() = default;
-    virtual void showMessage(const QString& text) = 0;
+    virtual void showMessage(const QString& text) = 0; // tells the user the text
     // Moves the focus to the address box and selects its text.
     virtual void focusAddress() = 0;
 };
@@ -29,16 +29,26 @@ public:
     // Reads "categories.txt" of `folder` into Categorie2 and chooses the first category.
     void ChargerEtats(const QString& folder);
 
+    // A category chosen: Journal lists its titles.
     void Categorie2_Click(int index);
+    // A region chosen: Journal lists its titles.
     void Etat_Click(int index);
+    // A title chosen: it and its catalogue address become the entry to add.
     void Journal_Click(const QString& title);
+    // A title chosen and added.
     void Journal_DblClick(const QString& title);
+    // Adds the entry to Adresses, with "http://" in front (and a word to the user) when it names
+    // no web scheme; an entry without a name, or whose address is refused, is not added.
     void AddToList_Click();
     // The answers of the two questions (the window asks them; a cancelled one is "").
     void OwnURL_Click(const QString& name, const QString& address);
+    // Removes the selected entry of Adresses.
     void RemoveURL_Click();
+    // The Delete key removes the selected entry.
     void Adresses_KeyUp(int keyCode);
+    // Opens the address of the entry to add, for a look before adding it.
     void Prevoir_Click();
+    // The news clipping box: turns the clipping, and its keywords, on or off.
     void NLclipping_Click(bool ticked);
 
     std::array<QStringList, 2> ListeJ; // 0 regions, 1 categories: catalogue record lines

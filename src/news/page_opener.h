@@ -60,9 +60,11 @@ public:
         BrowserSearch search = BrowserSearch::standard());
 
     bool MontrerPage(const QString& a, int EtatF) override;
+    // Opens the address through the desktop's own opener, after the same address checks.
     bool MontrerPageDefault(const QString& a);
     // Opens every newspaper of the list, three seconds apart, until the alarm is stopped.
     void AfficherNews();
+    // Sets Browser: the desktop's default web browser, else the first candidate program found.
     void DetectBrowser();
     // The file chooser's answer ("cancel" or a path). False when nothing changed.
     bool ChangeBrowser(const QString& chosen);

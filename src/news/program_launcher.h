@@ -12,8 +12,8 @@ struct ProgramLauncherPanel {
 
     // The file chooser's answer: a path, or "cancel".
     void SelProgr_Click(const QString& chosen);
-    void AddProg_Click();
-    void RemProg_Click();
+    void AddProg_Click(); // adds the chosen path to the list
+    void RemProg_Click(); // removes the selected one
 
     static inline const QString kWarning
         = QStringLiteral("WARNING: The program launcher is experimental and is NOT part of the core of "

@@ -15,11 +15,13 @@ class Mixer {
 public:
     virtual ~Mixer() = default;
 
+    // Whether the line has a volume control, a mute control.
     virtual bool hasVolume(MixerLine line) const = 0;
     virtual bool hasMute(MixerLine line) const = 0;
     // Bounds of the line's volume control (0..65535 here).
     virtual qint32 minimum(MixerLine line) const = 0;
     virtual qint32 maximum(MixerLine line) const = 0;
+    // Reads or sets the line's volume (0..65535) or mute (1 muted); false when it has none.
     virtual bool volume(MixerLine line, qint32* value) const = 0;
     virtual bool setVolume(MixerLine line, qint32 value) = 0;
     virtual bool mute(MixerLine line, qint32* value) const = 0;
@@ -48,6 +50,7 @@ bool systemMixerHeld();
 // playback switch.
 class AlsaMixer final : public Mixer {
 public:
+    // Opens the mixer of an ALSA device ("default", "hw:0"); nullptr with a reason when it cannot.
     static std::unique_ptr<AlsaMixer> open(const QString& device, QString* error = nullptr);
     ~AlsaMixer() override;
     Q_DISABLE_COPY(AlsaMixer)

@@ -6,5 +6,6 @@ public:
     virtual ~KeyState() = default;
     // False where the desktop does not tell other programs the keyboard's state (Wayland).
     virtual bool supported() { return true; }
+    // The space bar is held down now.
     virtual bool spaceDown() = 0;
 };

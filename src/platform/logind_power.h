@@ -40,6 +40,7 @@ public:
     // How long "in use" lasts after the last declareSystemInUse() (kInUseSeconds unless changed).
     void setInUseHold(int milliseconds) { m_inUseTimer.setInterval(milliseconds); }
 
+    // Whether each hold is held now (logind has answered its request).
     bool keepAwakeHeld() const { return m_keepAwake.fd.isValid(); }
     bool inUseHeld() const { return m_inUse.fd.isValid(); }
     bool alarmHoldHeld() const { return m_alarmHold.fd.isValid(); }

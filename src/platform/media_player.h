@@ -20,6 +20,7 @@ public:
     virtual void setUrl(const QString& address) = 0;
     // The address last given to setUrl, as given.
     virtual QString url() const = 0;
+    // The play state now (the numbers above).
     virtual int playState() const = 0;
     // Stops and lets go of the media.
     virtual void close() = 0;
@@ -31,7 +32,7 @@ public:
     virtual bool isReleased() const { return false; }
 
 signals:
-    void playStateChange(int newState);
+    void playStateChange(int newState); // the play state changed (the numbers above)
     // The media played to its end.
     void endOfStream();
     // The media could not be opened or decoded; errorText says why.
@@ -79,7 +80,7 @@ private:
 class WavPlayer {
 public:
     virtual ~WavPlayer() = default;
-    virtual void playAsync(const QString& path) = 0;
+    virtual void playAsync(const QString& path) = 0; // starts the file and returns at once
 };
 
 class QtWavPlayer final : public WavPlayer {
@@ -87,6 +88,7 @@ public:
     QtWavPlayer();
     ~QtWavPlayer() override;
     void playAsync(const QString& path) override;
+    // Plays to the output device with this id (a sink name); false when there is none such.
     bool setOutputDevice(const QByteArray& id);
 
 private:

@@ -15,6 +15,7 @@ struct Program {
 // In the order tried: NetworkManager's connection editor, then the desktops' network panels.
 const QList<Program>& knownPrograms();
 
+// Starts the first of them found.
 bool open(QString* error = nullptr);
 
 }

@@ -31,9 +31,9 @@ public:
     virtual void holdAwakeForAlarm(bool on) = 0;
 
 signals:
-    void aboutToSleep();
-    void resumed();
-    void suspendFailed(const QString& reason);
+    void aboutToSleep(); // the system is about to suspend
+    void resumed(); // the system came back from a suspend
+    void suspendFailed(const QString& reason); // a suspend asked for was refused
 };
 
 // A timer that wakes the computer from suspend at an absolute time.
@@ -45,5 +45,6 @@ public:
     // Arms (or re-arms, replacing any earlier time) the wake-up at dueUtc. A time already past
     // leaves no wake-up pending and is not an error.
     virtual bool arm(const QDateTime& dueUtc, QString* error = nullptr) = 0;
+    // Cancels the wake-up, if one is armed.
     virtual void disarm() = 0;
 };

@@ -29,9 +29,9 @@ bool DeleteRegValue(RegRoot root, const QString& subkey, const QString& name);
 QVariant ReadRegValue(RegRoot root, const QString& subkey, const QString& name);
 
 namespace Registry {
-extern const QString kRunKey;
-extern const QString kDesktopKey;
-QString iniStorePath();
+extern const QString kRunKey; // the start-at-login entries
+extern const QString kDesktopKey; // the desktop's settings ("ScreenSaverIsSecure")
+QString iniStorePath(); // the INI store of every other value
 }
 
 // Whether the screen locker of the running desktop (XDG_CURRENT_DESKTOP) will lock the screen, as

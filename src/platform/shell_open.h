@@ -11,9 +11,10 @@ namespace ShellOpen {
 class Opener {
 public:
     virtual ~Opener() = default;
-    virtual bool open(const QUrl& url) = 0;
+    virtual bool open(const QUrl& url) = 0; // false when it could not be opened
 };
 
+// http and https addresses with a host, mailto, and local file addresses.
 bool isAllowed(const QUrl& url);
 // False when the address is refused or the desktop could not open it.
 bool open(const QUrl& url);

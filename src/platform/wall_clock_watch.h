@@ -20,7 +20,7 @@ public:
     bool watchingZone() const { return !m_zoneWatch.files().isEmpty(); }
 
 signals:
-    void changed();
+    void changed(); // the clock was set, or the zone changed
 
 private:
     bool arm();

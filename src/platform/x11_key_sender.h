@@ -11,6 +11,7 @@ public:
     X11KeySender(const X11KeySender&) = delete;
     X11KeySender& operator=(const X11KeySender&) = delete;
 
+    // Whether keys can be sent: an X11 display with the XTest extension.
     bool supported();
     // Return (Enter) pressed and released; false when it could not be sent.
     bool pressEnter();

@@ -117,7 +117,7 @@ QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
     connect(fullHelp, &QPushButton::clicked, this, &QuickReference::FullHelp_Click);
     connect(checklist, &QPushButton::clicked, this, &QuickReference::SMChecklist_Click);
     connect(report, &QPushButton::clicked, this, &QuickReference::AlarmTS_Click);
-    connect(m_tips, &QCheckBox::clicked, this,
+    connect(m_tips, &QCheckBox::toggled, this,
         [](bool on) { AppState::instance().settings.TipsOn = on ? 1 : 0; });
     connect(close, &QPushButton::clicked, this, &QuickReference::reject);
 
@@ -288,7 +288,7 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
         openOrSay(host, this, page);
     });
     connect(
-        m_dontShow, &QCheckBox::clicked, this, [](bool on) { AppState::instance().settings.vDontShow = on; });
+        m_dontShow, &QCheckBox::toggled, this, [](bool on) { AppState::instance().settings.vDontShow = on; });
     connect(m_close, &QPushButton::clicked, this, [this] {
         m_closing = true;
         close();

@@ -138,7 +138,10 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     // Enter after the sentence saves it, as OK does.
     connect(m_naText, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(m_remRepeat, &QComboBox::activated, this, [this] { DispatchRemType(); });
-    connect(occurrence, &QButtonGroup::idClicked, this, &SetReminderWindow::occurrenceClicked);
+    connect(occurrence, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            occurrenceChosen(id);
+    });
     connect(ok, &QPushButton::clicked, this, &SetReminderWindow::OK_Click);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -215,7 +218,7 @@ void SetReminderWindow::DispatchRemType()
     showFields(f);
 }
 
-void SetReminderWindow::occurrenceClicked(int index)
+void SetReminderWindow::occurrenceChosen(int index)
 {
     if (index == 1 && m_remRepeat->currentIndex() < 0 && m_remRepeat->count() > 0) {
         m_remRepeat->setCurrentIndex(0);

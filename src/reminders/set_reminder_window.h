@@ -32,7 +32,9 @@ protected:
 private:
     void Analang(const QString& text);
     void DispatchRemType();
-    void occurrenceClicked(int index);
+    // "Reoccurring" chosen, by click, key or screen reader: it takes the first repeat entry when
+    // none is chosen yet.
+    void occurrenceChosen(int index);
     void OK_Click();
     ReminderLine::Fields fields() const;
     void showFields(const ReminderLine::Fields& f);

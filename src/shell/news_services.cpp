@@ -45,9 +45,9 @@ void ShellKeySender::sendEnter()
 
 NewsServices::NewsServices(AlarmEngine& engine)
     : m_port(engine)
-    , m_dialer(NetworkManagerDialer::systemBus())
+    , m_dialUp(NetworkManagerDialUp::systemBus())
     , m_opener(AppState::instance(), m_port, m_waiter, m_starter)
-    , m_connector(AppState::instance(), m_port, m_waiter, m_starter, m_dialer, m_keys,
+    , m_connector(AppState::instance(), m_port, m_waiter, m_starter, m_dialUp, m_keys,
           [this] { m_opener.AfficherNews(); })
 {
     installPageOpener(&m_opener);
@@ -61,7 +61,7 @@ NewsServices::~NewsServices()
 
 void NewsServices::detectDialUp()
 {
-    listDialUpConnections(NetworkManagerDialer::systemBus(), &m_context, [](const QStringList& names) {
+    m_dialUp.listDialUpConnections([](const QStringList& names) {
         if (takeDetectedDialUp(AppState::instance(), names))
             TSlog(QStringLiteral("Dial-up connection found: ") + AppState::instance().settings.FAI);
     });

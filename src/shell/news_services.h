@@ -3,6 +3,7 @@
 #include "news/auto_connection.h"
 #include "news/news_port.h"
 #include "news/page_opener.h"
+#include "platform/network_manager.h"
 #include "platform/x11_key_sender.h"
 
 class AlarmEngine;
@@ -52,9 +53,8 @@ private:
     ShellNewsPort m_port;
     EventLoopWaiter m_waiter;
     QProcessStarter m_starter;
-    NetworkManagerDialer m_dialer;
+    NetworkManagerDialUp m_dialUp; // answers of pending look-ups end with it
     ShellKeySender m_keys;
     NewsOpener m_opener;
     AutoConnector m_connector;
-    QObject m_context; // answers of pending look-ups end with it
 };

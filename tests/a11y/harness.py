@@ -1,11 +1,16 @@
 """Drives the built program through the accessibility bus, as a screen reader would.
 
-scripts/test.sh starts the test display, a private session bus and the accessibility bus on it;
-a test starts the program with a program folder of its own, finds controls by role and accessible
-name, presses them by their action and types into them. Every step is printed as it happens, so a
-test that is killed still shows where it was.
+Each test process starts services of its own when it imports this module (a display, a session
+bus, the accessibility bus on them and a sound server), so the tests run side by side; a test
+starts the program with a program folder of its own, finds controls by role and accessible name,
+presses them by their action and types into them. Every step is printed as it happens, so a test
+that is killed still shows where it was.
 """
+import atexit
+import ctypes
+import ctypes.util
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -27,22 +32,200 @@ def say(text):
     print("%7.1f s  %s" % (time.monotonic() - _started, text), flush=True)
 
 
-def _private_session():
-    """The test display and the private accessibility bus. This process and the program it starts
-    use them and nothing of the caller's desktop: pyatspi would otherwise follow the caller's
-    $DISPLAY to the bus named on its root window. The address is set before pyatspi connects."""
-    display = os.environ.get("SOLVANE_TEST_DISPLAY")
-    bus = os.environ.get("SOLVANE_TEST_A11Y_BUS")
-    if not display or not bus:
-        say("FAIL: SOLVANE_TEST_DISPLAY or SOLVANE_TEST_A11Y_BUS is not set: run through scripts/test.sh")
-        sys.exit(1)
-    os.environ["DISPLAY"] = display
-    os.environ["AT_SPI_BUS_ADDRESS"] = bus
-    os.environ.pop("WAYLAND_DISPLAY", None)
-    return display, bus
+class _Session:
+    """The services of one test process, all its own and all started here: an X display (Xvfb,
+    with the tray host trayer when it is installed), a private session bus, the accessibility bus
+    of that session on that display, and a PulseAudio daemon with one null sink. No other test
+    types into its windows, moves its pointer, sees its programs on the accessibility bus or hears
+    them. This process and everything it starts use these and nothing of the caller's desktop:
+    pyatspi would otherwise follow the caller's $DISPLAY to the bus named on its root window. Each
+    service is ended by its pid when the test process ends, and by the kernel when it is killed."""
+
+    START = 60.0  # a loaded machine may take long to start a service
+
+    def __init__(self):
+        runtime = os.environ.get("SOLVANE_TEST_RUNTIME")
+        if not runtime or not os.environ.get("SOLVANE_TEST_SYSTEM_BUS"):
+            say("FAIL: SOLVANE_TEST_RUNTIME or SOLVANE_TEST_SYSTEM_BUS is not set: run through scripts/test.sh")
+            sys.exit(1)
+        self.dir = tempfile.mkdtemp(prefix="a11y-", dir=runtime)
+        self.processes = []
+        atexit.register(self.close)
+        # ctest ends a test that is out of time: its services and programs are ended too.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+        try:
+            self._start()
+        except Exception as e:  # noqa: BLE001 — a set-up that fails says why and ends the test
+            say("FAIL: the test's own services did not start: %s" % e)
+            sys.exit(1)
+
+    def _path(self, *names):
+        return os.path.join(self.dir, *names)
+
+    def _spawn(self, name, args, env=None, **kwargs):
+        """Starts a service whose output goes to a log of its own; it is sent SIGTERM when this
+        process ends, however it ends."""
+        log = open(self._path(name + ".log"), "wb")
+        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=kwargs.pop("stdout", log),
+                                   stderr=log, preexec_fn=_end_with_parent, **kwargs)
+        log.close()
+        self.processes.append((name, process))
+        return process
+
+    def _wait_for(self, name, condition):
+        process = dict(self.processes)[name]
+        end = time.monotonic() + self.START
+        while True:
+            value = condition()
+            if value:
+                return value
+            if process.poll() is not None or time.monotonic() >= end:
+                with open(self._path(name + ".log"), "rb") as f:
+                    log = f.read().decode("utf-8", "replace")
+                raise RuntimeError("%s %s; its log: %s" % (
+                    name, "ended" if process.poll() is not None else "did not come up in time", log))
+            time.sleep(0.05)
+
+    def _start(self):
+        # The environment every process of the test starts from: nothing leads to the caller's
+        # desktop, and the per-user folders are the test's own.
+        for name in ("WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "AT_SPI_BUS_ADDRESS", "PULSE_SERVER",
+                     "PULSE_SINK", "PULSE_COOKIE", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                     "XDG_STATE_HOME"):
+            os.environ.pop(name, None)
+        home, runtime = self._path("home"), self._path("runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        os.environ.update({"HOME": home, "XDG_RUNTIME_DIR": runtime,
+                           # The test environment's stand-in for the system bus, on which nothing runs.
+                           "DBUS_SYSTEM_BUS_ADDRESS": os.environ["SOLVANE_TEST_SYSTEM_BUS"]})
+
+        # The display: Xvfb takes the first free display number itself and writes it to the pipe.
+        # It keeps its root window's properties (the accessibility bus below) when its last client
+        # leaves.
+        read_end, write_end = os.pipe()
+        self._spawn("Xvfb", ["Xvfb", "-noreset", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n"):
+                ready = self._wait_for("Xvfb", lambda: select.select([pipe], [], [], 0.05)[0])
+                chunk = ready[0].read(16)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip().isdigit():
+            raise RuntimeError("Xvfb gave no display number (%r)" % number)
+        self.display = ":" + number.strip().decode()
+        os.environ["DISPLAY"] = self.display
+        if shutil.which("trayer"):
+            self._spawn("trayer", ["trayer", "--SetDockType", "true", "--expand", "true"])
+            self._wait_for("trayer", lambda: _x11_selection_owned(self.display, "_NET_SYSTEM_TRAY_S0"))
+
+        # The session bus.
+        self._spawn("session-bus", ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                    "--address=unix:path=" + self._path("session-bus")], stdout=subprocess.PIPE)
+        bus = dict(self.processes)["session-bus"]
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+
+        # The accessibility bus of that session, asked of its launcher and named on the display's
+        # root window, where Qt and the accessibility library look first: every way of finding
+        # the bus leads to this one. The harness connects to it by AT_SPI_BUS_ADDRESS; a program
+        # gets no AT_SPI_BUS_ADDRESS (see Program).
+        self._spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+        def address():
+            reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--reply-timeout=5000",
+                                    "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                   capture_output=True, text=True).stdout.strip()
+            return reply
+        self.a11y_bus = self._wait_for("at-spi-bus-launcher", address)
+        subprocess.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", self.a11y_bus], check=True,
+                       timeout=30)
+        os.environ["AT_SPI_BUS_ADDRESS"] = self.a11y_bus
+
+        # The sound server, with neither the session bus nor the display. ALSA clients (the
+        # program's mixer) reach it through the pulse plugin of the test's home.
+        pulse = self._path("pulse")
+        os.makedirs(pulse, mode=0o700)
+        self.sound_server = "unix:" + os.path.join(pulse, "native")
+        pulse_env = {k: v for k, v in os.environ.items() if k not in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY")}
+        pulse_env.update({"HOME": pulse, "XDG_RUNTIME_DIR": pulse})
+        self._spawn("pulseaudio", ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                   "--system=false", "-n",
+                                   "--load=module-native-protocol-unix socket=%s auth-anonymous=1"
+                                   % os.path.join(pulse, "native"),
+                                   "--load=module-null-sink sink_name=%s" % SINK], env=pulse_env)
+        self._wait_for("pulseaudio", lambda: subprocess.run(
+            ["pactl", "-s", self.sound_server, "info"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            timeout=10).returncode == 0)
+        os.environ["PULSE_SERVER"] = self.sound_server
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type pulse }\nctl.!default { type pulse }\n")
+        say("the test's own display %s, session bus %s, accessibility bus %s, sound server %s" % (
+            self.display, os.environ["DBUS_SESSION_BUS_ADDRESS"], self.a11y_bus, self.sound_server))
+
+    def close(self):
+        """Ends the services, the last started first, by their pids."""
+        while self.processes:
+            name, process = self.processes.pop()
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
-TEST_DISPLAY, TEST_A11Y_BUS = _private_session()
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _end_with_parent():
+    """In a service's process before it starts: SIGTERM when the test process ends, even killed."""
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def _x11():
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetPixel.restype = ctypes.c_ulong
+    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def _x11_selection_owned(display_name, selection):
+    x11 = _x11()
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        return False
+    try:
+        return x11.XGetSelectionOwner(display, x11.XInternAtom(display, selection.encode(), 0)) != 0
+    finally:
+        x11.XCloseDisplay(display)
+
+
+SINK = "solvane_own"
+_SESSION = _Session()
+TEST_DISPLAY = _SESSION.display
+TEST_A11Y_BUS = _SESSION.a11y_bus
+# The test's own sound server; what its programs play is heard on the monitor of its sink.
+SOUND_SERVER = _SESSION.sound_server
 
 import gi  # noqa: E402
 
@@ -72,7 +255,7 @@ def wait_until(predicate, timeout=DEADLINE, step=0.05):
 
 
 class Program:
-    """The built program on the test display, with a program folder of its own."""
+    """The built program on the test's display, with a program folder of its own."""
 
     def __init__(self, build_dir, data_home=None, extra_env=None):
         self.binary = os.path.join(build_dir, "app", "solvane")
@@ -90,7 +273,7 @@ class Program:
         })
         env.pop("SOLVANE_DATA_DIR", None)
         # Qt 6.4 takes a set AT_SPI_BUS_ADDRESS but never registers on that bus; the program finds
-        # the same bus on the test display's root window and on the private session bus.
+        # the same bus on the test's display's root window and on its session bus.
         env.pop("AT_SPI_BUS_ADDRESS", None)
         env.update(extra_env or {})
         self.log_path = os.path.join(self.data_home, "program.log")
@@ -283,9 +466,8 @@ def extents(node):
 def press_keys(program, window, keys):
     """Types keys (xdotool names, e.g. "Tab", "Return", "alt+n") into one window of the program on
     the test display: the window whose place is that of the accessible `window` (a dialog, a
-    frame). Tests that type take turns on the display (RESOURCE_LOCK)."""
-    display = os.environ["SOLVANE_TEST_DISPLAY"]
-    env = dict(os.environ, DISPLAY=display)
+    frame)."""
+    env = display_env()
     wanted = extents(window)
 
     def search():
@@ -311,20 +493,8 @@ def press_keys(program, window, keys):
 
 def screen_pixels(x, y, width, height):
     """The colours (0xRRGGBB) of a rectangle of the test display, row by row."""
-    import ctypes
-    import ctypes.util
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XGetImage.restype = ctypes.c_void_p
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XGetPixel.restype = ctypes.c_ulong
-    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(os.environ["SOLVANE_TEST_DISPLAY"].encode())
+    x11 = _x11()
+    display = x11.XOpenDisplay(TEST_DISPLAY.encode())
     if not display:
         raise AssertionError("the test display cannot be opened")
     try:
@@ -417,7 +587,8 @@ def control(program, role, name):
 
 def tab_walk(program, window, done, name_of=lambda node: node.name, presses=20):
     """Types Tab into window until done(names) holds; returns the names of the controls the focus
-    went to, one a move. A key the shared display drops moves nothing and is typed again."""
+    went to, one a move. A key that reaches the window before it has the focus moves nothing and
+    is typed again."""
     def focused():
         nodes = focused_controls(program)
         return name_of(nodes[0]) if nodes else None
@@ -444,7 +615,7 @@ WINDOW_SIZE = (392, 398)  # the main window
 
 
 def display_env():
-    return dict(os.environ, DISPLAY=os.environ["SOLVANE_TEST_DISPLAY"])
+    return dict(os.environ, DISPLAY=TEST_DISPLAY)
 
 
 def xdotool(*args):

@@ -1,8 +1,8 @@
 """A reminder set by its sentence in the running program: Alt+N opens the Set-a-reminder window,
 a sentence without a time makes OK ask for one, the sentence typed and OK store it in
-"reminders.txt", and at its minute the reminder window shows and its sound is heard on the private
-sound server's sink. Enter in the sentence box saves as OK does; every field set over the bus is
-stored, and the Reminders tab deletes the row a screen reader selected."""
+"reminders.txt", and at its minute the reminder window shows and its sound is heard on the sink of
+the test's own sound server. Enter in the sentence box saves as OK does; every field set over the
+bus is stored, and the Reminders tab deletes the row a screen reader selected."""
 import array
 import math
 import os
@@ -15,22 +15,17 @@ sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 import pyatspi  # noqa: E402
 
-SINK = "solvane_test"
-
 
 class Monitor:
-    """What the private server's test sink plays, read from its monitor."""
+    """What the sink of the test's own sound server plays, read from its monitor."""
 
     RATE = 8000
 
     def __init__(self):
-        server = os.environ.get("PULSE_SERVER", "")
-        runtime = os.environ.get("SOLVANE_TEST_RUNTIME", "")
-        if not server or not runtime or runtime not in server:
-            raise harness.SkipTest("PULSE_SERVER is not the private test server: run through scripts/test.sh")
         self.process = subprocess.Popen(
-            ["parec", "-d", SINK + ".monitor", "--raw", "--format=s16le", "--rate=%d" % self.RATE,
-             "--channels=1", "--latency-msec=50"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            ["parec", "--server=" + harness.SOUND_SERVER, "-d", harness.SINK + ".monitor", "--raw",
+             "--format=s16le", "--rate=%d" % self.RATE, "--channels=1", "--latency-msec=50"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.data = bytearray()
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -71,12 +66,11 @@ class Monitor:
 
 
 def main_window_id(program):
-    display = os.environ["SOLVANE_TEST_DISPLAY"]
-    env = dict(os.environ, DISPLAY=display)
+    env = harness.display_env()
 
     def search():
-        # Both conditions (--all): other programs on the shared display have main windows of the
-        # same name, and xdotool otherwise takes a window that meets either.
+        # Both conditions (--all): xdotool otherwise takes any window of the program, whatever
+        # its title.
         out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.process.pid),
                               "--name", "^Solvane$"], env=env, capture_output=True, text=True).stdout.split()
         return out[0] if out else None
@@ -110,8 +104,8 @@ def test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute(build_di
     program = harness.Program(build_dir)
     try:
         program.finish_first_run()
-        # Other programs on the shared display may take the focus between the two steps: the
-        # keys are typed again until the window opens (a second Alt+N shows the same window).
+        # Keys typed before the window has the focus are lost: they are typed again until the
+        # window opens (a second Alt+N shows the same window).
         box = None
         end = time.monotonic() + harness.DEADLINE
         while box is None and time.monotonic() < end:
@@ -182,7 +176,7 @@ def reminder_window(program):
 
 
 def open_by_alt_n(program):
-    """Alt+N, again when another program on the shared display took the focus in between."""
+    """Alt+N, again when the keys came before the window had the focus."""
     for _ in range(5):
         press_keys(program, "alt+n")
         if harness.wait_until(lambda: program.find_all(pyatspi.ROLE_TEXT, SENTENCE_BOX), 4.0, 0.2):

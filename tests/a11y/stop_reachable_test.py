@@ -276,7 +276,8 @@ class Run:
 def stop_by_pointer(run):
     stop = run.program.find(pyatspi.ROLE_PUSH_BUTTON, "Stop")
     wid = harness.main_window(run.program)[0]
-    # Another test's window may be mapped over it between the raise and the click: a few tries.
+    # A window of another program of the round may be mapped over it between the raise and the
+    # click: a few tries.
     for _ in range(3):
         harness.click(stop, wid)
         if run.stopped(3):
@@ -289,7 +290,7 @@ def stop_by_action(run):
     return run.stopped(5)
 
 
-# Programs ringing at once; each holds a few streams of the one test sound server.
+# Programs ringing at once; each holds a few of the 64 clients the test's sound server takes.
 AT_ONCE = 6
 
 

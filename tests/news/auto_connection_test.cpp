@@ -1,13 +1,14 @@
 #include "core/app_state.h"
 #include "news/auto_connection.h"
 #include "news_fakes.h"
+#include "platform/dial_up.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class FakeDialer final : public Dialer {
+class FakeDialer final : public DialUpService {
 public:
     void dial(const QString& profile, std::function<void(bool ok)> done) override
     {
@@ -15,6 +16,7 @@ public:
         if (answers)
             done(ok);
     }
+    void listDialUpConnections(std::function<void(const QStringList&)>) override { }
     QStringList profiles;
     bool answers = true;
     bool ok = true;

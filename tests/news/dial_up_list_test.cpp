@@ -1,50 +1,7 @@
 #include "core/app_state.h"
-#include "network_manager_mock.h"
 #include "news/auto_connection.h"
-#include "support/temp_program_folder.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
-
-#include <optional>
-
-namespace {
-
-// The answer of one listing, the event loop running until it comes.
-std::optional<QStringList> listed(const QDBusConnection& bus)
-{
-    QObject context;
-    std::optional<QStringList> answer;
-    listDialUpConnections(bus, &context, [&answer](const QStringList& names) { answer = names; });
-    QDeadlineTimer deadline(20000);
-    while (!answer && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return answer;
-}
-
-}
-
-TEST(DialUpConnections, ListedFromNetworkManagerNoneIsAnAnswer)
-{
-    TempProgramFolder folder;
-    NetworkManagerMock nm;
-    if (!nm.error().empty())
-        GTEST_FAIL() << nm.error();
-
-    EXPECT_EQ(listed(nm.bus()), QStringList {}) << "none found is an answer";
-
-    nm.addConnection(QStringLiteral("Wired"), QStringLiteral("802-3-ethernet"));
-    nm.addConnection(QStringLiteral("Provider"), QStringLiteral("pppoe"));
-    nm.addConnection(QStringLiteral("Home Wi-Fi"), QStringLiteral("802-11-wireless"));
-    nm.addConnection(QStringLiteral("Phone"), QStringLiteral("gsm"));
-    EXPECT_EQ(listed(nm.bus()), (QStringList { "Provider", "Phone" }));
-
-    // No bus at all answers too, and at once.
-    EXPECT_EQ(listed(QDBusConnection(QStringLiteral("no-such-bus"))), QStringList {});
-}
 
 TEST(DialUpConnections, ANewUsersFoundConnectionIsTakenOnlyWhileNothingElseWasChosen)
 {

@@ -1,8 +1,9 @@
 #include "core/app_state.h"
-#include "network_manager_mock.h"
 #include "news/auto_connection.h"
 #include "news/news_port.h"
 #include "news_fakes.h"
+#include "platform/network_manager.h"
+#include "platform/network_manager_mock.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ Outcome connectWith(NetworkManagerMock& nm, const QString& fai)
     EventLoopWaiter waiter;
     RecordingStarter starter;
     NoKeys keys;
-    NetworkManagerDialer dialer(nm.bus(), 1500);
+    NetworkManagerDialUp dialer(nm.bus(), 1500);
     Outcome out;
     AutoConnector connector(
         state, port, waiter, starter, dialer, keys, [&out] { out.news = true; }, 10000);

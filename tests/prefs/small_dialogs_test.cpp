@@ -9,6 +9,7 @@
 #include "recording_prefs_host.h"
 #include "support/recording_opener.h"
 #include "support/temp_program_folder.h"
+#include "support/ways_to_toggle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,17 +89,34 @@ TEST_F(SmallDialogsTest, QuickReferenceOpensOurHelpPageAndTheSupportMail)
 
 TEST_F(SmallDialogsTest, TipsSwitchIsSavedWhenTheWindowCloses)
 {
-    AppState::instance().settings.TipsOn = 1;
-    QPointer<QuickReference> help = new QuickReference(host, nullptr);
-    help->show();
-    EXPECT_TRUE(help->TipsCheck()->isChecked());
-    help->TipsCheck()->click();
-    EXPECT_FALSE(settingTrue(AppState::instance().settings.TipsOn));
-    QTest::keyClick(help.data(), Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(help.isNull());
-    LoaderVar();
-    EXPECT_FALSE(settingTrue(AppState::instance().settings.TipsOn));
+    for (const WayToToggle& way : kWaysToToggle) {
+        SCOPED_TRACE(way.name);
+        AppState::instance().settings.TipsOn = 1;
+        QPointer<QuickReference> help = new QuickReference(host, nullptr);
+        help->show();
+        EXPECT_TRUE(help->TipsCheck()->isChecked());
+        way.toggle(help->TipsCheck());
+        EXPECT_FALSE(settingTrue(AppState::instance().settings.TipsOn));
+        QTest::keyClick(help.data(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(help.isNull());
+        LoaderVar();
+        EXPECT_FALSE(settingTrue(AppState::instance().settings.TipsOn));
+    }
+}
+
+TEST_F(SmallDialogsTest, DontShowAgainIsTakenHoweverItIsToggled)
+{
+    for (const WayToToggle& way : kWaysToToggle) {
+        SCOPED_TRACE(way.name);
+        AppState::instance().settings.vDontShow = false;
+        QPointer<ScreenSaverAlert> alert = new ScreenSaverAlert(host);
+        alert->show();
+        way.toggle(alert->DontShow());
+        EXPECT_TRUE(settingTrue(AppState::instance().settings.vDontShow));
+        alert->closeButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SmallDialogsTest, AlarmReportOpensTheSupportMailEvenWhenCancelled)

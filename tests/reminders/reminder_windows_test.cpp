@@ -5,6 +5,7 @@
 #include "reminders/reminder_entry.h"
 #include "reminders/reminder_host.h"
 #include "reminders/set_reminder_window.h"
+#include "support/ways_to_toggle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -169,15 +170,19 @@ TEST_F(ReminderWindows, ASentenceWithoutATimeSaysSoAndOkAsksForTheTime)
 
 TEST_F(ReminderWindows, ChoosingReoccurringPicksTheFirstRepeatAndItsFields)
 {
-    SetReminderWindow w(host);
-    showActive(w);
-    QTest::mouseClick(byName<QRadioButton>(w, u("Reoccurring:")), Qt::LeftButton);
-    EXPECT_EQ(byName<QComboBox>(w, u("Repeat"))->currentText(), u("everyday"));
-    EXPECT_EQ(byName<QLineEdit>(w, u("Year:"))->text(), u("-"));
-    QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
-    ASSERT_EQ(fileLines().size(), 1);
-    EXPECT_TRUE(fileLines().first().contains(u("#D 2025-03-12 3:47:00 PM")));
-    EXPECT_TRUE(fileLines().first().endsWith(u("#O 1 #Y 2025 #X everyday #F x")));
+    int stored = 0;
+    for (const WayToToggle& way : kWaysToToggle) {
+        SCOPED_TRACE(way.name);
+        SetReminderWindow w(host);
+        showActive(w);
+        way.toggle(byName<QRadioButton>(w, u("Reoccurring:")));
+        EXPECT_EQ(byName<QComboBox>(w, u("Repeat"))->currentText(), u("everyday"));
+        EXPECT_EQ(byName<QLineEdit>(w, u("Year:"))->text(), u("-"));
+        QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
+        ASSERT_EQ(fileLines().size(), ++stored);
+        EXPECT_TRUE(fileLines().last().contains(u("#D 2025-03-12 3:47:00 PM")));
+        EXPECT_TRUE(fileLines().last().endsWith(u("#O 1 #Y 2025 #X everyday #F x")));
+    }
 }
 
 TEST_F(ReminderWindows, EveryControlHasAnAccessibleName)
