@@ -6,6 +6,7 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_host.h"
+#include "prefs/settings_page.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,10 @@ public:
     bool playsCDs() override { return false; }
     void askTrialQuestion(bool) override { }
     void prepareStandBy() override { }
+    SettingsPage* makePage(PrefsPages::Place place) override
+    {
+        return new HeadingPage(PrefsPages::heading(place));
+    }
     bool openPage(const QUrl&) override { return true; }
     void chooseFile(QWidget*, const QString&, bool, std::function<void(const QString&)>) override { }
     void chooseFolder(QWidget*, std::function<void(const QString&)>) override { }

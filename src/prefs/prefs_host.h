@@ -1,11 +1,14 @@
 #pragma once
 
+#include "prefs/prefs_pages.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
 class QUrl;
+class SettingsPage;
 class QWidget;
 
 // Everything the preferences dialog needs from the main window and the other subsystems. The
@@ -47,6 +50,10 @@ public:
 
     // The sleep-mode checklist was read: on into the standby preparation.
     virtual void prepareStandBy() = 0;
+
+    // A new page of another part of the program for its place in the dialog (the dialog owns
+    // it).
+    virtual SettingsPage* makePage(PrefsPages::Place place) = 0;
 
     // Opens an address through the program's one page opener; false when it was refused.
     virtual bool openPage(const QUrl& url) = 0;

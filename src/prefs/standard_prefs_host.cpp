@@ -34,8 +34,9 @@ protected:
 
 }
 
-StandardPrefsHost::StandardPrefsHost(Calls calls)
+StandardPrefsHost::StandardPrefsHost(Calls calls, PrefsPageMaker& pages)
     : m_calls(std::move(calls))
+    , m_pages(pages)
 {
 }
 

@@ -6,14 +6,16 @@
 
 // The program's own PrefsHost: the main window through the UI port, the sound side for the
 // preview, the resume timer of the night standby, the page opener and the desktop's choosers.
-// The two calls no lower layer offers are handed in.
+// The two calls no lower layer offers and the pages of other parts of the program are handed
+// in.
 class StandardPrefsHost final : public PrefsHost {
 public:
     struct Calls {
         std::function<void()> enableSchedulerTimer; // starts Timer1
         std::function<void(bool arithmetic)> askTrialQuestion; // the alarm engine's question
     };
-    explicit StandardPrefsHost(Calls calls);
+    // pages must outlive the host.
+    StandardPrefsHost(Calls calls, PrefsPageMaker& pages);
 
     void wakeUpDisplayChanged() override;
     void showMainWindow() override;
@@ -30,6 +32,7 @@ public:
     bool playsCDs() override { return true; }
     void askTrialQuestion(bool arithmetic) override;
     void prepareStandBy() override;
+    SettingsPage* makePage(PrefsPages::Place place) override { return m_pages.makePage(place, *this); }
     bool openPage(const QUrl& url) override;
     void chooseFile(QWidget* parent, const QString& filter, bool executablesOnly,
         std::function<void(const QString& path)> chosen) override;
@@ -37,5 +40,6 @@ public:
 
 private:
     Calls m_calls;
+    PrefsPageMaker& m_pages;
     bool m_previewPlaying = false;
 };

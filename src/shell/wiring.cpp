@@ -21,6 +21,7 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_pages.h"
+#include "prefs/settings_page.h"
 #include "prefs/small_dialogs.h"
 #include "prefs/standard_prefs_host.h"
 #include "reminders/reminders_tab.h"
@@ -164,6 +165,44 @@ private:
     AlarmEngine& m_engine;
 };
 
+// The pages of the preferences dialog that other parts of the program build.
+class RunningProgram::PageCalls final : public PrefsPageMaker {
+public:
+    explicit PageCalls(RunningProgram& program)
+        : p(program)
+    {
+    }
+
+    SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) override
+    {
+        switch (place) {
+        case PrefsPages::Newspapers:
+            return new NewspapersPage(host);
+        case PrefsPages::Connection: {
+            NewsServices* news = p.m_news.get();
+            return new ConnectionPage(host,
+                { [](QString* why) { return NetworkSettings::open(why); },
+                    [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
+        }
+        case PrefsPages::Reminders: {
+            // The tab lists the sorted reminders again whenever they change.
+            ProgramReminders& r = *p.m_reminders;
+            auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
+            QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+            return page;
+        }
+        case PrefsPages::Playlists: // shown in test mode only
+            return new PlaylistsPage(host);
+        case PrefsPages::PlaceCount:
+            break;
+        }
+        return new HeadingPage(PrefsPages::heading(place));
+    }
+
+private:
+    RunningProgram& p;
+};
+
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_calls(std::make_unique<WindowCalls>(*this))
     , m_sv(*m_calls)
@@ -172,6 +211,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_steps(std::make_unique<StartSteps>(*this))
     , m_sound(std::make_unique<SoundCalls>(m_clock.engine()))
+    , m_pages(std::make_unique<PageCalls>(*this))
     , m_arguments(arguments)
 {
     wire();
@@ -182,9 +222,6 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 
 RunningProgram::~RunningProgram()
 {
-    PrefsPages::setFactory(PrefsPages::Newspapers, {});
-    PrefsPages::setFactory(PrefsPages::Connection, {});
-    PrefsPages::setFactory(PrefsPages::Reminders, {});
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
     registerStartNoticeWindow(nullptr);
@@ -206,17 +243,17 @@ void RunningProgram::wire()
     clock.tray().setSupportAddress(SupportContact::address());
 
     // The preferences dialog (its ways in and the quit's commit are the window's calls above).
-    m_prefsHost = std::make_unique<StandardPrefsHost>(StandardPrefsHost::Calls {
-        [&sv] {
-            sv.Timer1.start();
-            sv.rearmTimer1();
+    m_prefsHost = std::make_unique<StandardPrefsHost>(
+        StandardPrefsHost::Calls {
+            [&sv] {
+                sv.Timer1.start();
+                sv.rearmTimer1();
+            },
+            [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
         },
-        [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
-    });
+        *m_pages);
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
     PrefsHost& prefsHost = *m_prefsHost;
-    // The test-mode Playlists tab.
-    PlaylistsPage::plugIn();
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
@@ -259,12 +296,6 @@ void RunningProgram::wireNews()
         return QString();
     };
     newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
-    PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
-    PrefsPages::setFactory(PrefsPages::Connection, [news](PrefsHost& host) {
-        return new ConnectionPage(host,
-            { [](QString* why) { return NetworkSettings::open(why); },
-                [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
-    });
 }
 
 void RunningProgram::wireReminders()
@@ -281,13 +312,6 @@ void RunningProgram::wireReminders()
         if (!r.keepsCountdown())
             r.ResetTimer();
     };
-
-    // The preferences' Reminders tab lists the sorted reminders again whenever they change.
-    PrefsPages::setFactory(PrefsPages::Reminders, [&r](PrefsHost&) -> SettingsPage* {
-        auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
-        QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
-        return page;
-    });
 }
 
 void RunningProgram::wireSoundReadiness()
@@ -345,6 +369,11 @@ QStringList RunningProgram::unconnectedServices() const
                     + QStringLiteral(" is not connected");
     }
     return problems;
+}
+
+PrefsHost& RunningProgram::prefsHost()
+{
+    return *m_prefsHost;
 }
 
 void RunningProgram::start()

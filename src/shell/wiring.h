@@ -16,6 +16,7 @@
 
 struct AlarmServices;
 class Preferences;
+class PrefsHost;
 class ProgramWizardHost;
 class StandardPrefsHost;
 class NewsServices;
@@ -40,6 +41,8 @@ public:
     MainWindow& window() { return m_sv; }
     AlarmClock& alarmClock() { return m_clock; }
     Preferences& preferences() { return *m_prefs; }
+    // What the preferences dialog asks of the program (and the pages it gets).
+    PrefsHost& prefsHost();
     // The setup wizard of a first run while it is up.
     SetupWizard* setupWizard() const { return m_wizard; }
     ProgramReminders& reminders() { return *m_reminders; }
@@ -48,6 +51,7 @@ private:
     class WindowCalls;
     class StartSteps;
     class SoundCalls;
+    class PageCalls;
 
     void wire();
     void wireNews();
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<ProgramReminders> m_reminders;
     std::unique_ptr<StartSteps> m_steps; // the start-up's steps
     std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
+    std::unique_ptr<PageCalls> m_pages; // the preferences' pages of other parts
     QStringList m_arguments;
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;

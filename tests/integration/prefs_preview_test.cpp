@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "platform/media_player.h"
+#include "prefs/heading_pages.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/sound_panel.h"
@@ -86,7 +87,8 @@ protected:
     std::unique_ptr<PrivateSink> sink;
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    HeadingPages pages;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, pages };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

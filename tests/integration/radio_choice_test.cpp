@@ -12,6 +12,7 @@
 #include "core/ole_date.h"
 #include "core/settings_store.h"
 #include "platform/media_player.h"
+#include "prefs/heading_pages.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/radio_window.h"
@@ -115,7 +116,8 @@ protected:
     std::unique_ptr<Monitor> monitor;
     SystemAlarmSound sound;
     std::unique_ptr<AlarmEngine> engine;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    HeadingPages pages;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, pages };
     std::unique_ptr<Preferences> prefs;
 };
 

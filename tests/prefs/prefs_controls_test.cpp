@@ -58,19 +58,20 @@ protected:
         LoaderVar();
         AppState::instance().DifficultyNames = { QStringLiteral("1- Slow Motion Brain   "),
             QStringLiteral("2- Not too hard please "), QStringLiteral("3- Com'on, bring it on!") };
-        PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& h) { return new NewspapersPage(h); });
-        PrefsPages::setFactory(PrefsPages::Connection, [](PrefsHost& h) {
-            return new ConnectionPage(
-                h, { [](QString*) { return false; }, [](const QString&) { return false; } });
-        });
+        host.placePages = [](PrefsPages::Place place, PrefsHost& h) -> SettingsPage* {
+            if (place == PrefsPages::Newspapers)
+                return new NewspapersPage(h);
+            if (place == PrefsPages::Connection)
+                return new ConnectionPage(
+                    h, { [](QString*) { return false; }, [](const QString&) { return false; } });
+            return nullptr;
+        };
         prefs = std::make_unique<Preferences>(host, nullptr);
     }
     void TearDown() override
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PrefsPages::setFactory(PrefsPages::Newspapers, {});
-        PrefsPages::setFactory(PrefsPages::Connection, {});
     }
 
     PrefsDialog* open()

@@ -775,14 +775,15 @@ TEST_F(PrefsDialogTest, FeaturesPlugTheirPagesIn)
         int* m_saves;
     };
     int loads = 0, saves = 0;
-    PrefsPages::setFactory(
-        PrefsPages::Reminders, [&](PrefsHost&) -> SettingsPage* { return new CountingPage(&loads, &saves); });
+    host.placePages = [&](PrefsPages::Place place, PrefsHost&) -> SettingsPage* {
+        return place == PrefsPages::Reminders ? new CountingPage(&loads, &saves) : nullptr;
+    };
     PrefsDialog* d = open();
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(dynamic_cast<CountingPage*>(d->page(PrefsDialog::RemindersTab)) != nullptr, true);
     pressOK(d);
     EXPECT_EQ(saves, 1);
-    PrefsPages::setFactory(PrefsPages::Reminders, {});
+    host.placePages = nullptr;
     d = open();
     auto* heading = d->page(PrefsDialog::RemindersTab)->findChild<QLabel*>();
     ASSERT_NE(heading, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prefs/prefs_host.h"
+#include "prefs/settings_page.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -40,6 +41,13 @@ public:
     bool playsCDs() override { return false; }
     void askTrialQuestion(bool arithmetic) override { trials << arithmetic; }
     void prepareStandBy() override { ++standbyRequests; }
+    SettingsPage* makePage(PrefsPages::Place place) override
+    {
+        if (placePages)
+            if (SettingsPage* page = placePages(place, *this))
+                return page;
+        return new HeadingPage(PrefsPages::heading(place));
+    }
     bool openPage(const QUrl& url) override
     {
         pages << url;
@@ -63,6 +71,8 @@ public:
     bool answerYes = true;
     bool pagesOpen = true; // false: no browser or mail program can be started
     bool folderPlaylists = false; // the sound side plays a folder playlist
+    // The pages the test puts into the dialog (nullptr: the place's heading).
+    std::function<SettingsPage*(PrefsPages::Place, PrefsHost&)> placePages;
     // The questions wait for the test to answer them from `held`, as a box waits for the user.
     bool holdAnswers = false;
     std::vector<std::function<void(bool)>> held;

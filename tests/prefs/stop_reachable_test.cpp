@@ -76,15 +76,10 @@ protected:
         ASSERT_TRUE(CreateUser());
         SaveChanges();
         LoaderVar();
-        PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& h) { return new NewspapersPage(h); });
         main.show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        closeEverythingButTheMainWindow();
-        PrefsPages::setFactory(PrefsPages::Newspapers, {});
-    }
+    void TearDown() override { closeEverythingButTheMainWindow(); }
 
     PrefsDialog* preferences()
     {
@@ -112,8 +107,20 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The newspapers page of the program; the other places show their headings.
+    class NewspapersOnly final : public PrefsPageMaker {
+    public:
+        SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) override
+        {
+            if (place == PrefsPages::Newspapers)
+                return new NewspapersPage(host);
+            return new HeadingPage(PrefsPages::heading(place));
+        }
+    };
+
     TempProgramFolder folder;
-    StandardPrefsHost host { { [] {}, [](bool) {} } };
+    NewspapersOnly pages;
+    StandardPrefsHost host { { [] {}, [](bool) {} }, pages };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };

@@ -9,9 +9,11 @@
 #include "platform/logind_mock.h"
 #include "prefs/connection_page.h"
 #include "prefs/newspapers_page.h"
+#include "prefs/playlists_page.h"
+#include "prefs/prefs_host.h"
 #include "prefs/prefs_pages.h"
-#include "prefs/recording_prefs_host.h"
 #include "prefs/small_dialogs.h"
+#include "reminders/reminders_tab.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
 #include "sound/sound_output.h"
@@ -129,19 +131,21 @@ TEST_F(Wiring, EveryServiceTheProgramCallsIsConnected)
     EXPECT_EQ(program->unconnectedServices(), QStringList());
 }
 
-TEST_F(Wiring, TheNewsPagesAndTheOnePageOpenerComeAndGoWithTheProgram)
+TEST_F(Wiring, ThePagesOfEveryPlaceAndTheOnePageOpenerComeWithTheProgram)
 {
-    RecordingPrefsHost host;
     program = std::make_unique<RunningProgram>();
     ASSERT_NE(installedPageOpener(), nullptr);
-    std::unique_ptr<SettingsPage> papers(PrefsPages::make(PrefsPages::Newspapers, host));
-    std::unique_ptr<SettingsPage> connection(PrefsPages::make(PrefsPages::Connection, host));
+    PrefsHost& host = program->prefsHost();
+    std::unique_ptr<SettingsPage> papers(host.makePage(PrefsPages::Newspapers));
+    std::unique_ptr<SettingsPage> connection(host.makePage(PrefsPages::Connection));
+    std::unique_ptr<SettingsPage> reminders(host.makePage(PrefsPages::Reminders));
+    std::unique_ptr<SettingsPage> playlists(host.makePage(PrefsPages::Playlists));
     EXPECT_NE(dynamic_cast<NewspapersPage*>(papers.get()), nullptr);
     EXPECT_NE(dynamic_cast<ConnectionPage*>(connection.get()), nullptr);
+    EXPECT_NE(dynamic_cast<RemindersTab*>(reminders.get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlaylistsPage*>(playlists.get()), nullptr);
     program.reset();
     EXPECT_EQ(installedPageOpener(), nullptr);
-    std::unique_ptr<SettingsPage> heading(PrefsPages::make(PrefsPages::Newspapers, host));
-    EXPECT_NE(dynamic_cast<HeadingPage*>(heading.get()), nullptr);
 }
 
 // A first run: the window waits for the setup wizard, whose end starts it.
