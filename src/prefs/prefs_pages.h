@@ -19,12 +19,3 @@ enum Place {
 QString heading(Place place);
 
 }
-
-// Builds the pages of the places; the running program hands one to StandardPrefsHost.
-class PrefsPageMaker {
-public:
-    virtual ~PrefsPageMaker() = default;
-
-    // A new page for the place, built with the dialog's host (the dialog owns it).
-    virtual SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) = 0;
-};

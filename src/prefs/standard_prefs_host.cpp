@@ -34,9 +34,8 @@ protected:
 
 }
 
-StandardPrefsHost::StandardPrefsHost(Calls calls, PrefsPageMaker& pages)
-    : m_calls(std::move(calls))
-    , m_pages(pages)
+StandardPrefsHost::StandardPrefsHost(Program& program)
+    : m_program(program)
 {
 }
 
@@ -50,7 +49,7 @@ void StandardPrefsHost::showMainWindow()
 }
 void StandardPrefsHost::enableSchedulerTimer()
 {
-    m_calls.enableSchedulerTimer();
+    m_program.enableSchedulerTimer();
 }
 void StandardPrefsHost::rearmResumeTimer()
 {
@@ -108,7 +107,7 @@ void StandardPrefsHost::setVolume(qint32 volume)
 }
 void StandardPrefsHost::askTrialQuestion(bool arithmetic)
 {
-    m_calls.askTrialQuestion(arithmetic);
+    m_program.askTrialQuestion(arithmetic);
 }
 void StandardPrefsHost::prepareStandBy()
 {

@@ -165,12 +165,24 @@ private:
     AlarmEngine& m_engine;
 };
 
-// The pages of the preferences dialog that other parts of the program build.
-class RunningProgram::PageCalls final : public PrefsPageMaker {
+// What the preferences dialog's host asks of the rest of the program: the scheduler's timer, the
+// trial question and the pages other parts of the program build.
+class RunningProgram::PrefsCalls final : public StandardPrefsHost::Program {
 public:
-    explicit PageCalls(RunningProgram& program)
+    explicit PrefsCalls(RunningProgram& program)
         : p(program)
     {
+    }
+
+    void enableSchedulerTimer() override
+    {
+        p.m_sv.Timer1.start();
+        p.m_sv.rearmTimer1();
+    }
+    void askTrialQuestion(bool arithmetic) override
+    {
+        AlarmEngine& engine = p.m_clock.engine();
+        arithmetic ? engine.AskEq() : engine.AskStr();
     }
 
     SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) override
@@ -211,7 +223,7 @@ RunningProgram::RunningProgram(const QStringList& arguments)
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
     , m_steps(std::make_unique<StartSteps>(*this))
     , m_sound(std::make_unique<SoundCalls>(m_clock.engine()))
-    , m_pages(std::make_unique<PageCalls>(*this))
+    , m_prefsCalls(std::make_unique<PrefsCalls>(*this))
     , m_arguments(arguments)
 {
     wire();
@@ -243,15 +255,7 @@ void RunningProgram::wire()
     clock.tray().setSupportAddress(SupportContact::address());
 
     // The preferences dialog (its ways in and the quit's commit are the window's calls above).
-    m_prefsHost = std::make_unique<StandardPrefsHost>(
-        StandardPrefsHost::Calls {
-            [&sv] {
-                sv.Timer1.start();
-                sv.rearmTimer1();
-            },
-            [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
-        },
-        *m_pages);
+    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls);
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
     PrefsHost& prefsHost = *m_prefsHost;
     engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };

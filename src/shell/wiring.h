@@ -51,7 +51,7 @@ private:
     class WindowCalls;
     class StartSteps;
     class SoundCalls;
-    class PageCalls;
+    class PrefsCalls;
 
     void wire();
     void wireNews();
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<ProgramReminders> m_reminders;
     std::unique_ptr<StartSteps> m_steps; // the start-up's steps
     std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
-    std::unique_ptr<PageCalls> m_pages; // the preferences' pages of other parts
+    std::unique_ptr<PrefsCalls> m_prefsCalls; // what the preferences' host asks of the program
     QStringList m_arguments;
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;

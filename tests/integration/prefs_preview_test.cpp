@@ -7,9 +7,9 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "platform/media_player.h"
-#include "prefs/heading_pages.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/quiet_prefs_program.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
 #include "sound/dispatcher.h"
@@ -87,8 +87,8 @@ protected:
     std::unique_ptr<PrivateSink> sink;
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
-    HeadingPages pages;
-    StandardPrefsHost host { { [] {}, [](bool) {} }, pages };
+    QuietPrefsProgram program;
+    StandardPrefsHost host { program };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

@@ -12,9 +12,9 @@
 #include "core/ole_date.h"
 #include "core/settings_store.h"
 #include "platform/media_player.h"
-#include "prefs/heading_pages.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/quiet_prefs_program.h"
 #include "prefs/radio_window.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
@@ -116,8 +116,8 @@ protected:
     std::unique_ptr<Monitor> monitor;
     SystemAlarmSound sound;
     std::unique_ptr<AlarmEngine> engine;
-    HeadingPages pages;
-    StandardPrefsHost host { { [] {}, [](bool) {} }, pages };
+    QuietPrefsProgram program;
+    StandardPrefsHost host { program };
     std::unique_ptr<Preferences> prefs;
 };
 

@@ -9,6 +9,7 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_pages.h"
+#include "prefs/quiet_prefs_program.h"
 #include "prefs/small_dialogs.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
@@ -108,19 +109,19 @@ protected:
     }
 
     // The newspapers page of the program; the other places show their headings.
-    class NewspapersOnly final : public PrefsPageMaker {
+    class NewspapersOnly final : public QuietPrefsProgram {
     public:
         SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) override
         {
             if (place == PrefsPages::Newspapers)
                 return new NewspapersPage(host);
-            return new HeadingPage(PrefsPages::heading(place));
+            return QuietPrefsProgram::makePage(place, host);
         }
     };
 
     TempProgramFolder folder;
-    NewspapersOnly pages;
-    StandardPrefsHost host { { [] {}, [](bool) {} }, pages };
+    NewspapersOnly program;
+    StandardPrefsHost host { program };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };
