@@ -191,7 +191,7 @@ TEST_F(MainKeysFixture, HiddenShortcutsClickTheirButtons)
     EXPECT_EQ(calls, QStringList { QStringLiteral("SnoozerAlarme") });
 }
 
-TEST(MainKeysUnwired, UnwiredHooksDoNothing)
+TEST(MainKeysQuiet, KeysOfAQuietProgramChangeNothing)
 {
     TempProgramFolder folder;
     QuietMainWindowActions none;
