@@ -1,7 +1,8 @@
 #pragma once
 
-#include "alarm/alarm_services.h"
+#include "alarm/alarm_host.h"
 #include "alarm/enforcement_question.h"
+#include "alarm/reminder_schedule.h"
 #include "alarm/space_key_sampler.h"
 
 #include <QDateTime>
@@ -11,6 +12,25 @@ class AlarmSound;
 class KeyState;
 class QuestionWindow;
 
+// The alarm side: when the wake-up alarm rings, how it rings, and how it is snoozed and stopped.
+//
+// Glossary of the French names kept here (they match the program's other names for the same
+// things):
+//   Jouer = play (the sound of the current slot)        JouerAlarme = play the wake-up alarm
+//   StarterAlarme = start the alarm (ring a slot)       StopperAlarme = stop the alarm
+//   SnoozerAlarme = snooze the alarm                    StartAS = start the auto-snooze
+//   JouerUnSilence = play the silent file               AjusterVolume = set the mixer level
+//   Revive = bring the program back after a sleep       ShownWakeDate/Heures/Minutes = the
+//   wake-up time on the main window (date, hour label, minute label)
+//   DisplayWUPTime = show the wake-up time              GetTargTime = the next wake-up time
+//   GetDelay4MainAlarm = minutes until the wake-up      PrepareStandBy = ask for the standby
+//   SetTimer4NextAlarm = arm the resume timer for the next wake-up
+//   FireThis = show and ring a reminder                 ClasserRems = sort the reminders again
+// The engine's code: alarm_engine.cpp (building it, the entry points below), alarm_minute.cpp
+// (the minute), alarm_firing.cpp (firing), alarm_ringing.cpp (the ringing tick), alarm_stop.cpp
+// (snooze, stop, play button, sleep music). The night standby is in standby.h, the wake-up time
+// in wake_time.h.
+
 // The alarm engine: the per-minute scheduler, firing and starting a sound, the ringing tick,
 // snooze, stop, the play button and sleep music. The shell's timers call the tick functions
 // (Timer1_Timer and TimerAlarme_Timer each second while needsSecondTicks, Timer1_Timer once a
@@ -19,7 +39,7 @@ class QuestionWindow;
 // alarm rings. All state lives in AppState.
 class AlarmEngine {
 public:
-    AlarmEngine(AlarmSound& sound, AlarmServices services = {}, KeyState* keys = nullptr,
+    AlarmEngine(AlarmSound& sound, AlarmHost& host, ReminderSchedule& reminders, KeyState* keys = nullptr,
         QuestionWindow* questionWindow = nullptr);
     ~AlarmEngine();
     AlarmEngine(const AlarmEngine&) = delete;
@@ -28,7 +48,6 @@ public:
     // The engine other subsystems reach (the last one constructed, while it lives).
     static AlarmEngine* current();
 
-    AlarmServices& services() { return m_services; }
     bool samplingKeys() const { return m_keySampler.isSampling(); }
     EnforcementQuestion& question() { return m_question; }
 
@@ -36,36 +55,56 @@ public:
     static void resetSchedulerForStart();
 
     // Per-minute scheduler.
+    // The scheduler's tick: replays a sound the player asked for, and once in each new minute
+    // rings the reminders due, sees a missed alarm or a sleep, and fires the wake-up alarm due.
     void Timer1_Timer();
+    // Every 60 seconds: lets the stop of this minute go and empties the just-fired reminders
+    // every other time.
     void Timer2Minutes_Timer();
     // Whether the next Timer2Minutes_Timer would change nothing but JustFiredPhase.
     static bool Timer2MinutesOnlyFlipsPhase();
+    // Back from a sleep: tells the platform the system is in use and shows the main window.
     void Revive();
 
     // Firing and starting.
+    // The wake-up minute's sequence: the alarm rings, then the connection and the newspapers
+    // when they are set up; the re-fire guard holds this minute back meanwhile.
     void FireAlarm();
+    // Rings the wake-up alarm (slot 1) unless it was stopped meanwhile.
     void JouerAlarme();
+    // Starts ringing slot altype (1 the wake-up alarm, 2 and 3 reminders, 7 a silent reminder).
     void StarterAlarme(int altype);
+    // Arms the auto-snooze when it is on and its delay is 10 seconds or more.
     void StartAS();
 
     // Ringing tick.
+    // Once a second: the end of a snooze, the auto-snooze, fading in, the sound's time-out, the
+    // security beep and the sleep music's fade-out.
     void TimerAlarme_Timer();
     // Whether a tick each second can change anything now (something rings, is snoozed, fades,
     // waits to replay or may beep); otherwise the ticks may sleep until the next minute.
     bool needsSecondTicks() const;
+    // One step of the fade-in towards the set volume.
     void CheckFadeIn();
 
     // Snooze, stop, play button, sleep music.
+    // Silences the ringing alarm until the snooze delay has gone by.
     void SnoozerAlarme();
+    // Stops whatever rings or is snoozed, and arms the resume timer for the next wake-up.
     void StopperAlarme();
-    // The stop of a reminder's sound that gives way to the wake-up alarm, which rings again or
-    // stays snoozed. A stop in every other way, but what belongs to the wake-up alarm stays: the
-    // face is not told the alarm has been stopped, its security beep stays armed, and the hold
-    // that keeps a computer woken for it awake stays.
-    void stopGivingWayToWakeUp();
+    // The stop of a reminder's sound once its last shown reminder is handled: a stop in every
+    // way but that a running countdown runs on. wakeUpCarriesOn: the wake-up alarm rings again
+    // or stays snoozed after it, so what belongs to that alarm stays too: the face is not told
+    // the alarm has been stopped, its security beep stays armed, and the hold that keeps a
+    // computer woken for it awake stays.
+    void stopReminderSound(bool wakeUpCarriesOn);
+    // The play button: sleep music with its fade-out when it is set up, else the wake-up alarm.
     void DoPlayButton();
+    // Every 15 seconds while snoozed: keeps the system in use and the sound device awake.
     void TimerStayingAlive_Timer();
-    void TestSSaver();
+    // The start's screen-saver check with the desktop's answer ("1": its screen saver locks the
+    // screen): warns that the alarm could be hidden.
+    void TestSSaver(const QString& screenSaverIsSecure);
 
     // Wake-up enforcement questions.
     void AskStr() { m_question.AskStr(); }
@@ -78,7 +117,8 @@ public:
 
 private:
     void handleMinute();
-    void stop(bool wakeUpCarriesOn);
+    enum class Stop { Full, Reminder, ReminderBeforeWakeUp };
+    void stop(Stop kind);
     bool slotIsCd(int slot) const;
     // Samples the space bar while something rings, and only then.
     void followRinging();
@@ -89,7 +129,8 @@ private:
     enum class AwakeHold { None, WaitingForAlarm, AlarmRang };
 
     AlarmSound& m_sound;
-    AlarmServices m_services;
+    AlarmHost& m_host;
+    ReminderSchedule& m_reminders;
     KeyState* m_keys;
     EnforcementQuestion m_question;
     SpaceKeySampler m_keySampler;
@@ -107,8 +148,6 @@ private:
 
 // Text of MsgBoxOptOut: the prompt, two line breaks and the opt-out line.
 QString MsgBoxOptOutText(const QString& prompt);
-// The part of a reminder line that identifies it: up to and including the "#" of "#H".
-QString Descriptif(const QString& v);
 
 // Entry points for other subsystems (reminders, countdown, preferences, quitting); each does
 // nothing while no engine exists.

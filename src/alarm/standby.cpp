@@ -37,12 +37,6 @@ const QString Unsupported = QStringLiteral("Apparently, your computer doesn't su
 
 namespace {
 
-StandbyServices* g_services = nullptr;
-// Whether the suspend at the end of the countdown may ask the user to authenticate.
-bool g_interactive = true;
-// What the resume timer holds, as far as this program armed it.
-QDateTime g_armedUtc;
-
 constexpr qint64 kDayMs = 86400000;
 // Milliseconds from 1601-01-01 to 1970-01-01.
 constexpr qint64 kFileTimeEpochMs = 11644473600000LL;
@@ -72,15 +66,11 @@ QString dateTimeText(const QDate& date, const QTime& time)
 
 } // namespace
 
-void installStandbyServices(StandbyServices* services)
+Standby::Standby(StandbyHost& host, PowerService& power, ResumeTimer& resumeTimer)
+    : m_host(host)
+    , m_power(power)
+    , m_resumeTimer(resumeTimer)
 {
-    g_services = services;
-}
-
-StandbyServices& standbyServices()
-{
-    static StandbyServices none;
-    return g_services ? *g_services : none;
 }
 
 // ---- Time helpers ----
@@ -93,11 +83,6 @@ qint64 fileTimeFromUtc(const QDateTime& utc)
 QDateTime utcFromFileTime(qint64 fileTime)
 {
     return utcAt(fileTime / 10000 - kFileTimeEpochMs);
-}
-
-QDateTime armedResumeUtc()
-{
-    return g_armedUtc;
 }
 
 QDateTime wallClockToUtc(const QDate& date, const QTime& time, const QTimeZone& zone)
@@ -183,7 +168,7 @@ QString standbyConfirmationText(const QDateTime& target, int hours, int minutes)
 
 // ---- The procedures ----
 
-void DateToFileTime(const QDateTime& t)
+void Standby::DateToFileTime(const QDateTime& t)
 {
     trapped(QStringLiteral("DateToFileTime"), [&](int& line) {
         line = 1;
@@ -198,11 +183,11 @@ void DateToFileTime(const QDateTime& t)
         line = 5;
         UiPort::instance().processEvents();
         line = 6;
-        AppState::instance().ResumeDueTime = fileTimeFromUtc(utc);
+        m_resumeDueUtc = utc;
     });
 }
 
-bool ArmResumeTimer(int n)
+bool Standby::ArmResumeTimer(int n)
 {
     (void)n;
     bool armed = false;
@@ -213,14 +198,10 @@ bool ArmResumeTimer(int n)
         SaveLog(
             QStringLiteral("--> SYSTEM TIME at set timer time = ") + clock.nowUtc().toString(Qt::ISODate));
         line = 2;
-        const QDateTime due = utcFromFileTime(AppState::instance().ResumeDueTime);
+        const QDateTime due = m_resumeDueUtc;
         QString error;
-        ResumeTimer* timer = standbyServices().resumeTimer;
-        if (!timer)
-            error = QStringLiteral("no resume timer");
-        else
-            armed = timer->arm(due, &error);
-        g_armedUtc = armed ? due : QDateTime();
+        armed = m_resumeTimer.arm(due, &error);
+        m_armedUtc = armed ? due : QDateTime();
         if (!armed)
             SaveLog(QStringLiteral("Resume timer not armed for ") + due.toString(Qt::ISODate)
                 + QStringLiteral(": ") + error);
@@ -231,22 +212,16 @@ bool ArmResumeTimer(int n)
     return armed;
 }
 
-bool SetTimer4NextAlarm()
+bool Standby::SetTimer4NextAlarm()
 {
     bool armed = false;
     trapped(QStringLiteral("SetTimer4NextAlarm"), [&](int& line) {
         line = 1;
-        const StandbyServices& services = standbyServices();
-        if (!services.GetTargTime) {
-            SaveLog(QStringLiteral("Resume timer not armed: no wake-up time"));
-            g_armedUtc = QDateTime();
-            return;
-        }
         const Clock& clock = Clock::instance();
-        const QDateTime due = resumeDueFor(services.GetTargTime(), clock.now(), clock.zone());
+        const QDateTime due = resumeDueFor(m_host.GetTargTime(), clock.now(), clock.zone());
         if (!due.isValid()) {
             SaveLog(QStringLiteral("Resume timer not armed: no valid wake-up time"));
-            g_armedUtc = QDateTime();
+            m_armedUtc = QDateTime();
             return;
         }
         line = 2;
@@ -259,7 +234,7 @@ bool SetTimer4NextAlarm()
     return armed;
 }
 
-bool UnclogWaitableTimer()
+bool Standby::UnclogWaitableTimer()
 {
     bool armed = false;
     trapped(QStringLiteral("UnclogWaitableTimer"), [&](int& line) {
@@ -271,32 +246,27 @@ bool UnclogWaitableTimer()
     return armed;
 }
 
-void startSuspendCountdown(int ticks, bool interactive)
+void Standby::startSuspendCountdown(int ticks, bool interactive)
 {
-    g_interactive = interactive;
+    m_interactive = interactive;
     AppState::instance().SuspendCountdown = ticks;
     TickDemand::changed();
 }
 
-void PrepareStandBy(bool checkedtoday, bool skipchecks)
+void Standby::PrepareStandBy(bool checkedtoday, bool skipchecks)
 {
     trapped(QStringLiteral("PrepareStandBy"), [&](int& line) {
         AppState& state = AppState::instance();
         UiPort& ui = UiPort::instance();
-        const StandbyServices& services = standbyServices();
 
         line = 1;
-        if (!skipchecks && !checkedtoday && state.settings.FirstTimer < 4 && services.showSleepChecklist) {
-            services.showSleepChecklist();
+        if (!skipchecks && !checkedtoday && state.settings.FirstTimer < 4) {
+            m_host.showSleepChecklist();
             return;
         }
 
         line = 2;
-        if (!services.GetTargTime) {
-            SaveLog(QStringLiteral("PrepareStandBy: no wake-up time"));
-            return;
-        }
-        const QDateTime target = services.GetTargTime();
+        const QDateTime target = m_host.GetTargTime();
         const QDateTime now = Clock::instance().now();
         const auto [targetDate, targetTime] = wallClock(target);
         const int span = wallClockMinutesBetween(now, QDateTime(targetDate, targetTime, QTimeZone::utc()));
@@ -321,9 +291,8 @@ void PrepareStandBy(bool checkedtoday, bool skipchecks)
         // A standby the machine cannot end by itself would sleep through the alarm: say so
         // before asking, and do not suspend.
         QString why;
-        if (!services.resumeTimer || !services.resumeTimer->supported(&why)) {
-            SaveLog(QStringLiteral("No timed resume: ")
-                + (services.resumeTimer ? why : QStringLiteral("no resume timer")));
+        if (!m_resumeTimer.supported(&why)) {
+            SaveLog(QStringLiteral("No timed resume: ") + why);
             ui.showMessage(StandbyText::Unsupported);
             return;
         }
@@ -341,7 +310,7 @@ void PrepareStandBy(bool checkedtoday, bool skipchecks)
     });
 }
 
-void TimerSetTimer_Timer()
+void Standby::TimerSetTimer_Timer()
 {
     trapped(QStringLiteral("TimerSetTimer_Timer"), [&](int& line) {
         line = 1;
@@ -354,7 +323,7 @@ void TimerSetTimer_Timer()
 
         line = 2;
         // Whoever started the countdown, the computer only sleeps with a resume time ahead.
-        const QDateTime armed = g_armedUtc;
+        const QDateTime armed = m_armedUtc;
         if (!armed.isValid() || armed <= Clock::instance().nowUtc()) {
             SaveLog(QStringLiteral("Standby not requested: no resume time ahead is armed"));
             UiPort::instance().showMessage(StandbyText::Unsupported);
@@ -362,12 +331,9 @@ void TimerSetTimer_Timer()
         }
 
         line = 3;
-        PowerService* power = standbyServices().power;
         QString error;
-        const bool sent
-            = power && (g_interactive ? power->suspendInteractively(&error) : power->suspend(&error));
+        const bool sent = m_interactive ? m_power.suspendInteractively(&error) : m_power.suspend(&error);
         if (!sent)
-            SaveLog(QStringLiteral("Standby request not sent: ")
-                + (power ? error : QStringLiteral("no power service")));
+            SaveLog(QStringLiteral("Standby request not sent: ") + error);
     });
 }

@@ -6,54 +6,76 @@
 #include <QTime>
 #include <QTimeZone>
 
-#include <functional>
-
 class PowerService;
 class ResumeTimer;
 
-// What the night standby needs from the rest of the program. shell/wiring.cpp fills one in at
-// start and installs it; until then nothing is armed and nothing suspends.
-struct StandbyServices {
-    PowerService* power = nullptr;
-    ResumeTimer* resumeTimer = nullptr;
-    // The next wake-up time (local, in the clock's zone): GetTargTime of the wake-up schedule.
-    // Only its date() and time() are read, so a time of day that a DST change skips may be
-    // passed as it is.
-    std::function<QDateTime()> GetTargTime;
+// What the night standby needs of the rest of the program. The running program implements it
+// and hands it in by constructor; nothing here waits for the user.
+class StandbyHost {
+public:
+    virtual ~StandbyHost() = default;
+
+    // GetTargTime: the next wake-up time (local, in the clock's zone). Only its date() and
+    // time() are read, so a time of day that a DST change skips may be handed over as it is.
+    virtual QDateTime GetTargTime() = 0;
     // Loads and shows the sleep-mode checklist; its OK button calls PrepareStandBy(true, false).
-    std::function<void()> showSleepChecklist;
+    virtual void showSleepChecklist() = 0;
 };
 
-void installStandbyServices(StandbyServices* services); // nullptr: none
-StandbyServices& standbyServices();
+// The night standby and the timed resume: the standby request with its checks, the countdown to
+// the suspend request, and the resume timer armed two minutes before the next wake-up time.
+class Standby {
+public:
+    Standby(StandbyHost& host, PowerService& power, ResumeTimer& resumeTimer);
+    Standby(const Standby&) = delete;
+    Standby& operator=(const Standby&) = delete;
 
-// The standby request: the half-moon button and Alt+H (false, false), the checklist's OK
-// (true, false), the end of sleep music (false, true: no checklist, no confirmation).
-void PrepareStandBy(bool checkedtoday, bool skipchecks);
-// The one-second countdown tick of the main window (TimerSetTimer): requests the suspend when
-// SuspendCountdown reaches 0, and only while a resume time ahead is armed.
-void TimerSetTimer_Timer();
-// Arms the resume timer two minutes before the next wake-up time; false when it could not.
-bool SetTimer4NextAlarm();
-// Re-arms the resume timer one second ahead, which leaves no resume pending.
-bool UnclogWaitableTimer();
-// Sets ResumeDueTime from a local date and time t. A valid t is an instant and converted as
-// it is; one that a DST change made invalid is read as the clock's wall-clock time (see
-// wallClockToUtc).
-void DateToFileTime(const QDateTime& t);
+    // PrepareStandBy: the standby request: the half-moon button and Alt+H (false, false), the
+    // checklist's OK (true, false), the end of sleep music (false, true: no checklist, no
+    // confirmation).
+    void PrepareStandBy(bool checkedtoday, bool skipchecks);
+    // TimerSetTimer_Timer: the one-second countdown tick of the main window; requests the
+    // suspend when SuspendCountdown reaches 0, and only while a resume time ahead is armed.
+    void TimerSetTimer_Timer();
+    // SetTimer4NextAlarm: arms the resume timer two minutes before the next wake-up time; false
+    // when it could not.
+    bool SetTimer4NextAlarm();
+    // UnclogWaitableTimer: re-arms the resume timer one second ahead, which leaves no resume
+    // pending.
+    bool UnclogWaitableTimer();
+    // DateToFileTime: sets the resume due time from a local date and time t. A valid t is an instant
+    // and converted as it is; one that a DST change made invalid is read as the clock's
+    // wall-clock time (see wallClockToUtc).
+    void DateToFileTime(const QDateTime& t);
+    // ArmResumeTimer: arms the resume timer with the resume due time; n changes nothing. False, with
+    // the reason in the debug list, when the time could not be armed; no message is shown here.
+    bool ArmResumeTimer(int n);
+    // Starts the countdown to the suspend request: 2 ticks from PrepareStandBy, 1 from the setup
+    // wizard's standby test. interactive: the user is at the screen and may be asked to
+    // authenticate.
+    void startSuspendCountdown(int ticks, bool interactive = true);
+    // The resume time armed last (UTC), invalid when the last arming failed or none was made.
+    QDateTime armedResumeUtc() const { return m_armedUtc; }
+    // The resume due time DateToFileTime set last (UTC), armed or not.
+    QDateTime resumeDueUtc() const { return m_resumeDueUtc; }
+
+private:
+    StandbyHost& m_host;
+    PowerService& m_power;
+    ResumeTimer& m_resumeTimer;
+    // Whether the suspend at the end of the countdown may ask the user to authenticate.
+    bool m_interactive = true;
+    // What the resume timer holds, as far as this program armed it.
+    QDateTime m_armedUtc;
+    // The time ArmResumeTimer arms next.
+    QDateTime m_resumeDueUtc;
+};
+
+// ---- Helpers, public for the shell, the wizard and tests ----
+
 // "m/d/y h:n:s". Not used to convert times any more: the text read back as a local date
 // depends on the locale's date order.
 QString BuildTime(int m, int d, int y, int h, int n, int s);
-// Arms the resume timer with ResumeDueTime; n changes nothing. False, with the reason in the
-// debug list, when the time could not be armed; no message is shown here.
-bool ArmResumeTimer(int n);
-
-// Starts the countdown to the suspend request: 2 ticks from PrepareStandBy, 1 from the setup
-// wizard's standby test. interactive: the user is at the screen and may be asked to
-// authenticate.
-void startSuspendCountdown(int ticks, bool interactive = true);
-
-// ---- Helpers, public for the shell, the wizard and tests ----
 
 // The earliest instant at which the local clock of zone shows date and time: the first of the
 // two when a DST change repeats that time, the moment of the change when it skips it.
@@ -65,11 +87,9 @@ QDateTime resumeDueFor(const QDateTime& target, const QDateTime& now, const QTim
 // Minute boundaries from one local wall-clock time to another (the dates and minutes of the
 // day; seconds and DST ignored).
 int wallClockMinutesBetween(const QDateTime& from, const QDateTime& to);
-// ResumeDueTime's unit: 100-ns intervals since 1601-01-01 UTC.
+// The resume timer's file-time unit: 100-ns intervals since 1601-01-01 UTC.
 qint64 fileTimeFromUtc(const QDateTime& utc);
 QDateTime utcFromFileTime(qint64 fileTime);
-// The resume time armed last, invalid when the last arming failed or none was made.
-QDateTime armedResumeUtc();
 
 // The text of the confirmation box for a standby until target, hours and minutes ahead.
 QString standbyConfirmationText(const QDateTime& target, int hours, int minutes);

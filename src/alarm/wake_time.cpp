@@ -83,9 +83,12 @@ WeeklyEntry weeklyEntryToShow(const AppState& s, const QDateTime& now)
     return entry;
 }
 
+// The wake-up time of day on the main window, as DisplayWUPTime computed it.
 std::optional<QTime> shownTimeOfDay(const AppState& s)
 {
-    return meantTime(s.Heures, s.Minutes, s.wakeUpPMSign ? QStringLiteral("PM") : QStringLiteral("AM"));
+    if (!s.ShownWakeTime.isValid())
+        return std::nullopt;
+    return s.ShownWakeTime;
 }
 
 } // namespace
@@ -276,7 +279,8 @@ void DisplayWUPTime()
             line = 7;
             s.wakeUpPMSign = IsPM(t) == 1;
             line = 8;
-            s.ShownWakeDate = localAt(today.addDays(entry.dayOffset), QTime(t.hour(), t.minute()));
+            s.ShownWakeTime = QTime(t.hour(), t.minute());
+            s.ShownWakeDate = localAt(today.addDays(entry.dayOffset), s.ShownWakeTime);
         } else {
             const QTime t = OleDate::time(s.record.dailyWakeTime);
             line = 11;
@@ -284,6 +288,7 @@ void DisplayWUPTime()
             s.Minutes = twoDigits(t.minute());
             line = 12;
             s.wakeUpPMSign = IsPM(t) == 1;
+            s.ShownWakeTime = QTime(t.hour(), t.minute());
             s.ShownWakeDate = localAt(OleDate::date(s.record.dailyWakeTime), t);
             s.AlarmArmed = s.record.AlarmOn != 0;
         }

@@ -184,10 +184,12 @@ struct AppState {
     bool QuestionAnswered = false;
     bool QuestionTrial = false;
     bool missedNoticeOpen = false; // the missed-alarm notice is on screen, waiting for its answer
-    qint64 ResumeDueTime = 0; // due time of the resume timer: 100-ns units since 1601-01-01, UTC
 
     // Wake-up schedule members.
     QDateTime ShownWakeDate;
+    // The wake-up time of day DisplayWUPTime last showed (whole minutes); the scheduler reads it
+    // rather than the label texts. Invalid until DisplayWUPTime first runs.
+    QTime ShownWakeTime;
     int WeekdayShown = 0;
 
     // Sound-side members.

@@ -34,8 +34,9 @@ protected:
 
 }
 
-StandardPrefsHost::StandardPrefsHost(Program& program)
+StandardPrefsHost::StandardPrefsHost(Program& program, Standby& standby)
     : m_program(program)
+    , m_standby(standby)
 {
 }
 
@@ -53,7 +54,7 @@ void StandardPrefsHost::enableSchedulerTimer()
 }
 void StandardPrefsHost::rearmResumeTimer()
 {
-    SetTimer4NextAlarm();
+    m_standby.SetTimer4NextAlarm();
 }
 
 void StandardPrefsHost::postMessage(const QString& text, const QString& level)
@@ -111,7 +112,7 @@ void StandardPrefsHost::askTrialQuestion(bool arithmetic)
 }
 void StandardPrefsHost::prepareStandBy()
 {
-    PrepareStandBy(true, false);
+    m_standby.PrepareStandBy(true, false);
 }
 bool StandardPrefsHost::openPage(const QUrl& url)
 {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class Standby;
+
 // The program's own PrefsHost: the main window through the UI port, the sound side for the
 // preview, the resume timer of the night standby, the page opener and the desktop's choosers.
 // What no lower layer offers comes from the Program handed in.
@@ -22,8 +24,9 @@ public:
         // (the dialog owns it).
         virtual SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) = 0;
     };
-    // program must outlive the host.
-    explicit StandardPrefsHost(Program& program);
+    // standby: the night standby the resume timer and the standby request go to. Both must
+    // outlive the host.
+    StandardPrefsHost(Program& program, Standby& standby);
 
     void wakeUpDisplayChanged() override;
     void showMainWindow() override;
@@ -48,5 +51,6 @@ public:
 
 private:
     Program& m_program;
+    Standby& m_standby;
     bool m_previewPlaying = false;
 };

@@ -25,6 +25,7 @@ struct ReminderTiming {
     QDate dueDate;
     int dueMinute = 0; // minute of the day of the due time
 };
+// The due time and repeat of a reminder line, read from its tags.
 ReminderTiming reminderTiming(const QString& line);
 
 // Due times are wall-clock local times: minutes are counted between the clock readings (date and

@@ -70,11 +70,15 @@ void SystemAlarmSound::beep()
     UiPort::instance().beep();
 }
 
-AlarmClock::AlarmClock(MainWindow& sv, MainWindowActions& actions, QObject* parent)
+AlarmClock::AlarmClock(
+    MainWindow& sv, MainWindowActions& actions, AlarmHost& host, StandbyHost& standbyHost, QObject* parent)
     : QObject(parent)
     , m_sv(sv)
+    , m_standby(standbyHost, m_power, m_resumeTimer)
     , m_question([this](const QString& answer) { m_engine.OK_Click(answer); }, &sv)
-    , m_engine(m_sound, alarmServicesFor(*this, sv), &m_keys, &m_question)
+    // The reminders only keep the engine, built next, until they ring through it.
+    , m_reminders(*&m_engine)
+    , m_engine(m_sound, host, m_reminders, &m_keys, &m_question)
     , m_actions(actions)
     , m_buttons(m_actions, 594)
     , m_tray(&sv, m_actions)
@@ -96,7 +100,6 @@ AlarmClock::AlarmClock(MainWindow& sv, MainWindowActions& actions, QObject* pare
 AlarmClock::~AlarmClock()
 {
     TickDemand::setListener(nullptr);
-    installStandbyServices(nullptr);
     if (m_keptAwake)
         m_power.setKeepAwake(false);
 }
@@ -178,7 +181,7 @@ void AlarmClock::followTickDemand()
 void AlarmClock::secondTick()
 {
     m_engine.TimerAlarme_Timer();
-    TimerSetTimer_Timer();
+    m_standby.TimerSetTimer_Timer();
     syncKeepAwake();
     followTickDemand();
 }

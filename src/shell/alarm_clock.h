@@ -9,6 +9,7 @@
 #include "platform/resume_timer.h"
 #include "platform/wall_clock_watch.h"
 #include "platform/x11_key_state.h"
+#include "reminders/reminder_alarms.h"
 #include "shell/main_keys.h"
 #include "shell/main_window_actions.h"
 #include "shell/phase_keeping_timer.h"
@@ -43,24 +44,29 @@ public:
     void beep() override;
 };
 
-// The running alarm clock's parts: the engine, its sound, power and key services, the main
-// window's timers, buttons, keys, tray icon and quit sequence. The buttons, keys, tray icon and
-// quit sequence call the program through `actions`, which must outlive the clock.
+// The running alarm clock's parts: the engine, its sound, power and key services, the reminders
+// it rings, the main window's timers, buttons, keys, tray icon and quit sequence. The buttons,
+// keys, tray icon and quit sequence call the program through `actions`, the engine through `host`
+// and the night standby through `standbyHost`; all three must outlive the clock.
 class AlarmClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
-    AlarmClock(MainWindow& sv, MainWindowActions& actions, QObject* parent = nullptr);
+    AlarmClock(MainWindow& sv, MainWindowActions& actions, AlarmHost& host, StandbyHost& standbyHost,
+        QObject* parent = nullptr);
     ~AlarmClock() override;
 
     AlarmEngine& engine() { return m_engine; }
+    // The reminders as the engine's minute asks them and their windows ring them.
+    ReminderAlarms& reminders() { return m_reminders; }
     QuitSequence& quitSequence() { return m_quit; }
     TrayIcon& tray() { return m_tray; }
     QuestionDialog& questionWindow() { return m_question; }
     MainWindowActions& actions() { return m_actions; }
     SkinButtons& buttons() { return m_buttons; }
     LogindPower& power() { return m_power; }
-    StandbyServices& standby() { return m_standby; }
+    Standby& standby() { return m_standby; }
+    const Standby& standby() const { return m_standby; }
     SystemResumeTimer& resumeTimer() { return m_resumeTimer; }
 
     // One tick of the one-second timer: the ringing tick, the standby countdown and the
@@ -93,8 +99,10 @@ private:
     SpaceKeyLatch m_spaceLatch;
     LogindPower m_power;
     SystemResumeTimer m_resumeTimer;
-    StandbyServices m_standby;
+    Standby m_standby;
     QuestionDialog m_question;
+    // Built before the engine, which asks it each minute; it keeps the engine to ring through.
+    ReminderAlarms m_reminders;
     AlarmEngine m_engine;
 
     MainWindowActions& m_actions;

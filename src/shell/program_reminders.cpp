@@ -3,10 +3,7 @@
 #include "alarm/alarm_engine.h"
 #include "core/app_state.h"
 #include "core/trap.h"
-#include "platform/clock.h"
-#include "reminders/reminder_display_window.h"
-#include "reminders/reminder_list.h"
-#include "reminders/set_reminder_window.h"
+#include "reminders/reminder_alarms.h"
 #include "shell/main_window.h"
 #include "shell/skin.h"
 
@@ -14,27 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-// The longest the clock may go back (summer time ends) for the minutes seen already to stay handled.
-constexpr qint64 kClockBackSeconds = 2 * 3600;
-
-QDateTime wallMinute(const QDateTime& now)
-{
-    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC);
-}
-
-bool isReminderSlot(int slot)
-{
-    return slot == 2 || slot == 3;
-}
-
-}
-
-ProgramReminders::ProgramReminders(MainWindow& sv, AlarmEngine& engine, QObject* parent)
+ProgramReminders::ProgramReminders(
+    MainWindow& sv, AlarmEngine& engine, ReminderAlarms& reminders, QObject* parent)
     : QObject(parent)
     , m_sv(sv)
     , m_engine(engine)
+    , m_reminders(reminders)
 {
     m_countdownTimer.setInterval(1000);
     m_countdownTimer.setTimerType(Qt::PreciseTimer);
@@ -43,82 +25,27 @@ ProgramReminders::ProgramReminders(MainWindow& sv, AlarmEngine& engine, QObject*
 
 ProgramReminders::~ProgramReminders()
 {
-    delete m_setWindow.data();
     delete m_countdownBox.data();
 }
 
 void ProgramReminders::LoaderReminders()
 {
-    ::LoaderReminders();
-    emit listChanged();
-}
-
-void ProgramReminders::takeMinute(const QDateTime& now)
-{
-    const QDateTime minute = wallMinute(now);
-    if (minute == m_minute)
-        return;
-    // After the clock went back a little (summer time ended), the latest minute handled stays
-    // the one before this until the clock is past it again, so the repeated hour rings nothing twice.
-    const bool keepLater = m_lastHandled.isValid() && m_lastHandled > m_minute && minute <= m_lastHandled
-        && minute.secsTo(m_lastHandled) <= kClockBackSeconds;
-    if (m_minute.isValid() && !keepLater)
-        m_lastHandled = m_minute;
-    m_minute = minute;
-}
-
-qint64 ProgramReminders::EstimerRem(const QString& item)
-{
-    if (item.isEmpty())
-        return kNoDueTime;
-    const QDateTime now = Clock::instance().now();
-    takeMinute(now);
-    const ReminderTiming& timing = timingOf(item);
-    if (reminderDue(timing, now, m_lastHandled).due)
-        return 0;
-    return qMax<qint64>(1, ::EstimerRem(timing, now));
-}
-
-const ReminderTiming& ProgramReminders::timingOf(const QString& item)
-{
-    auto it = m_timings.constFind(item);
-    if (it != m_timings.constEnd())
-        return *it;
-    // The scheduler asks about every pending line each minute: their timings are kept, and
-    // forgotten once more lines were read than the list holds (the list changed).
-    if (m_timings.size() > 2 * qMax<qsizetype>(16, AppState::instance().AlSetSort.size()))
-        m_timings.clear();
-    return *m_timings.insert(item, reminderTiming(item));
-}
-
-void ProgramReminders::FireThis(const QString& item)
-{
-    const ReminderDue due = reminderDue(item, Clock::instance().now(), m_lastHandled);
-    if (!m_display)
-        m_display = std::make_unique<ReminderDisplayWindow>(*this);
-    m_display->FireThis(item, due.due ? due.minutesLate : 0);
-}
-
-QStringList ProgramReminders::FiredRems() const
-{
-    return m_display ? m_display->FiredRems() : QStringList();
-}
-
-void ProgramReminders::ClasserRems()
-{
-    ::ClasserRems();
-    emit listChanged();
+    m_reminders.LoaderReminders();
 }
 
 void ProgramReminders::newReminder()
 {
-    if (!m_setWindow) {
-        m_setWindow = new SetReminderWindow(*this);
-        m_setWindow->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_setWindow->show();
-    m_setWindow->raise();
-    m_setWindow->activateWindow();
+    m_reminders.newReminder();
+}
+
+SetReminderWindow* ProgramReminders::setReminderWindow() const
+{
+    return m_reminders.setReminderWindow();
+}
+
+ReminderDisplayWindow* ProgramReminders::displayWindow() const
+{
+    return m_reminders.displayWindow();
 }
 
 void ProgramReminders::SetterTimer()
@@ -202,70 +129,6 @@ void ProgramReminders::showCountdownDigits()
         box->setAccessibleName(QStringLiteral("Countdown"));
         box->setAccessibleDescription(text);
     }
-}
-
-void ProgramReminders::StarterAlarme(int slot)
-{
-    AppState& s = AppState::instance();
-    if (!m_reminderRinging && s.AlarmState == 2 && s.SnoozeActive && !isReminderSlot(s.CurrentSlot)) {
-        m_snoozeSaved = true;
-        m_savedSnoozeEnd = s.SnoozeEndTime;
-        m_savedSnoozeSeconds = s.SnoozeSeconds;
-        m_savedSlot = s.CurrentSlot;
-    } else if (!m_reminderRinging && s.AlarmState == 1 && !isReminderSlot(s.CurrentSlot)) {
-        // The wake-up alarm (or the countdown's) was ringing: it rings again after the reminders.
-        m_ringingSaved = true;
-        m_savedSlot = s.CurrentSlot;
-    }
-    m_reminderRinging = true;
-    m_engine.StarterAlarme(slot);
-}
-
-void ProgramReminders::stopReminderSound()
-{
-    AppState& s = AppState::instance();
-    const bool stillReminder = m_reminderRinging && isReminderSlot(s.CurrentSlot);
-    m_reminderRinging = false;
-    if (stillReminder) {
-        // The stop of a reminder's sound leaves the countdown running; one the wake-up alarm
-        // carries on after does not say the alarm has been stopped.
-        m_keepCountdown = true;
-        if (m_snoozeSaved || m_ringingSaved)
-            m_engine.stopGivingWayToWakeUp();
-        else
-            m_engine.StopperAlarme();
-        m_keepCountdown = false;
-    }
-    if (m_snoozeSaved) {
-        m_snoozeSaved = false;
-        if (stillReminder) {
-            s.AlarmState = 2;
-            s.SnoozeActive = true;
-            s.SnoozeEndTime = m_savedSnoozeEnd;
-            s.SnoozeSeconds = m_savedSnoozeSeconds;
-            s.CurrentSlot = m_savedSlot;
-        }
-    }
-    if (m_ringingSaved) {
-        m_ringingSaved = false;
-        if (stillReminder)
-            m_engine.StarterAlarme(m_savedSlot);
-    }
-}
-
-void ProgramReminders::remindersChanged()
-{
-    emit listChanged();
-}
-
-bool ProgramReminders::keepsCountdown() const
-{
-    return m_keepCountdown;
-}
-
-SetReminderWindow* ProgramReminders::setReminderWindow() const
-{
-    return m_setWindow.data();
 }
 
 QInputDialog* ProgramReminders::countdownBox() const

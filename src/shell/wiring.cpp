@@ -4,7 +4,6 @@
 // alarm engine or the standby left unconnected.
 #include "shell/wiring.h"
 
-#include "alarm/alarm_services.h"
 #include "alarm/standby.h"
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
@@ -41,25 +40,6 @@
 
 Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
 
-AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv)
-{
-    AlarmServices s;
-    s.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
-    s.PrepareStandBy = [](bool checkedtoday, bool skipchecks) { PrepareStandBy(checkedtoday, skipchecks); };
-    s.declareSystemInUse = [&clock] { clock.power().declareSystemInUse(); };
-    s.holdAwakeForAlarm = [&clock](bool on) { clock.power().holdAwakeForAlarm(on); };
-    s.DisplayCurTime = [&sv] { sv.DisplayCurTime(); };
-    s.screenSaverIsSecure = [] {
-        return ReadRegValue(
-            RegRoot::CurrentUser, Registry::kDesktopKey, QStringLiteral("ScreenSaverIsSecure"))
-            .toString();
-    };
-    // showScreenSaverAlert: the preferences' warning window, connected with the dialog in wire().
-    s.supportAddress = SupportContact::address();
-    // AutoConnection is connected by RunningProgram::wireNews.
-    return s;
-}
-
 // What the main window, its buttons, keys, tray menu and quit sequence call.
 class RunningProgram::WindowCalls final : public MainWindowActions, public MainWindowHost {
 public:
@@ -76,10 +56,10 @@ public:
     }
     void SnoozerAlarme() override { p.m_clock.engine().SnoozerAlarme(); }
     void DoPlayButton() override { p.m_clock.engine().DoPlayButton(); }
-    void UnclogWaitableTimer() override { ::UnclogWaitableTimer(); }
+    void UnclogWaitableTimer() override { p.m_clock.standby().UnclogWaitableTimer(); }
     void PrepareStandBy(bool checkedtoday, bool skipchecks) override
     {
-        ::PrepareStandBy(checkedtoday, skipchecks);
+        p.m_clock.standby().PrepareStandBy(checkedtoday, skipchecks);
     }
     std::optional<double> ChangeAlarm(int increment, double fromtime, int shiftCode) override
     {
@@ -123,7 +103,7 @@ public:
     bool Setup() override
     {
         if (!p.m_wizard)
-            p.m_wizard = new SetupWizard(*p.m_wizardHost);
+            p.m_wizard = new SetupWizard(*p.m_wizardHost, p.m_clock.standby());
         p.m_wizard->Form_Load();
         return true;
     }
@@ -142,10 +122,7 @@ public:
     void TestSSaver() override
     {
         AlarmEngine& engine = p.m_clock.engine();
-        readScreenLockLater(&p.m_sv, [&engine](const QString& secure) {
-            engine.services().screenSaverIsSecure = [secure] { return secure; };
-            engine.TestSSaver();
-        });
+        readScreenLockLater(&p.m_sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
     }
 
 private:
@@ -198,9 +175,10 @@ public:
         }
         case PrefsPages::Reminders: {
             // The tab lists the sorted reminders again whenever they change.
-            ProgramReminders& r = *p.m_reminders;
-            auto* page = new RemindersTab({ [&r] { r.newReminder(); }, [&r] { r.remindersChanged(); } });
-            QObject::connect(&r, &ProgramReminders::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+            ReminderAlarms& alarms = p.m_clock.reminders();
+            auto* page = new RemindersTab(
+                { [&alarms] { alarms.newReminder(); }, [&alarms] { alarms.remindersChanged(); } });
+            QObject::connect(&alarms, &ReminderAlarms::listChanged, page, &RemindersTab::UpdaterAlSetRems);
             return page;
         }
         case PrefsPages::Playlists: // shown in test mode only
@@ -218,16 +196,15 @@ private:
 RunningProgram::RunningProgram(const QStringList& arguments)
     : m_calls(std::make_unique<WindowCalls>(*this))
     , m_sv(*m_calls)
-    , m_clock(m_sv, *m_calls)
+    , m_clock(m_sv, *m_calls, *this, *this)
     , m_port(&m_sv, m_clock.quitSequence())
-    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine()))
+    , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
     , m_steps(std::make_unique<StartSteps>(*this))
     , m_sound(std::make_unique<SoundCalls>(m_clock.engine()))
     , m_prefsCalls(std::make_unique<PrefsCalls>(*this))
     , m_arguments(arguments)
 {
     wire();
-    wireReminders();
     wireSoundReadiness();
     registerStartNoticeWindow(&m_sv);
 }
@@ -237,17 +214,76 @@ RunningProgram::~RunningProgram()
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
     registerStartNoticeWindow(nullptr);
-    installStandbyServices(nullptr);
     installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
         UiPort::install(nullptr);
+}
+
+void RunningProgram::SetTimer4NextAlarm()
+{
+    m_clock.standby().SetTimer4NextAlarm();
+}
+
+void RunningProgram::PrepareStandBy(bool checkedtoday, bool skipchecks)
+{
+    m_clock.standby().PrepareStandBy(checkedtoday, skipchecks);
+}
+
+QDateTime RunningProgram::armedResumeUtc() const
+{
+    return m_clock.standby().armedResumeUtc();
+}
+
+QDateTime RunningProgram::GetTargTime()
+{
+    return ::GetTargTime();
+}
+
+// The checklist's OK goes on into the standby.
+void RunningProgram::showSleepChecklist()
+{
+    ::showSleepChecklist(*m_prefsHost, &m_sv);
+}
+
+void RunningProgram::declareSystemInUse()
+{
+    m_clock.power().declareSystemInUse();
+}
+
+void RunningProgram::holdAwakeForAlarm(bool on)
+{
+    m_clock.power().holdAwakeForAlarm(on);
+}
+
+void RunningProgram::ResetTimer()
+{
+    m_reminders->ResetTimer();
+}
+
+void RunningProgram::AutoConnection()
+{
+    m_news->AutoConnection();
+}
+
+void RunningProgram::DisplayCurTime()
+{
+    m_sv.DisplayCurTime();
+}
+
+void RunningProgram::showScreenSaverAlert()
+{
+    ::showScreenSaverAlert(*m_prefsHost, &m_sv);
+}
+
+QString RunningProgram::supportAddress() const
+{
+    return SupportContact::address();
 }
 
 void RunningProgram::wire()
 {
     MainWindow& sv = m_sv;
     AlarmClock& clock = m_clock;
-    AlarmEngine& engine = clock.engine();
 
     // The window the lower layers post to, ask and quit through.
     UiPort::install(&m_port);
@@ -255,22 +291,13 @@ void RunningProgram::wire()
     clock.tray().setSupportAddress(SupportContact::address());
 
     // The preferences dialog (its ways in and the quit's commit are the window's calls above).
-    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls);
+    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby());
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
-    PrefsHost& prefsHost = *m_prefsHost;
-    engine.services().showScreenSaverAlert = [&prefsHost, &sv] { showScreenSaverAlert(prefsHost, &sv); };
 
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
     m_wizardHost = std::make_unique<ProgramWizardHost>(clock, sv, *m_steps, m_arguments);
 
-    // Standby and timed resume.
-    StandbyServices& standby = clock.standby();
-    standby.power = &clock.power();
-    standby.resumeTimer = &clock.resumeTimer();
-    standby.GetTargTime = [] { return GetTargTime(); };
-    // The checklist's OK goes on into the standby.
-    standby.showSleepChecklist = [&sv, &prefsHost] { showSleepChecklist(prefsHost, &sv); };
-    installStandbyServices(&standby);
+    // Timed resume.
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
     QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this, &clock] {
         clock.engine().Timer1_Timer();
@@ -292,7 +319,6 @@ void RunningProgram::wireNews()
     AlarmEngine& engine = m_clock.engine();
     m_news = std::make_unique<NewsServices>(engine);
     NewsServices* news = m_news.get();
-    engine.services().AutoConnection = [news] { news->AutoConnection(); };
     // A new user's dial-up connection is looked for without waiting; it becomes the choice when
     // it is found before anything else was chosen.
     newUserDetection().DetectIP = [news](AppState&) {
@@ -300,22 +326,6 @@ void RunningProgram::wireNews()
         return QString();
     };
     newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
-}
-
-void RunningProgram::wireReminders()
-{
-    ProgramReminders& r = *m_reminders;
-    AlarmServices& s = m_clock.engine().services();
-
-    s.EstimerRem = [&r](const QString& item) { return r.EstimerRem(item); };
-    s.FireThis = [&r](const QString& item) { r.FireThis(item); };
-    s.FiredRems = [&r] { return r.FiredRems(); };
-    s.ClasserRems = [&r] { r.ClasserRems(); };
-    // A stop of a reminder's own sound leaves the countdown running; any other stop resets it.
-    s.ResetTimer = [&r] {
-        if (!r.keepsCountdown())
-            r.ResetTimer();
-    };
 }
 
 void RunningProgram::wireSoundReadiness()
@@ -344,26 +354,7 @@ QStringList RunningProgram::unconnectedServices() const
         const char* name;
         bool connected;
     };
-    const AlarmServices& s = const_cast<AlarmClock&>(m_clock).engine().services();
-    const StandbyServices& st = const_cast<AlarmClock&>(m_clock).standby();
     const Entry entries[] = {
-        { "AlarmServices", "SetTimer4NextAlarm", bool(s.SetTimer4NextAlarm) },
-        { "AlarmServices", "PrepareStandBy", bool(s.PrepareStandBy) },
-        { "AlarmServices", "declareSystemInUse", bool(s.declareSystemInUse) },
-        { "AlarmServices", "EstimerRem", bool(s.EstimerRem) },
-        { "AlarmServices", "FireThis", bool(s.FireThis) },
-        { "AlarmServices", "FiredRems", bool(s.FiredRems) },
-        { "AlarmServices", "ClasserRems", bool(s.ClasserRems) },
-        { "AlarmServices", "ResetTimer", bool(s.ResetTimer) },
-        { "AlarmServices", "AutoConnection", bool(s.AutoConnection) },
-        { "AlarmServices", "DisplayCurTime", bool(s.DisplayCurTime) },
-        { "AlarmServices", "screenSaverIsSecure", bool(s.screenSaverIsSecure) },
-        { "AlarmServices", "showScreenSaverAlert", bool(s.showScreenSaverAlert) },
-        { "AlarmServices", "supportAddress", !s.supportAddress.isEmpty() },
-        { "StandbyServices", "power", st.power != nullptr && &standbyServices() == &st },
-        { "StandbyServices", "resumeTimer", st.resumeTimer != nullptr },
-        { "StandbyServices", "GetTargTime", bool(st.GetTargTime) },
-        { "StandbyServices", "showSleepChecklist", bool(st.showSleepChecklist) },
         { "UiPort", "instance", &UiPort::instance() == &m_port },
     };
     QStringList problems;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarm/alarm_host.h"
 #include "shell/alarm_clock.h"
 #include "shell/main_window.h"
 #include "shell/main_window_host.h"
@@ -14,7 +15,6 @@
 
 #include <memory>
 
-struct AlarmServices;
 class Preferences;
 class PrefsHost;
 class ProgramWizardHost;
@@ -24,7 +24,7 @@ class NewsServices;
 // The running program: the main window, the alarm clock's parts and the port the lower layers
 // reach the window through, built and connected in shell/wiring.cpp. runSolvane builds one;
 // tests build the same one.
-class RunningProgram final {
+class RunningProgram final : private AlarmHost, private StandbyHost {
     Q_DISABLE_COPY(RunningProgram)
 public:
     explicit RunningProgram(const QStringList& arguments = {});
@@ -53,9 +53,23 @@ private:
     class SoundCalls;
     class PrefsCalls;
 
+    // AlarmHost: what the alarm engine asks of the rest of the program.
+    void SetTimer4NextAlarm() override;
+    void PrepareStandBy(bool checkedtoday, bool skipchecks) override;
+    QDateTime armedResumeUtc() const override;
+    void declareSystemInUse() override;
+    void holdAwakeForAlarm(bool on) override;
+    void ResetTimer() override;
+    void AutoConnection() override;
+    void DisplayCurTime() override;
+    void showScreenSaverAlert() override;
+    QString supportAddress() const override;
+    // StandbyHost: what the night standby asks of the rest of the program.
+    QDateTime GetTargTime() override;
+    void showSleepChecklist() override;
+
     void wire();
     void wireNews();
-    void wireReminders();
     void wireSoundReadiness();
 
     std::unique_ptr<WindowCalls> m_calls; // what the main window and its controls call
@@ -74,9 +88,6 @@ private:
     std::unique_ptr<NewsServices> m_news;
     std::unique_ptr<SoundReadiness> m_soundReadiness;
 };
-
-// The calls the alarm engine makes into the rest of the program.
-AlarmServices alarmServicesFor(AlarmClock& clock, MainWindow& sv);
 
 // The first playback of a run sets up the whole media pipeline, which takes a while: the
 // start-up does it with the silent file, straight to the program's own player (never an outside

@@ -176,11 +176,11 @@ private:
     SetupWizard& m_wizard;
 };
 
-SetupWizard::SetupWizard(WizardHost& host, QWidget* parent)
+SetupWizard::SetupWizard(WizardHost& host, ::Standby& standby, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_host(host)
     , m_testHost(std::make_unique<TestHost>(*this))
-    , m_test(*m_testHost, this)
+    , m_test(*m_testHost, standby, this)
 {
     setWindowTitle(QStringLiteral("Solvane quick setup wizard"));
     setAccessibleName(windowTitle());
@@ -377,7 +377,7 @@ void SetupWizard::Nextbtn_Click()
                 return;
             }
             line = 3;
-            if (Step == Standby)
+            if (Step == WizardSteps::Standby)
                 TestStandby->hide();
             Step = m.next;
             ToShow();

@@ -43,7 +43,8 @@ class SetupWizard final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY(SetupWizard)
 public:
-    explicit SetupWizard(WizardHost& host, QWidget* parent = nullptr);
+    // standby: the night standby the standby test arms and suspends through.
+    SetupWizard(WizardHost& host, Standby& standby, QWidget* parent = nullptr);
     ~SetupWizard() override;
 
     // Blocks saving and shows the first question; a second load closes the wizard at once.

@@ -26,9 +26,10 @@ const QString StandbyTest::RefusedNotice
                      "will explain you how to "
                      "adjust suspend modes to fix that situation.");
 
-StandbyTest::StandbyTest(StandbyTestHost& host, QObject* parent)
+StandbyTest::StandbyTest(StandbyTestHost& host, Standby& standby, QObject* parent)
     : QObject(parent)
     , m_host(host)
+    , m_standby(standby)
 {
     TimerSetup.setInterval(1000);
     TimerSetup.setTimerType(Qt::PreciseTimer);
@@ -57,7 +58,7 @@ void StandbyTest::begin()
         [&](int& line) {
             const QDateTime now = Clock::instance().now();
             line = 5;
-            DateToFileTime(now.addSecs(180));
+            m_standby.DateToFileTime(now.addSecs(180));
             line = 6;
             QCoreApplication::processEvents();
             line = 7;
@@ -67,13 +68,13 @@ void StandbyTest::begin()
             line = 8;
             // The resume is armed before the suspend can be asked for, and a resume that cannot be
             // armed asks for none: nobody is left asleep by the test.
-            if (!ArmResumeTimer(0)) {
+            if (!m_standby.ArmResumeTimer(0)) {
                 SaveLog(QStringLiteral("The standby test could not arm the resume timer"));
                 decide(WizardSteps::InstructionsStandby);
                 return;
             }
             line = 9;
-            startSuspendCountdown(1);
+            m_standby.startSuspendCountdown(1);
         },
         TrapPolicy::UnlessTestMode, TrapText::Ligne);
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Standby;
+
 // What the standby test needs around it: the wizard's window and the main window.
 class StandbyTestHost {
 public:
@@ -28,7 +30,8 @@ class StandbyTest final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(StandbyTest)
 public:
-    explicit StandbyTest(StandbyTestHost& host, QObject* parent = nullptr);
+    // standby: arms the resume timer and counts down to the suspend request.
+    StandbyTest(StandbyTestHost& host, Standby& standby, QObject* parent = nullptr);
 
     // The "Test Standby Now" button: the default sound as a check that sound works, then the
     // notice; the test starts when the notice is closed.
@@ -47,6 +50,7 @@ private:
     void decide(const QString& step);
 
     StandbyTestHost& m_host;
+    Standby& m_standby;
     QTimer TimerSetup;
     QDateTime CounterTestStandby; // UTC of the last tick seen
     int SupposedToSus = 0;

@@ -10,7 +10,9 @@
 #include "core/ole_date.h"
 #include "core/ui_port.h"
 #include "platform/key_state.h"
+#include "platform/power.h"
 #include "support/fake_clock.h"
+#include "support/quiet_alarm_host.h"
 #include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -133,6 +135,67 @@ public:
     int clears = 0;
 };
 
+// The reminders when none is pending: nothing is due, and the sorts of the stops are counted.
+class NoReminders final : public QuietReminderSchedule {
+public:
+    void ClasserRems() override { ++sorts; }
+    int sorts = 0;
+};
+
+// What the engine asks of the rest of the program, recorded. The connection runs once per firing
+// of the wake-up alarm: it marks the firings.
+class ScenarioHost final : public QuietAlarmHost {
+public:
+    explicit ScenarioHost(const FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
+    void SetTimer4NextAlarm() override
+    {
+        ++resumeArms;
+        if (armResume)
+            armResume();
+    }
+    void PrepareStandBy(bool checkedtoday, bool skipchecks) override
+    {
+        standbyCalls.append({ checkedtoday, skipchecks });
+    }
+    QDateTime armedResumeUtc() const override { return standby ? standby->armedResumeUtc() : QDateTime(); }
+    void declareSystemInUse() override { ++inUsePokes; }
+    void holdAwakeForAlarm(bool on) override
+    {
+        holds.append(on);
+        if (power)
+            power->holdAwakeForAlarm(on);
+    }
+    void ResetTimer() override { ++countdownResets; }
+    void AutoConnection() override
+    {
+        firings.append(m_clock.now());
+        if (duringConnection)
+            duringConnection();
+    }
+    void showScreenSaverAlert() override { ++screenSaverAlerts; }
+
+    // The resume arming behind the stop, when a test has the real one.
+    std::function<void()> armResume;
+    // The real standby, whose armed resume time the engine reads, when a test has one.
+    const Standby* standby = nullptr;
+    // The platform's power service the holds go to, when a test has a real one.
+    PowerService* power = nullptr;
+    std::function<void()> duringConnection;
+    int resumeArms = 0;
+    int inUsePokes = 0;
+    int countdownResets = 0;
+    int screenSaverAlerts = 0;
+    QList<bool> holds;
+    QList<std::pair<bool, bool>> standbyCalls;
+    QList<QDateTime> firings;
+
+private:
+    const FakeClock& m_clock;
+};
+
 // The settings a new user gets, as the loader leaves them in the state.
 inline void loadDefaultSettings()
 {
@@ -182,28 +245,22 @@ protected:
         : clock(QDateTime(QDate(2026, 1, 12), QTime(22, 0), zone), zone)
     {
         loadDefaultSettings();
-        services.SetTimer4NextAlarm = [this] { ++resumeArms; };
-        services.PrepareStandBy = [this](bool a, bool b) { standbyCalls.append({ a, b }); };
-        services.declareSystemInUse = [this] { ++inUsePokes; };
         // The connection runs once per firing of the wake-up alarm: it marks the firings.
         AppState::instance().settings.DoCon = 1;
-        services.AutoConnection = [this] {
-            m_firings.append(clock.now());
-            if (duringConnection)
-                duringConnection();
-        };
-        services.supportAddress = QStringLiteral("help@example.org");
     }
 
     // The start of the program at the clock's time: fresh run-time state, the wake-up time
     // shown, the scheduler enabled and run once.
     void startProgram()
     {
-        engine = std::make_unique<AlarmEngine>(sound, services, &keys, &questionWindow);
+        engine = std::make_unique<AlarmEngine>(sound, host, reminderSchedule(), &keys, &questionWindow);
         AlarmEngine::resetSchedulerForStart();
         DisplayWUPTime();
         engine->Timer1_Timer();
     }
+
+    // The reminders the engine asks each minute.
+    virtual ReminderSchedule& reminderSchedule() { return noReminders; }
 
     // Runs the timers of the main window for n seconds, one second at a time.
     void runSeconds(qint64 n)
@@ -232,7 +289,7 @@ protected:
             runSeconds(n);
     }
     // Every time the wake-up alarm started ringing so far.
-    QList<QDateTime> firings() const { return m_firings; }
+    QList<QDateTime> firings() const { return host.firings; }
 
     QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) const
     {
@@ -245,14 +302,12 @@ protected:
     FakeSound sound;
     FakeKeys keys;
     FakeQuestionWindow questionWindow;
-    AlarmServices services;
+    ScenarioHost host { clock };
+    NoReminders noReminders;
     std::unique_ptr<AlarmEngine> engine;
-    std::function<void()> duringConnection;
-    int resumeArms = 0;
-    int inUsePokes = 0;
-    QList<std::pair<bool, bool>> standbyCalls;
+    std::function<void()>& duringConnection = host.duringConnection;
+    int& resumeArms = host.resumeArms;
+    int& inUsePokes = host.inUsePokes;
+    QList<std::pair<bool, bool>>& standbyCalls = host.standbyCalls;
     qint64 elapsed = 0;
-
-private:
-    QList<QDateTime> m_firings;
 };

@@ -436,15 +436,14 @@ TEST_F(Ringing, StopClosesEverySlotAndShowsTheNextTime)
 {
     engine->StarterAlarme(1);
     const int redraws = ui.wakeUpRedraws;
-    int resets = 0, sorts = 0;
-    engine->services().ResetTimer = [&resets] { ++resets; };
-    engine->services().ClasserRems = [&sorts] { ++sorts; };
+    host.countdownResets = 0;
+    noReminders.sorts = 0;
     engine->StopperAlarme();
     EXPECT_EQ(s.AlarmState, 0);
     EXPECT_TRUE(s.AlarmStopped);
     EXPECT_EQ(sound.closes, 6);
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(host.countdownResets, 1);
+    EXPECT_EQ(noReminders.sorts, 1);
     EXPECT_EQ(resumeArms, 1);
     EXPECT_GT(ui.wakeUpRedraws, redraws);
     // The 60-second housekeeping clears the stop flag.
@@ -481,18 +480,11 @@ TEST_F(Ringing, SecondStartNoteBringsTheWindowForward)
 
 TEST_F(Ringing, ScreenSaverWarningOnlyForALockingScreen)
 {
-    int alerts = 0;
-    QString answer;
-    engine->services().screenSaverIsSecure = [&answer] { return answer; };
-    engine->services().showScreenSaverAlert = [&alerts] { ++alerts; };
-    for (const char* a : { "0", "", "yes" }) {
-        answer = QLatin1String(a);
-        engine->TestSSaver();
-    }
-    EXPECT_EQ(alerts, 0);
-    answer = QStringLiteral("1");
-    engine->TestSSaver();
-    EXPECT_EQ(alerts, 1);
+    for (const char* a : { "0", "", "yes" })
+        engine->TestSSaver(QLatin1String(a));
+    EXPECT_EQ(host.screenSaverAlerts, 0);
+    engine->TestSSaver(QStringLiteral("1"));
+    EXPECT_EQ(host.screenSaverAlerts, 1);
 }
 
 TEST_F(Ringing, PlayButtonRingsTheWakeUpSoundWithoutSleepMusic)

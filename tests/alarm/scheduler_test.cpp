@@ -1,8 +1,22 @@
 #include "alarm_fixture.h"
 
 #include "core/tagged_line.h"
+#include "reminders/due_reminders.h"
 
 namespace {
+
+// The reminders' own rules of what is due, with the minutes until each line is due given by the
+// test and the lines handed to the display window kept.
+class ScriptedReminders final : public DueReminders {
+public:
+    qint64 EstimerRem(const QString& item) override { return estimate(item); }
+    QStringList FiredRems() const override { return {}; }
+    void FireThis(const QString& item) override { fire(item); }
+    void ClasserRems() override { }
+
+    std::function<qint64(const QString&)> estimate;
+    std::function<void(const QString&)> fire;
+};
 
 class Scheduler : public AlarmScenario { };
 
@@ -221,10 +235,14 @@ TEST_F(Scheduler, SleepGapWhileTheWizardRunsSilencesAndWaits)
     clock.set(at(2026, 1, 12, 6, 0));
     startProgram();
     AppState::instance().FirstSetupRunning = true;
+    const int shows = ui.mainWindowShows;
     clock.set(at(2026, 1, 12, 6, 10));
     engine->Timer1_Timer();
     EXPECT_TRUE(AppState::instance().AlarmStopped);
     EXPECT_EQ(sound.silences, 1);
+    EXPECT_EQ(inUsePokes, 1);
+    // The wizard stays in front: the main window comes with its end.
+    EXPECT_EQ(ui.mainWindowShows, shows);
     // LastTickTime keeps its old value, so the next minute sees the gap again.
     clock.set(at(2026, 1, 12, 6, 11));
     engine->Timer1_Timer();
@@ -417,13 +435,16 @@ class Reminders : public AlarmScenario {
 protected:
     Reminders()
     {
-        services.EstimerRem = [this](const QString& item) -> qint64 {
+        reminders.estimate = [this](const QString& item) -> qint64 {
             if (item.isEmpty())
                 return 99999;
             return estimates.value(item.left(1), 99999);
         };
-        services.FireThis = [this](const QString& item) { handed.append(item); };
+        reminders.fire = [this](const QString& item) { handed.append(item); };
     }
+    ReminderSchedule& reminderSchedule() override { return reminders; }
+
+    ScriptedReminders reminders;
     QMap<QString, qint64> estimates;
     QStringList handed;
 };
@@ -500,13 +521,14 @@ class SchedulerRules : public AlarmScenario {
 protected:
     SchedulerRules()
     {
-        services.EstimerRem = [this](const QString& item) -> qint64 {
+        reminders.estimate = [this](const QString& item) -> qint64 {
             if (item.isEmpty() || !estimate)
                 return 99999;
             return estimate(item.at(0), clock.now());
         };
-        services.FireThis = [this](const QString& item) { handed.append(item.left(1)); };
+        reminders.fire = [this](const QString& item) { handed.append(item.left(1)); };
     }
+    ReminderSchedule& reminderSchedule() override { return reminders; }
     void stopAt(const QDateTime& t)
     {
         runUntil(t);
@@ -516,6 +538,7 @@ protected:
     // The process is frozen and the clock moves on: the next tick sees the jump.
     void suspendUntil(const QDateTime& t) { clock.set(t); }
 
+    ScriptedReminders reminders;
     std::function<qint64(QChar, const QDateTime&)> estimate;
     QStringList handed;
 };

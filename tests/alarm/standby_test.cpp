@@ -6,6 +6,7 @@
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
 #include "support/fake_clock.h"
+#include "support/quiet_alarm_host.h"
 #include "support/quiet_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -13,6 +14,8 @@
 
 #include <QList>
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -85,32 +88,27 @@ public:
     bool answerOk = true;
 };
 
-// A program at 23:00 in Berlin with the alarm on, a wake-up time, and the standby's services
-// installed; nothing armed yet and the countdown at rest.
-class StandbyFixture : public ::testing::Test {
+// A program at 23:00 in Berlin with the alarm on, a wake-up time, and the night standby built
+// around it; nothing armed yet and the countdown at rest. The fixture is the standby's host: it
+// hands over the wake-up time and counts the checklists.
+class StandbyFixture : public ::testing::Test, public QuietStandbyHost {
 protected:
     StandbyFixture()
         : clock(QDateTime(QDate(2026, 12, 21), QTime(23, 0), QTimeZone("Europe/Berlin")))
     {
-        installStandbyServices(nullptr);
-        ArmResumeTimer(0); // with no timer: forgets anything an earlier test armed
-        services.power = &power;
-        services.resumeTimer = &timer;
-        services.GetTargTime = [this] { return target; };
-        services.showSleepChecklist = [this] { ++checklists; };
-        installStandbyServices(&services);
         AppState& state = AppState::instance();
         state.settings.FirstTimer = 10;
         state.AlarmArmed = true;
         state.SuspendCountdown = -2;
         target = clock.local(2026, 12, 22, 7, 0);
     }
-    ~StandbyFixture() override { installStandbyServices(nullptr); }
+    QDateTime GetTargTime() override { return target; }
+    void showSleepChecklist() override { ++checklists; }
 
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
-            TimerSetTimer_Timer();
+            standby->TimerSetTimer_Timer();
     }
     int countdown() const { return AppState::instance().SuspendCountdown; }
 
@@ -119,7 +117,7 @@ protected:
     StandbyUi ui;
     FakeResumeTimer timer;
     FakePower power;
-    StandbyServices services;
+    std::unique_ptr<Standby> standby = std::make_unique<Standby>(*this, power, timer);
     QDateTime target;
     int checklists = 0;
 };
@@ -192,12 +190,12 @@ TEST_F(StandbyFixture, ResumeIsDueTwoRealMinutesBeforeTheNextWakeUp)
         target = QDateTime(c.wakeDate, c.wakeTime, zone);
         timer.arms.clear();
 
-        ASSERT_TRUE(SetTimer4NextAlarm());
+        ASSERT_TRUE(standby->SetTimer4NextAlarm());
         ASSERT_EQ(timer.arms.size(), 1);
         EXPECT_EQ(timer.arms.first(), c.expectedUtc)
             << timer.arms.first().toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(AppState::instance().ResumeDueTime, fileTimeFromUtc(c.expectedUtc));
-        EXPECT_EQ(armedResumeUtc(), c.expectedUtc);
+        EXPECT_EQ(standby->resumeDueUtc(), c.expectedUtc);
+        EXPECT_EQ(standby->armedResumeUtc(), c.expectedUtc);
     }
 }
 
@@ -211,8 +209,12 @@ TEST(StandbyTime, FileTimeCountsTenthsOfMicrosecondsSince1601)
     TempProgramFolder folder;
     FakeClock clock(
         QDateTime(QDate(2026, 12, 21), QTime(23, 0), QTimeZone("Asia/Kolkata")), QTimeZone("Asia/Kolkata"));
-    DateToFileTime(QDateTime(QDate(1970, 1, 1), QTime(5, 30), QTimeZone("Asia/Kolkata")));
-    EXPECT_EQ(AppState::instance().ResumeDueTime, 116444736000000000LL);
+    QuietStandbyHost host;
+    FakePower power;
+    FakeResumeTimer timer;
+    Standby standby(host, power, timer);
+    standby.DateToFileTime(QDateTime(QDate(1970, 1, 1), QTime(5, 30), QTimeZone("Asia/Kolkata")));
+    EXPECT_EQ(fileTimeFromUtc(standby.resumeDueUtc()), 116444736000000000LL);
 }
 
 TEST(StandbyTime, BuildTimeJoinsItsSixParts)
@@ -233,10 +235,10 @@ TEST(StandbyTime, MinuteBoundariesIgnoreSecondsAndCountAcrossMidnight)
 
 TEST_F(StandbyFixture, UnclogLeavesNoResumeAheadToSpeakOf)
 {
-    ASSERT_TRUE(UnclogWaitableTimer());
+    ASSERT_TRUE(standby->UnclogWaitableTimer());
     ASSERT_EQ(timer.arms.size(), 1);
     EXPECT_EQ(timer.arms.first(), clock.nowUtc().addSecs(1));
-    EXPECT_EQ(AppState::instance().ResumeDueTime, fileTimeFromUtc(clock.nowUtc().addSecs(1)));
+    EXPECT_EQ(standby->resumeDueUtc(), clock.nowUtc().addSecs(1));
 }
 
 // ---- The standby request ----
@@ -304,7 +306,7 @@ TEST_F(StandbyFixture, RequestGoesThroughItsChecksInOrder)
         checklists = 0;
         target = clock.now().addSecs(c.minutesAhead * 60);
 
-        PrepareStandBy(c.checkedtoday, c.skipchecks);
+        standby->PrepareStandBy(c.checkedtoday, c.skipchecks);
 
         EXPECT_EQ(checklists, c.checklists);
         EXPECT_EQ(ui.questions.size(), c.questions);
@@ -321,7 +323,7 @@ TEST_F(StandbyFixture, RequestGoesThroughItsChecksInOrder)
 TEST_F(StandbyFixture, ConfirmationNamesTheWakeUpAndTheTimeLeft)
 {
     clock.set(clock.local(2026, 12, 21, 23, 2, 40));
-    PrepareStandBy(false, false);
+    standby->PrepareStandBy(false, false);
     ASSERT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(ui.questions.first(),
         QStringLiteral(
@@ -338,13 +340,13 @@ TEST_F(StandbyFixture, ConfirmationNamesTheWakeUpAndTheTimeLeft)
 
 TEST_F(StandbyFixture, SuspendComesAtTheSecondTickAndOnlyOnce)
 {
-    PrepareStandBy(false, false);
+    standby->PrepareStandBy(false, false);
     ASSERT_EQ(countdown(), 2);
     const QList<int> expected { 1, 0, -1, -2, -2, -2 };
     const QList<int> expectedSuspends { 0, 1, 1, 1, 1, 1 };
     for (int i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        TimerSetTimer_Timer();
+        standby->TimerSetTimer_Timer();
         EXPECT_EQ(countdown(), expected[i]);
         EXPECT_EQ(power.suspends.size(), expectedSuspends[i]);
     }
@@ -362,7 +364,7 @@ TEST_F(StandbyFixture, AtStartTheCountdownNeverSuspends)
 
 TEST_F(StandbyFixture, AfterSleepMusicTheSuspendAsksNobody)
 {
-    PrepareStandBy(false, true);
+    standby->PrepareStandBy(false, true);
     ticks(2);
     EXPECT_EQ(power.suspends, QStringList { QStringLiteral("quiet") });
 }
@@ -370,9 +372,9 @@ TEST_F(StandbyFixture, AfterSleepMusicTheSuspendAsksNobody)
 TEST_F(StandbyFixture, AOneTickCountdownAfterArmingSuspendsAtTheFirstTick)
 {
     // The setup wizard's standby test: arm three minutes ahead, then one tick.
-    DateToFileTime(clock.now().addSecs(180));
-    ASSERT_TRUE(ArmResumeTimer(0));
-    startSuspendCountdown(1);
+    standby->DateToFileTime(clock.now().addSecs(180));
+    ASSERT_TRUE(standby->ArmResumeTimer(0));
+    standby->startSuspendCountdown(1);
     ticks(1);
     EXPECT_EQ(power.suspends, QStringList { QStringLiteral("interactive") });
 }
@@ -388,29 +390,27 @@ TEST_F(StandbyFixture, NoSuspendWithoutAResumeAhead)
         { "the last arming failed",
             [this] {
                 timer.refuseArm = true;
-                DateToFileTime(clock.now().addSecs(600));
-                ArmResumeTimer(0);
+                standby->DateToFileTime(clock.now().addSecs(600));
+                standby->ArmResumeTimer(0);
             } },
-        { "only the one-second re-arm", [] { UnclogWaitableTimer(); } },
+        { "only the one-second re-arm", [this] { standby->UnclogWaitableTimer(); } },
         { "the resume time went by while waiting",
             [this] {
-                DateToFileTime(clock.now().addSecs(60));
-                ArmResumeTimer(0);
+                standby->DateToFileTime(clock.now().addSecs(60));
+                standby->ArmResumeTimer(0);
                 clock.advance(120);
             } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        installStandbyServices(nullptr);
-        ArmResumeTimer(0); // forgets the previous case's arming
-        installStandbyServices(&services);
+        standby = std::make_unique<Standby>(*this, power, timer); // nothing armed yet
         timer.refuseArm = false;
         power.suspends.clear();
         ui.messages.clear();
 
         c.arrange();
         clock.advance(1);
-        startSuspendCountdown(1);
+        standby->startSuspendCountdown(1);
         ticks(3);
 
         EXPECT_TRUE(power.suspends.isEmpty());
@@ -435,24 +435,31 @@ TEST(StandbyOnThisMachine, SuspendsThroughLogindOnlyWhenTheResumeIsArmed)
     FakeResumeTimer noTimer;
     noTimer.works = false;
 
-    StandbyServices services;
-    services.power = &power;
-    services.resumeTimer = canArm ? static_cast<ResumeTimer*>(&ownTimer) : &noTimer;
     const QDateTime wakeUp = clock.now().addSecs(600);
-    services.GetTargTime = [&] { return wakeUp; };
-    installStandbyServices(&services);
+    class WakeUpIn10Minutes final : public QuietStandbyHost {
+    public:
+        explicit WakeUpIn10Minutes(const QDateTime& at)
+            : m_at(at)
+        {
+        }
+        QDateTime GetTargTime() override { return m_at; }
+
+    private:
+        QDateTime m_at;
+    } host(wakeUp);
+    Standby standby(host, power, canArm ? static_cast<ResumeTimer&>(ownTimer) : noTimer);
     AppState::instance().settings.FirstTimer = 10;
     AppState::instance().AlarmArmed = true;
     AppState::instance().SuspendCountdown = -2;
     ui.answerOk = true;
 
-    PrepareStandBy(false, false);
+    standby.PrepareStandBy(false, false);
     for (int i = 0; i < 3; ++i)
-        TimerSetTimer_Timer();
+        standby.TimerSetTimer_Timer();
 
     if (canArm) {
         EXPECT_TRUE(ui.messages.isEmpty());
-        EXPECT_EQ(armedResumeUtc(), wakeUp.toUTC().addSecs(-120));
+        EXPECT_EQ(standby.armedResumeUtc(), wakeUp.toUTC().addSecs(-120));
         EXPECT_TRUE(waitForCall(mock, QStringLiteral("Suspend True")))
             << mock.calls().join(QLatin1Char('|')).toStdString();
     } else {
@@ -461,13 +468,12 @@ TEST(StandbyOnThisMachine, SuspendsThroughLogindOnlyWhenTheResumeIsArmed)
     }
 
     // The same request on a machine that cannot resume: logind never hears of it.
-    services.resumeTimer = &noTimer;
+    Standby noResume(host, power, noTimer);
     ui.messages.clear();
-    PrepareStandBy(false, false);
+    noResume.PrepareStandBy(false, false);
     for (int i = 0; i < 3; ++i)
-        TimerSetTimer_Timer();
+        noResume.TimerSetTimer_Timer();
     EXPECT_EQ(ui.messages, QStringList { StandbyText::Unsupported });
     const int suspends = static_cast<int>(mock.calls().filter(QStringLiteral("Suspend")).size());
     EXPECT_EQ(suspends, canArm ? 1 : 0);
-    installStandbyServices(nullptr);
 }

@@ -24,15 +24,14 @@ class ResumeAfterStop : public AlarmScenario {
 protected:
     ResumeAfterStop()
     {
-        standby.resumeTimer = &timer;
-        standby.GetTargTime = [] { return GetTargTime(); };
-        installStandbyServices(&standby);
-        services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
+        host.standby = &standby;
+        host.armResume = [this] { standby.SetTimer4NextAlarm(); };
     }
-    ~ResumeAfterStop() override { installStandbyServices(nullptr); }
 
     RecordingResumeTimer timer;
-    StandbyServices standby;
+    ScheduleStandbyHost standbyHost;
+    QuietPowerService noSuspend;
+    Standby standby { standbyHost, noSuspend, timer };
 };
 
 TEST_F(ResumeAfterStop, StopArmsTheNextWakeUpNotTheOneThatJustRang)
@@ -69,7 +68,7 @@ TEST_F(ResumeAfterStop, StopArmsTheNextWakeUpNotTheOneThatJustRang)
         ASSERT_EQ(timer.arms.size(), 1);
         EXPECT_EQ(timer.arms.first(), c.resume.toUTC())
             << timer.arms.first().toString(Qt::ISODate).toStdString();
-        EXPECT_GT(armedResumeUtc(), clock.now());
+        EXPECT_GT(standby.armedResumeUtc(), clock.now());
     }
 }
 
@@ -83,7 +82,7 @@ TEST_F(ResumeAfterStop, AStopWhileTheFiringRunsArmsTheNextWakeUp)
     ASSERT_EQ(firings().size(), 1);
     ASSERT_FALSE(timer.arms.isEmpty());
     EXPECT_EQ(timer.arms.last(), at(2026, 1, 13, 6, 58).toUTC());
-    EXPECT_EQ(armedResumeUtc(), at(2026, 1, 13, 6, 58).toUTC());
+    EXPECT_EQ(standby.armedResumeUtc(), at(2026, 1, 13, 6, 58).toUTC());
 }
 
 TEST_F(ResumeAfterStop, TheWakeUpMinuteItselfStillCountsBeforeItRings)
@@ -100,20 +99,16 @@ TEST_F(ResumeAfterStop, TheWakeUpMinuteItselfStillCountsBeforeItRings)
 // standby leaves it, and the computer then wakes at some time.
 class NightInStandby : public ResumeAfterStop {
 protected:
-    NightInStandby()
-    {
-        services.holdAwakeForAlarm = [this](bool on) { holds.append(on); };
-    }
     void sleepUntil(const QDateTime& wake)
     {
         clock.set(at(2026, 1, 11, 23, 0));
         startProgram();
-        ASSERT_TRUE(SetTimer4NextAlarm());
+        ASSERT_TRUE(standby.SetTimer4NextAlarm());
         runSeconds(5);
         clock.set(wake);
         runSeconds(1);
     }
-    QList<bool> holds;
+    QList<bool>& holds = host.holds;
 };
 
 TEST_F(NightInStandby, OnlyTheResumeTimersWakeHoldsTheComputerAwake)

@@ -18,6 +18,7 @@
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QListWidget>
@@ -88,7 +89,8 @@ protected:
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
     QuietPrefsProgram program;
-    StandardPrefsHost host { program };
+    QuietStandby night;
+    StandardPrefsHost host { program, night.standby };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

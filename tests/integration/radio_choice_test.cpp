@@ -27,6 +27,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
 #include "support/local_web_server.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -115,9 +116,12 @@ protected:
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
     SystemAlarmSound sound;
+    QuietAlarmHost alarmHost;
+    QuietReminderSchedule noReminders;
     std::unique_ptr<AlarmEngine> engine;
     QuietPrefsProgram program;
-    StandardPrefsHost host { program };
+    QuietStandby night;
+    StandardPrefsHost host { program, night.standby };
     std::unique_ptr<Preferences> prefs;
 };
 
@@ -148,7 +152,7 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     st.settings.vRingMode = 0;
     st.record.dailyWakeTime = OleDate::fromDateTime(QDate(2026, 1, 10), QTime(7, 0));
     SaveChanges();
-    engine = std::make_unique<AlarmEngine>(sound);
+    engine = std::make_unique<AlarmEngine>(sound, alarmHost, noReminders);
     AlarmEngine::resetSchedulerForStart();
     DisplayWUPTime();
     engine->Timer1_Timer();

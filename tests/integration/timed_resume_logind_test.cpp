@@ -26,12 +26,9 @@ class TimedResumeWithLogind : public AlarmScenario {
 protected:
     TimedResumeWithLogind()
     {
-        standby.resumeTimer = &timer;
-        standby.GetTargTime = [] { return GetTargTime(); };
-        installStandbyServices(&standby);
-        services.SetTimer4NextAlarm = [] { SetTimer4NextAlarm(); };
+        host.standby = &standby;
+        host.armResume = [this] { standby.SetTimer4NextAlarm(); };
     }
-    ~TimedResumeWithLogind() override { installStandbyServices(nullptr); }
 
     // Lets the event loop run until logind lists exactly these inhibitors.
     bool waitForInhibitors(const QStringList& wanted)
@@ -47,19 +44,21 @@ protected:
 
     LogindMock mock;
     RecordingResumeTimer timer;
-    StandbyServices standby;
+    ScheduleStandbyHost standbyHost;
+    QuietPowerService noSuspend;
+    Standby standby { standbyHost, noSuspend, timer };
 };
 
 TEST_F(TimedResumeWithLogind, LidAndSleepAreHeldFromTheWakeUntilTheStop)
 {
     ASSERT_TRUE(mock.error().empty()) << mock.error();
     LogindPower power(mock.connection(QStringLiteral("power")));
-    services.holdAwakeForAlarm = [&power](bool on) { power.holdAwakeForAlarm(on); };
+    host.power = &power;
     const QStringList held { QStringLiteral("handle-lid-switch:sleep block") };
 
     clock.set(at(2026, 1, 11, 23, 0));
     startProgram();
-    ASSERT_TRUE(SetTimer4NextAlarm());
+    ASSERT_TRUE(standby.SetTimer4NextAlarm());
     ASSERT_EQ(timer.due, at(2026, 1, 12, 6, 58).toUTC());
     runSeconds(5);
     EXPECT_TRUE(mock.inhibitors().isEmpty()); // nothing held through the evening

@@ -15,6 +15,7 @@
 #include "prefs/standard_prefs_host.h"
 #include "sound/sound_slots.h"
 
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -121,7 +122,8 @@ protected:
 
     TempProgramFolder folder;
     NewspapersOnly program;
-    StandardPrefsHost host { program };
+    QuietStandby night;
+    StandardPrefsHost host { program, night.standby };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };

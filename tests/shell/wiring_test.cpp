@@ -171,9 +171,6 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpen)
     const Case cases[] = {
         { "the window's port", [](RunningProgram&) { UiPort::install(nullptr); },
             QStringLiteral("UiPort.instance is not connected") },
-        { "the engine's standby",
-            [](RunningProgram& p) { p.alarmClock().engine().services().PrepareStandBy = {}; },
-            QStringLiteral("AlarmServices.PrepareStandBy is not connected") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,8 +385,7 @@ TEST_F(Wiring, ScreenSaverCheckChecklistAndResumeReachTheUser)
     AlarmClock& c = program->alarmClock();
 
     // A locking screen saver: the start's check shows its warning window, which holds up nothing.
-    c.engine().services().screenSaverIsSecure = [] { return QStringLiteral("1"); };
-    c.engine().TestSSaver();
+    c.engine().TestSSaver(QStringLiteral("1"));
     const auto shown = [](auto* type) {
         using Window = std::remove_pointer_t<decltype(type)>;
         for (QWidget* w : QApplication::topLevelWidgets())

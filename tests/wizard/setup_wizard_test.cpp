@@ -3,6 +3,7 @@
 #include "wizard/setup_wizard.h"
 
 #include "core/app_state.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 #include "wizard/dialer_search.h"
 
@@ -70,7 +71,8 @@ protected:
 
     TempProgramFolder folder;
     RecordingWizardHost host;
-    SetupWizard wizard { host };
+    QuietStandby night;
+    SetupWizard wizard { host, night.standby };
 };
 
 TEST_F(WizardWindow, RunsBlockedAndFinishUnblocksBeforeSaving)

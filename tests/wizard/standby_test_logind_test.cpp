@@ -8,6 +8,7 @@
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
 #include "support/fake_clock.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 #include "wizard/wizard_steps.h"
 
@@ -53,17 +54,14 @@ TEST(StandbyTestOnLogind, ASuspendThreeMinutesLongIsASuccess)
     FakeClock clock(QDateTime(QDate(2026, 12, 26), QTime(23, 58, 30), QTimeZone("Europe/Berlin")));
     LogindPower power(logind.connection(QStringLiteral("power")));
     ArmedResumeTimer timer;
-    StandbyServices services;
-    services.power = &power;
-    services.resumeTimer = &timer;
-    services.GetTargTime = [&clock] { return clock.now().addSecs(8 * 3600); };
-    installStandbyServices(&services);
+    QuietStandbyHost standbyHost;
+    Standby standby(standbyHost, power, timer);
 
     Host host;
-    StandbyTest test(host);
+    StandbyTest test(host, standby);
     test.TestStandby_Click();
     clock.advance(1);
-    TimerSetTimer_Timer(); // the main window's countdown tick asks for the suspend
+    standby.TimerSetTimer_Timer(); // the main window's countdown tick asks for the suspend
     test.TimerSetup_Timer();
     QDeadlineTimer deadline(10000);
     while (
@@ -83,7 +81,6 @@ TEST(StandbyTestOnLogind, ASuspendThreeMinutesLongIsASuccess)
     test.TimerSetup_Timer();
     EXPECT_EQ(host.steps, QStringList { WizardSteps::YesPowerMan });
     EXPECT_EQ(host.revives, 1);
-    installStandbyServices(nullptr);
 }
 
 }

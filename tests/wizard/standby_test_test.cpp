@@ -8,6 +8,7 @@
 #include "platform/power.h"
 #include "platform/resume_timer.h"
 #include "support/fake_clock.h"
+#include "support/quiet_alarm_host.h"
 #include "support/temp_program_folder.h"
 #include "wizard/wizard_steps.h"
 
@@ -67,22 +68,13 @@ public:
 
 class StandbyTestRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        services.power = &power;
-        services.resumeTimer = &timer;
-        services.GetTargTime = [this] { return clock.now().addSecs(8 * 3600); };
-        installStandbyServices(&services);
-    }
-    void TearDown() override { installStandbyServices(nullptr); }
-
     // The click, then the main window's countdown tick that asks for the suspend.
     void startAndSuspend()
     {
         test.TestStandby_Click();
         ASSERT_TRUE(test.running());
         clock.advance(1);
-        TimerSetTimer_Timer();
+        standby.TimerSetTimer_Timer();
         test.TimerSetup_Timer();
     }
 
@@ -90,9 +82,10 @@ protected:
     FakeClock clock { QDateTime(QDate(2026, 3, 10), QTime(22, 15, 0), QTimeZone("Europe/Berlin")) };
     FakeResumeTimer timer;
     FakePower power;
-    StandbyServices services;
+    QuietStandbyHost standbyHost;
+    Standby standby { standbyHost, power, timer };
     RecordingHost host;
-    StandbyTest test { host };
+    StandbyTest test { host, standby };
 };
 
 TEST_F(StandbyTestRun, ArmsThreeMinutesAheadAndAsksForTheSuspendOnTheNextCountdownTick)
@@ -126,7 +119,7 @@ TEST_F(StandbyTestRun, TheGapOfTheSleepGivesTheVerdict)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sleptSeconds);
         RecordingHost h;
-        StandbyTest t(h);
+        StandbyTest t(h, standby);
         t.TestStandby_Click();
         clock.advance(1);
         t.TimerSetup_Timer();
@@ -177,7 +170,7 @@ TEST_F(StandbyTestRun, AResumeThatCannotBeArmedNeverSuspends)
     test.TestStandby_Click();
     for (int i = 0; i < 3; ++i) {
         clock.advance(1);
-        TimerSetTimer_Timer();
+        standby.TimerSetTimer_Timer();
     }
     EXPECT_EQ(power.suspends, 0);
     EXPECT_EQ(host.steps, QStringList { WizardSteps::InstructionsStandby });
