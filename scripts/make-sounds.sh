@@ -64,10 +64,12 @@ mixNotes() {
   rm -rf "$dir"
 }
 
-# finish WAV NAME: normalised, a short fade at the end, mono MP3.
+# finish WAV NAME: normalised, a short fade at the end, mono MP3. No LAME tag frame (-t): the
+# encoder delay it records covers the whole first frame of a 22.05 kHz file, and GStreamer's
+# mpg123 decoder hands such a frame on as an empty buffer, a CRITICAL at every start of the sound.
 finish() {
   sox "$1" -r "$RATE" -c 1 -b 16 "$WORK/final.wav" norm -1.5 fade 0 -0 0.25
-  lame --quiet -m m -b "$BITRATE" --resample 22.05 "$WORK/final.wav" "$OUT/$2"
+  lame --quiet -t -m m -b "$BITRATE" --resample 22.05 "$WORK/final.wav" "$OUT/$2"
 }
 
 # Repeats a pattern WAV COUNT times with REST seconds of quiet after each.
@@ -185,7 +187,7 @@ finish "$WORK/bells.wav" "SND-Classic - Bell Tower.mp3"
 
 # --- silence.mp3: three seconds of digital silence, a valid MP3 that wakes the audio path -------
 sox -n -r "$RATE" -c 1 -b 16 "$WORK/silence.wav" trim 0 3
-lame --quiet -m m -b 32 --resample 22.05 "$WORK/silence.wav" "$OUT/silence.mp3"
+lame --quiet -t -m m -b 32 --resample 22.05 "$WORK/silence.wav" "$OUT/silence.mp3"
 
 # --- button.wav: a short, soft click (16-bit PCM, what the click player decodes) --------------
 sox -n -r 44100 -c 1 -b 16 "$OUT/button.wav" synth 0.03 sine 2200 synth sine mix 1100 \

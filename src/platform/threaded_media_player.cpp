@@ -3,9 +3,12 @@
 #include "platform/sound_output_check.h"
 #include "platform/stuck_sound_stack.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSoundThread, "solvane.sound", QtInfoMsg)
 
@@ -66,6 +69,8 @@ public:
         emit outputChosen(found);
     }
     void click(const QString& path) { clickPlayer().playAsync(path); }
+    // Everything made here goes here, its timers with it, and then the thread ends: the thread
+    // ends only once this has run.
     void tearDown()
     {
         delete m_watch;
@@ -73,6 +78,7 @@ public:
         delete m_player;
         m_player = nullptr;
         m_clicks.reset();
+        QThread::currentThread()->quit();
     }
 
 signals:
@@ -200,22 +206,28 @@ private:
 
 class ThreadedMediaPlayer::Clicks final : public WavPlayer {
 public:
-    Clicks(SoundWorker* worker, bool* used)
-        : m_worker(worker)
-        , m_used(used)
+    explicit Clicks(ThreadedMediaPlayer* owner)
+        : m_owner(owner)
     {
     }
     void playAsync(const QString& path) override
     {
-        *m_used = true;
-        QMetaObject::invokeMethod(
-            m_worker, [w = m_worker, path] { w->click(path); }, Qt::QueuedConnection);
+        m_owner->m_clicked = true;
+        m_owner->toWorker([path](SoundWorker* w) { w->click(path); });
     }
 
 private:
-    SoundWorker* m_worker;
-    bool* m_used;
+    ThreadedMediaPlayer* m_owner;
 };
+
+template <typename Call> void ThreadedMediaPlayer::toWorker(Call call)
+{
+    // Nothing is played after the quit has stopped the thread.
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, call] { call(w); }, Qt::QueuedConnection);
+}
 
 ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     : MediaPlayer(parent)
@@ -227,7 +239,7 @@ ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     m_thread->setObjectName(QStringLiteral("solvane-sound"));
     m_worker = new SoundWorker;
     m_worker->moveToThread(m_thread);
-    m_clicks = std::make_unique<Clicks>(m_worker, &m_clicked);
+    m_clicks = std::make_unique<Clicks>(this);
 
     connect(m_worker, &SoundWorker::available, this, [this](bool yes) { m_available = yes; });
     connect(m_worker, &SoundWorker::state, this, &ThreadedMediaPlayer::onState);
@@ -252,20 +264,32 @@ ThreadedMediaPlayer::ThreadedMediaPlayer(QObject* parent, int noAnswerMs)
     });
 
     m_thread->start();
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker] { w->setUp(); }, Qt::QueuedConnection);
+    toWorker([](SoundWorker* w) { w->setUp(); });
+    // Stopped while the application still runs: once it is being destroyed, what is posted to
+    // the player thread is no longer delivered, and the thread would never run its tear-down.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &ThreadedMediaPlayer::stopThread);
 }
 
 ThreadedMediaPlayer::~ThreadedMediaPlayer()
 {
+    stopThread();
+}
+
+void ThreadedMediaPlayer::stopThread()
+{
+    if (!m_thread)
+        return;
     m_noAnswer.stop();
     disconnect(m_worker, nullptr, this, nullptr);
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker] { w->tearDown(); }, Qt::QueuedConnection);
-    m_thread->quit();
-    if (m_thread->wait(kQuitWaitMs)) {
+    // The thread quits itself once the players are gone: a quit asked from here could end its
+    // loop before it ran the tear-down, and the players would then be destroyed on this thread.
+    toWorker([](SoundWorker* w) { w->tearDown(); });
+    QThread* thread = std::exchange(m_thread, nullptr);
+    if (thread->wait(kQuitWaitMs)) {
         delete m_worker;
-        delete m_thread;
+        m_worker = nullptr;
+        delete thread;
         return;
     }
     // The thread is stuck in the sound stack. Waiting longer would hold up the quit, and
@@ -293,15 +317,13 @@ void ThreadedMediaPlayer::setUrl(const QString& address)
     const quint64 start = ++m_start;
     if (address.isEmpty()) {
         m_noAnswer.stop();
-        QMetaObject::invokeMethod(
-            m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
+        toWorker([start](SoundWorker* w) { w->close(start); });
         setState(kReady);
         return;
     }
     m_state = kUndefined;
     m_released = false;
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, start, address] { w->play(start, address); }, Qt::QueuedConnection);
+    toWorker([start, address](SoundWorker* w) { w->play(start, address); });
     m_noAnswer.start(m_stuck ? 0 : m_noAnswerMs);
 }
 
@@ -309,8 +331,7 @@ void ThreadedMediaPlayer::close()
 {
     m_noAnswer.stop();
     const quint64 start = ++m_start;
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, start] { w->close(start); }, Qt::QueuedConnection);
+    toWorker([start](SoundWorker* w) { w->close(start); });
     setState(kReady);
 }
 
@@ -326,16 +347,14 @@ bool ThreadedMediaPlayer::release()
     m_released = true;
     m_clicked = false;
     const quint64 start = ++m_start;
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, start] { w->release(start); }, Qt::QueuedConnection);
+    toWorker([start](SoundWorker* w) { w->release(start); });
     return true;
 }
 
 void ThreadedMediaPlayer::setOutputDevice(const QByteArray& id)
 {
     m_released = false;
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, id] { w->chooseOutput(id); }, Qt::QueuedConnection);
+    toWorker([id](SoundWorker* w) { w->chooseOutput(id); });
 }
 
 void ThreadedMediaPlayer::answered()

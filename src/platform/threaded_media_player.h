@@ -52,6 +52,10 @@ signals:
     void outputDeviceChosen(bool found);
 
 private:
+    // Tears the players down on their own thread and ends it; once only.
+    void stopThread();
+    // Queues the call on the player thread, while it runs.
+    template <typename Call> void toWorker(Call call);
     void onState(quint64 start, int state);
     void onEnded(quint64 start);
     void onFailed(quint64 start, const QString& text);

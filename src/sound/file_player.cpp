@@ -139,13 +139,14 @@ void JouerMP3(const QString& input)
             + QStringLiteral(" ------ Passed in JouerMP3 = ") + a);
 
         line = 2;
-        QString message;
-        if (!samePath(a, silenceSoundPath()))
-            message = QStringLiteral("Playing \"") + JustName(a) + QLatin1Char('"');
-        if (st.settings.FirstTimer < 5)
-            message = QStringLiteral("Press Spacebar To Snooze");
-        if (!message.isEmpty())
+        // The silent sound that keeps the audio path awake (at the start, through a snooze) is
+        // no ringing: the face keeps saying what is true.
+        if (!samePath(a, silenceSoundPath())) {
+            const QString message = st.settings.FirstTimer < 5
+                ? QStringLiteral("Press Spacebar To Snooze")
+                : QStringLiteral("Playing \"") + JustName(a) + QLatin1Char('"');
             ui.addLabMess(message, QStringLiteral("music"));
+        }
 
         line = 3;
         if (!isSoundFileName(a) || !QFileInfo(a).isFile()) {
@@ -300,12 +301,14 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
 
         line = 4;
         TSlog(QStringLiteral("Corrupt music file = ") + slotPresetFile(slot) + QStringLiteral(" - ") + kind);
-        const bool wasRinging = st.AlarmState == 1 && !st.AlarmStopped;
-        soundHost().StopperAlarme();
-        // The stop is only there to end the broken sound: a ringing alarm keeps ringing (and
-        // replaying) the default sound until the user stops it.
-        if (wasRinging)
-            st.AlarmStopped = false;
+        if (st.AlarmState == 1 && !st.AlarmStopped) {
+            // A ringing alarm rings on with the default sound in place of the broken one, until
+            // the user stops it: no stop here, which would say the alarm was stopped and let the
+            // computer sleep.
+            soundPlayer().close();
+        } else {
+            soundHost().StopperAlarme();
+        }
         line = 5;
         ApplyDefaultSound();
     });

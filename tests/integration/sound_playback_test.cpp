@@ -189,7 +189,7 @@ TEST_F(SoundPlaybackTest, DamagedFileFallsBackToTheDefaultSoundThatIsHeard)
     ASSERT_TRUE(
         Monitor::waitFor([] { return soundPlayer().url().endsWith(QLatin1String("tada.mp3")); }, 15000))
         << "no fallback after the player's error; playing " << soundPlayer().url().toStdString();
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, 0) << "the ringing alarm was stopped on its way to the default sound";
     EXPECT_EQ(st().AlarmState, 1);
     EXPECT_FALSE(st().AlarmStopped);
     EXPECT_EQ(slotKind(1), SoundKind::Preset);

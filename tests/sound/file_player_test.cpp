@@ -63,18 +63,17 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
     }
 }
 
-TEST_F(FilePlayerTest, SilenceIsQuietOnceTheUserKnowsTheSpacebar)
+TEST_F(FilePlayerTest, SilenceIsQuietAndOnlyARingingSoundShowsTheSpacebarHint)
 {
-    st().settings.FirstTimer = 5;
-    JouerUnSilence();
-    EXPECT_TRUE(ui.scroller.isEmpty());
-    EXPECT_EQ(player.url(), folder.file(QStringLiteral("silence.mp3")));
-
-    st().settings.FirstTimer = 4;
-    JouerUnSilence();
-    EXPECT_EQ(ui.scroller, QStringList { QStringLiteral("music: Press Spacebar To Snooze") });
+    // The silent sound rings nothing: no hint to snooze, even for a new user.
+    for (const int firstTimer : { 5, 4 }) {
+        st().settings.FirstTimer = firstTimer;
+        JouerUnSilence();
+        EXPECT_TRUE(ui.scroller.isEmpty()) << firstTimer;
+        EXPECT_EQ(player.url(), folder.file(QStringLiteral("silence.mp3")));
+    }
     JouerMP3(write(QStringLiteral("a.wav")));
-    EXPECT_EQ(ui.scroller.last(), QStringLiteral("music: Press Spacebar To Snooze"));
+    EXPECT_EQ(ui.scroller, QStringList { QStringLiteral("music: Press Spacebar To Snooze") });
 }
 
 TEST_F(FilePlayerTest, FillsEmptyPlaybackSettings)
@@ -239,7 +238,7 @@ TEST_F(FilePlayerTest, CorruptFileInAFolderPlaylistIsNotedAndAnotherIsPicked)
     EXPECT_TRUE(player.started.first().startsWith(folder.path()));
 }
 
-TEST_F(FilePlayerTest, CorruptFileStopsAndTheDefaultSoundKeepsRinging)
+TEST_F(FilePlayerTest, CorruptFileGivesWayToTheDefaultSoundWithoutAStop)
 {
     RecordingSoundHost engine([&] {
         st().AlarmStopped = true;
@@ -255,10 +254,11 @@ TEST_F(FilePlayerTest, CorruptFileStopsAndTheDefaultSoundKeepsRinging)
     player.fail();
     deliver();
 
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, 0) << "the ringing alarm was stopped on its way to the default sound";
     EXPECT_EQ(player.url(), folder.file(QStringLiteral("SND-Extreme - tada.mp3")));
     EXPECT_EQ(slotKind(1), SoundKind::Preset);
     EXPECT_EQ(st().AlarmState, 1);
+    EXPECT_FALSE(st().AlarmStopped);
     // The default sound plays again at its end rather than ending the alarm.
     player.finish();
     deliver();
