@@ -8,7 +8,6 @@
 #include "prefs/radio_window.h"
 #include "sound/preset_rows.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include <QCheckBox>
@@ -166,10 +165,10 @@ void SoundPanel::FillLists(const AppState& state)
     // Only the kinds the sound side can play now; the others join once their source is there.
     m_rows.push_back(
         { SoundKind::SingleFile, SoundKind::SingleFile, trimmedSetting(state.record.singleFile[s]) });
-    if (SoundHooks::playFolderPlaylist)
+    if (m_host.playsFolderPlaylists())
         m_rows.push_back({ SoundKind::FolderPlaylist, SoundKind::FolderPlaylist,
             trimmedSetting(state.record.playlistFolder[s]) });
-    if (SoundHooks::IsCDPresent) {
+    if (m_host.playsCDs()) {
         m_rows.push_back({ SoundKind::MusicCD, SoundKind::MusicCD, QString() });
         m_rows.push_back({ SoundKind::RandomCD, SoundKind::RandomCD, QString() });
     }

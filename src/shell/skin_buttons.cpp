@@ -142,56 +142,56 @@ const std::array<SkinButtonTip, kSmallButtonCount>& smallButtonTips()
     return tips;
 }
 
-void runBigButtonAction(const MainWindowActions& a, int i)
+void runBigButtonAction(MainWindowActions& a, int i)
 {
     switch (i) {
     case 0:
-        callHook(a.SetterTimer);
+        a.SetterTimer();
         break;
     case 1:
-        callHook(a.ResetTimer);
-        callHook(a.StopperAlarme);
+        a.ResetTimer();
+        a.StopperAlarme();
         break;
     case 2:
-        callHook(a.MontrerSetup);
-        callHook(a.UnclogWaitableTimer);
+        a.MontrerSetup();
+        a.UnclogWaitableTimer();
         break;
     case 3:
-        callHook(a.StopperAlarme);
+        a.StopperAlarme();
         break;
     case 4:
-        callHook(a.SnoozerAlarme);
+        a.SnoozerAlarme();
         break;
     case 5:
-        callHook(a.DoPlayButton);
+        a.DoPlayButton();
         break;
     default:
         break;
     }
 }
 
-void runSmallButtonAction(const MainWindowActions& a, int i)
+void runSmallButtonAction(MainWindowActions& a, int i)
 {
     switch (i) {
     case 0:
-        callHook(a.showHelp);
+        a.showHelp();
         break;
     case 1:
-        callHook(a.CreateIcon);
+        a.CreateIcon();
         break;
     case 2:
-        callHook(a.FaireFermer);
+        a.FaireFermer();
         break;
     case 3:
-        callHook(a.UnclogWaitableTimer);
-        callHook(a.PrepareStandBy, false, false);
+        a.UnclogWaitableTimer();
+        a.PrepareStandBy(false, false);
         break;
     default:
         break;
     }
 }
 
-SkinButtons::SkinButtons(const MainWindowActions& actions, int parkingLeft, QObject* parent)
+SkinButtons::SkinButtons(MainWindowActions& actions, int parkingLeft, QObject* parent)
     : QObject(parent)
     , m_actions(actions)
     , m_parkingLeft(parkingLeft)
@@ -469,7 +469,7 @@ void SkinButtons::SkinButRollover_MouseUp(int i)
     trapped(QStringLiteral("SkinButRollover_MouseUp"), [&](int& line) {
         // The default message goes first, so that a message the action posts stays on the line.
         line = 1;
-        callHook(m_actions.ResetDisplay);
+        m_actions.ResetDisplay();
         line = 2;
         QPointer<SkinButtons> alive(this);
         runBigButtonAction(m_actions, i);
@@ -517,6 +517,6 @@ void SkinButtons::PlayClickSound()
     trapped(QStringLiteral("PlayClickSound"), [&](int& line) {
         line = 1;
         if (valueEquals(AppState::instance().settings.ClickSound, 1))
-            callHook(m_actions.playWav, ProgramFolder::path() + QStringLiteral("/button.wav"));
+            m_actions.playWav(ProgramFolder::path() + QStringLiteral("/button.wav"));
     });
 }

@@ -9,7 +9,7 @@
 #include "platform/media_player.h"
 #include "sound/dispatcher.h"
 #include "sound/outside_player.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
@@ -305,12 +305,8 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
             // the user stops it: no stop here, which would say the alarm was stopped and let the
             // computer sleep.
             soundPlayer().close();
-        } else if (SoundHooks::StopperAlarme) {
-            SoundHooks::StopperAlarme();
         } else {
-            soundPlayer().close();
-            st.AlarmState = 0;
-            st.AlarmStopped = true;
+            soundHost().StopperAlarme();
         }
         line = 5;
         ApplyDefaultSound();

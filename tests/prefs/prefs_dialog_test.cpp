@@ -13,7 +13,6 @@
 #include "prefs/sleep_music_page.h"
 #include "prefs/sound_panel.h"
 #include "prefs/wake_up_page.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
@@ -74,7 +73,6 @@ protected:
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SoundHooks::reset();
     }
 
     PrefsDialog* open()
@@ -783,14 +781,15 @@ TEST_F(PrefsDialogTest, FeaturesPlugTheirPagesIn)
         int* m_saves;
     };
     int loads = 0, saves = 0;
-    PrefsPages::setFactory(
-        PrefsPages::Reminders, [&](PrefsHost&) -> SettingsPage* { return new CountingPage(&loads, &saves); });
+    host.placePages = [&](PrefsPages::Place place, PrefsHost&) -> SettingsPage* {
+        return place == PrefsPages::Reminders ? new CountingPage(&loads, &saves) : nullptr;
+    };
     PrefsDialog* d = open();
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(dynamic_cast<CountingPage*>(d->page(PrefsDialog::RemindersTab)) != nullptr, true);
     pressOK(d);
     EXPECT_EQ(saves, 1);
-    PrefsPages::setFactory(PrefsPages::Reminders, {});
+    host.placePages = nullptr;
     d = open();
     auto* heading = d->page(PrefsDialog::RemindersTab)->findChild<QLabel*>();
     ASSERT_NE(heading, nullptr);
@@ -1003,7 +1002,7 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     pressOK(d);
 
     // Once the folder playlist is there, its row is offered and chooses a folder.
-    SoundHooks::playFolderPlaylist = [] {};
+    host.folderPlaylists = true;
     d = open();
     SoundPanel* p = d->soundPanel();
     EXPECT_EQ(kinds(p), (QStringList { SoundKind::SingleFile, SoundKind::FolderPlaylist, SoundKind::Radio }));
@@ -1014,7 +1013,6 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     EXPECT_EQ(host.folderChoosers, 1);
     EXPECT_EQ(AppState::instance().record.soundKind[1], SoundKind::FolderPlaylist);
     EXPECT_EQ(trimmedSetting(AppState::instance().record.playlistFolder[1]), folder.path());
-    SoundHooks::reset();
 }
 
 }

@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 #include "shell/scroller.h"
 #include "shell/skin_accessibility.h"
+#include "support/quiet_main_window_host.h"
 #include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
@@ -160,11 +161,28 @@ TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
     EXPECT_EQ(line.labelText, QStringLiteral("Questions? Write to us (click here)"));
 }
 
+namespace {
+
+// A window host that notes the message boxes the window asks for.
+class BoxRecordingHost final : public QuietMainWindowHost {
+public:
+    explicit BoxRecordingHost(QStringList& boxes)
+        : m_boxes(boxes)
+    {
+    }
+    void messageBox(const QString& text) override { m_boxes << text; }
+
+private:
+    QStringList& m_boxes;
+};
+
+}
+
 TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessage)
 {
-    MainWindow sv;
     QStringList boxes;
-    sv.messageBox = [&](const QString& t) { boxes << t; };
+    BoxRecordingHost host(boxes);
+    MainWindow sv(host);
     AppState::instance().settings.FirstTimer = 20;
     const QString m = QStringLiteral("Connecting to the Internet to load your newspapers");
     sv.AddLabMess(m, QStringLiteral("regular"));
@@ -180,9 +198,9 @@ TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessag
 TEST_F(ScrollerTest, TheWindowLineIsALinkThatAScreenReaderPresses)
 {
     installSkinAccessibility();
-    MainWindow sv;
     QStringList boxes;
-    sv.messageBox = [&](const QString& t) { boxes << t; };
+    BoxRecordingHost host(boxes);
+    MainWindow sv(host);
     AppState::instance().settings.FirstTimer = 20;
     const QString m = QStringLiteral("Connecting to the Internet to load your newspapers");
     sv.AddLabMess(m, QStringLiteral("regular"));

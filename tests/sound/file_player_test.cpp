@@ -4,6 +4,7 @@
 #include "sound/file_player.h"
 #include "sound/outside_player.h"
 #include "sound/sound_slots.h"
+#include "support/recording_sound_host.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -245,12 +246,11 @@ TEST_F(FilePlayerTest, CorruptFileInAFolderPlaylistIsNotedAndAnotherIsPicked)
 
 TEST_F(FilePlayerTest, CorruptFileGivesWayToTheDefaultSoundWithoutAStop)
 {
-    int stops = 0;
-    SoundHooks::StopperAlarme = [&] {
-        ++stops;
+    RecordingSoundHost engine([&] {
         st().AlarmStopped = true;
         st().AlarmState = 0;
-    };
+    });
+    const int& stops = engine.stops;
     const QString bad = write(QStringLiteral("bad.mp3"));
     st().record.soundKind[1] = SoundKind::SingleFile;
     st().record.singleFile[1] = bad;
