@@ -6,6 +6,7 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_host.h"
+#include "prefs/settings_page.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +32,14 @@ public:
     void playPreview(const QString&, qint32) override { }
     void stopPreview() override { }
     void setVolume(qint32) override { }
+    bool playsFolderPlaylists() override { return false; }
+    bool playsCDs() override { return false; }
     void askTrialQuestion(bool) override { }
     void prepareStandBy() override { }
+    SettingsPage* makePage(PrefsPages::Place place) override
+    {
+        return new HeadingPage(PrefsPages::heading(place));
+    }
     bool openPage(const QUrl&) override { return true; }
     void chooseFile(QWidget*, const QString&, bool, std::function<void(const QString&)>) override { }
     void chooseFolder(QWidget*, std::function<void(const QString&)>) override { }

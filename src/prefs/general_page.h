@@ -37,6 +37,7 @@ public:
     void BrowsePlayer_Click();
 
 signals:
+    // A choice that is saved at once was made (the user's player program).
     void recChangesRequested();
 
 protected:

@@ -97,11 +97,6 @@ PlaylistsPage::PlaylistsPage(PrefsHost& host, QWidget* parent)
     setFolder(m_drive->currentText());
 }
 
-void PlaylistsPage::plugIn()
-{
-    PrefsPages::setFactory(PrefsPages::Playlists, [](PrefsHost& host) { return new PlaylistsPage(host); });
-}
-
 void PlaylistsPage::Load(AppState&) { }
 
 QStringList PlaylistsPage::places()

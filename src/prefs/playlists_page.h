@@ -19,9 +19,6 @@ class PlaylistsPage final : public SettingsPage {
 public:
     explicit PlaylistsPage(PrefsHost& host, QWidget* parent = nullptr);
 
-    // Puts the page into the preferences dialog's "Playlists" tab.
-    static void plugIn();
-
     void Load(AppState& state) override;
 
     // The places offered as the starting points of the folder list: the home folder, the root

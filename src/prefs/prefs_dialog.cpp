@@ -77,11 +77,10 @@ PrefsDialog::PrefsDialog(PrefsHost& host, QWidget* mainWindow)
     setPalette(pal);
 
     m_wakeUp = new WakeUpPage(host);
-    m_general = new GeneralPage(host, PrefsPages::make(PrefsPages::Connection, host));
+    m_general = new GeneralPage(host, host.makePage(PrefsPages::Connection));
     m_sleep = new SleepMusicPage;
-    m_pages = { m_wakeUp, PrefsPages::make(PrefsPages::Newspapers, host),
-        PrefsPages::make(PrefsPages::Reminders, host), m_general, m_sleep,
-        PrefsPages::make(PrefsPages::Playlists, host) };
+    m_pages = { m_wakeUp, host.makePage(PrefsPages::Newspapers), host.makePage(PrefsPages::Reminders),
+        m_general, m_sleep, host.makePage(PrefsPages::Playlists) };
 
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);

@@ -63,6 +63,7 @@ signals:
     void unloaded();
 
 public slots:
+    // Esc hides the dialog (the close box commits it).
     void reject() override;
 
 protected:

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "prefs/prefs_pages.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
 class QUrl;
+class SettingsPage;
 class QWidget;
 
 // Everything the preferences dialog needs from the main window and the other subsystems. The
@@ -38,11 +41,19 @@ public:
     virtual void stopPreview() = 0;
     // Sets the playback volume so the user hears the level chosen on the knob.
     virtual void setVolume(qint32 volume) = 0;
+    // Whether the sound side plays a folder playlist, and the audio CD (both its kinds): the
+    // sound panel offers only the sources there are.
+    virtual bool playsFolderPlaylists() = 0;
+    virtual bool playsCDs() = 0;
     // Asks a trial enforcement question now: the arithmetic one or the character string.
     virtual void askTrialQuestion(bool arithmetic) = 0;
 
     // The sleep-mode checklist was read: on into the standby preparation.
     virtual void prepareStandBy() = 0;
+
+    // A new page of another part of the program for its place in the dialog (the dialog owns
+    // it).
+    virtual SettingsPage* makePage(PrefsPages::Place place) = 0;
 
     // Opens an address through the program's one page opener; false when it was refused.
     virtual bool openPage(const QUrl& url) = 0;

@@ -5,21 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace PrefsPages {
-namespace {
-    std::array<Factory, PlaceCount>& factories()
-    {
-        static std::array<Factory, PlaceCount> f;
-        return f;
-    }
-}
-
-void setFactory(Place place, Factory factory)
-{
-    factories()[place] = std::move(factory);
-}
 
 QString heading(Place place)
 {
@@ -36,14 +22,6 @@ QString heading(Place place)
         break;
     }
     return {};
-}
-
-SettingsPage* make(Place place, PrefsHost& host)
-{
-    if (const Factory& f = factories()[place])
-        if (SettingsPage* page = f(host))
-            return page;
-    return new HeadingPage(heading(place));
 }
 
 }

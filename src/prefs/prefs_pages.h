@@ -1,13 +1,10 @@
 #pragma once
 
-#include <functional>
-
 class PrefsHost;
 class QString;
 class SettingsPage;
 
-// The pages other features put into the preferences dialog. A feature registers its factory
-// once at start; a place with no factory shows its heading only.
+// The places in the preferences dialog for pages other parts of the program build.
 namespace PrefsPages {
 
 enum Place {
@@ -18,11 +15,7 @@ enum Place {
     PlaceCount
 };
 
-using Factory = std::function<SettingsPage*(PrefsHost& host)>;
-
-void setFactory(Place place, Factory factory); // an empty factory goes back to the heading
-// A new page for the place: the feature's own, or its heading.
-SettingsPage* make(Place place, PrefsHost& host);
+// The place's heading, as its tab or its page shows it.
 QString heading(Place place);
 
 }

@@ -29,6 +29,7 @@ public:
     QCheckBox* TipsCheck() const { return m_tips; }
 
 public slots:
+    // Closing by any way saves (the tips switch).
     void reject() override;
 
 private:

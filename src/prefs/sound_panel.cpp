@@ -8,7 +8,6 @@
 #include "prefs/radio_window.h"
 #include "sound/preset_rows.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include <QCheckBox>
@@ -29,9 +28,12 @@
 namespace {
 
 const QString kMusicFilter = QStringLiteral("Music files (*.mp3)") + QChar(u'\0') + QStringLiteral("*.mp3")
-    + QChar(u'\0') + QStringLiteral(",WAV files (*.wav)") + QChar(u'\0') + QStringLiteral("*.wav")
-    + QChar(u'\0') + QStringLiteral(",Windows Media (WMA) files (*.wma)") + QChar(u'\0')
-    + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral(",Midi files (*.mid)") + QChar(u'\0')
+    + QChar(u'\0') + QStringLiteral("Ogg Vorbis files (*.ogg)") + QChar(u'\0') + QStringLiteral("*.ogg")
+    + QChar(u'\0') + QStringLiteral("Opus files (*.opus)") + QChar(u'\0') + QStringLiteral("*.opus")
+    + QChar(u'\0') + QStringLiteral("FLAC files (*.flac)") + QChar(u'\0') + QStringLiteral("*.flac")
+    + QChar(u'\0') + QStringLiteral("WAV files (*.wav)") + QChar(u'\0') + QStringLiteral("*.wav")
+    + QChar(u'\0') + QStringLiteral("Windows Media (WMA) files (*.wma)") + QChar(u'\0')
+    + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral("Midi files (*.mid)") + QChar(u'\0')
     + QStringLiteral("*.mid") + QChar(u'\0');
 
 const QString kNoPreviewWhileRinging = QStringLiteral("No preview while an alarm rings or is snoozed.");
@@ -163,10 +165,10 @@ void SoundPanel::FillLists(const AppState& state)
     // Only the kinds the sound side can play now; the others join once their source is there.
     m_rows.push_back(
         { SoundKind::SingleFile, SoundKind::SingleFile, trimmedSetting(state.record.singleFile[s]) });
-    if (SoundHooks::playFolderPlaylist)
+    if (m_host.playsFolderPlaylists())
         m_rows.push_back({ SoundKind::FolderPlaylist, SoundKind::FolderPlaylist,
             trimmedSetting(state.record.playlistFolder[s]) });
-    if (SoundHooks::IsCDPresent) {
+    if (m_host.playsCDs()) {
         m_rows.push_back({ SoundKind::MusicCD, SoundKind::MusicCD, QString() });
         m_rows.push_back({ SoundKind::RandomCD, SoundKind::RandomCD, QString() });
     }

@@ -34,8 +34,8 @@ protected:
 
 }
 
-StandardPrefsHost::StandardPrefsHost(Calls calls, Standby& standby)
-    : m_calls(std::move(calls))
+StandardPrefsHost::StandardPrefsHost(Program& program, Standby& standby)
+    : m_program(program)
     , m_standby(standby)
 {
 }
@@ -50,7 +50,7 @@ void StandardPrefsHost::showMainWindow()
 }
 void StandardPrefsHost::enableSchedulerTimer()
 {
-    m_calls.enableSchedulerTimer();
+    m_program.enableSchedulerTimer();
 }
 void StandardPrefsHost::rearmResumeTimer()
 {
@@ -108,7 +108,7 @@ void StandardPrefsHost::setVolume(qint32 volume)
 }
 void StandardPrefsHost::askTrialQuestion(bool arithmetic)
 {
-    m_calls.askTrialQuestion(arithmetic);
+    m_program.askTrialQuestion(arithmetic);
 }
 void StandardPrefsHost::prepareStandBy()
 {

@@ -8,15 +8,25 @@ class Standby;
 
 // The program's own PrefsHost: the main window through the UI port, the sound side for the
 // preview, the resume timer of the night standby, the page opener and the desktop's choosers.
-// The two calls no lower layer offers are handed in.
+// What no lower layer offers comes from the Program handed in.
 class StandardPrefsHost final : public PrefsHost {
 public:
-    struct Calls {
-        std::function<void()> enableSchedulerTimer; // starts Timer1
-        std::function<void(bool arithmetic)> askTrialQuestion; // the alarm engine's question
+    // What the running program answers itself (shell/wiring.cpp); tests hand in a quiet one.
+    class Program {
+    public:
+        virtual ~Program() = default;
+
+        // Starts the main window's scheduler timer (Timer1).
+        virtual void enableSchedulerTimer() = 0;
+        // The alarm engine's trial question now: the arithmetic one or the character string.
+        virtual void askTrialQuestion(bool arithmetic) = 0;
+        // A new page of another part of the program for its place, built with the dialog's host
+        // (the dialog owns it).
+        virtual SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) = 0;
     };
-    // standby: the night standby the resume timer and the standby request go to.
-    StandardPrefsHost(Calls calls, Standby& standby);
+    // standby: the night standby the resume timer and the standby request go to. Both must
+    // outlive the host.
+    StandardPrefsHost(Program& program, Standby& standby);
 
     void wakeUpDisplayChanged() override;
     void showMainWindow() override;
@@ -29,15 +39,18 @@ public:
     void playPreview(const QString& path, qint32 volume) override;
     void stopPreview() override;
     void setVolume(qint32 volume) override;
+    bool playsFolderPlaylists() override { return true; }
+    bool playsCDs() override { return true; }
     void askTrialQuestion(bool arithmetic) override;
     void prepareStandBy() override;
+    SettingsPage* makePage(PrefsPages::Place place) override { return m_program.makePage(place, *this); }
     bool openPage(const QUrl& url) override;
     void chooseFile(QWidget* parent, const QString& filter, bool executablesOnly,
         std::function<void(const QString& path)> chosen) override;
     void chooseFolder(QWidget* parent, std::function<void(const QString& path)> chosen) override;
 
 private:
-    Calls m_calls;
+    Program& m_program;
     Standby& m_standby;
     bool m_previewPlaying = false;
 };

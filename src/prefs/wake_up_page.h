@@ -33,6 +33,7 @@ public:
     void setAlarmSwitchOn(bool on);
     // A daily time field had the focus since the dialog was made.
     bool ChangesMade() const { return m_changesMade; }
+    // The alarm rings on the chosen days of the week rather than every day.
     bool weeklyMode() const;
 
     void ToggleAlarm_Click();

@@ -13,7 +13,6 @@
 #include "sound/cd_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "sound/volume.h"
@@ -71,7 +70,8 @@ void SystemAlarmSound::beep()
     UiPort::instance().beep();
 }
 
-AlarmClock::AlarmClock(MainWindow& sv, AlarmHost& host, StandbyHost& standbyHost, QObject* parent)
+AlarmClock::AlarmClock(
+    MainWindow& sv, MainWindowActions& actions, AlarmHost& host, StandbyHost& standbyHost, QObject* parent)
     : QObject(parent)
     , m_sv(sv)
     , m_standby(standbyHost, m_power, m_resumeTimer)
@@ -79,6 +79,7 @@ AlarmClock::AlarmClock(MainWindow& sv, AlarmHost& host, StandbyHost& standbyHost
     // The reminders only keep the engine, built next, until they ring through it.
     , m_reminders(*&m_engine)
     , m_engine(m_sound, host, m_reminders, &m_keys, &m_question)
+    , m_actions(actions)
     , m_buttons(m_actions, 594)
     , m_tray(&sv, m_actions)
     , m_quit(&sv, m_actions)
@@ -99,8 +100,6 @@ AlarmClock::AlarmClock(MainWindow& sv, AlarmHost& host, StandbyHost& standbyHost
 AlarmClock::~AlarmClock()
 {
     TickDemand::setListener(nullptr);
-    m_sv.needsSecondTicks = nullptr;
-    SoundHooks::StopperAlarme = nullptr;
     if (m_keptAwake)
         m_power.setKeepAwake(false);
 }
@@ -140,15 +139,13 @@ void AlarmClock::startTimers()
     connect(&m_stayAliveTimer, &QTimer::timeout, this, [this] { m_engine.TimerStayingAlive_Timer(); });
 
     connect(&m_wallClock, &WallClockWatch::changed, this, &AlarmClock::clockJumped);
-    m_sv.needsSecondTicks = [this] { return needsSecondTicks(); };
     TickDemand::setListener([this] { followTickDemand(); });
     followTickDemand();
 }
 
 void AlarmClock::clockJumped()
 {
-    if (m_sv.onTimer1)
-        m_sv.onTimer1();
+    m_sv.tickScheduler();
     rearmTicks();
 }
 

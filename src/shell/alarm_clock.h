@@ -45,13 +45,15 @@ public:
 };
 
 // The running alarm clock's parts: the engine, its sound, power and key services, the reminders
-// it rings, the main window's timers, buttons, keys, tray icon and quit sequence. shell/wiring.cpp connects
-// them.
+// it rings, the main window's timers, buttons, keys, tray icon and quit sequence. The buttons,
+// keys, tray icon and quit sequence call the program through `actions`, the engine through `host`
+// and the night standby through `standbyHost`; all three must outlive the clock.
 class AlarmClock final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
-    AlarmClock(MainWindow& sv, AlarmHost& host, StandbyHost& standbyHost, QObject* parent = nullptr);
+    AlarmClock(MainWindow& sv, MainWindowActions& actions, AlarmHost& host, StandbyHost& standbyHost,
+        QObject* parent = nullptr);
     ~AlarmClock() override;
 
     AlarmEngine& engine() { return m_engine; }
@@ -61,7 +63,6 @@ public:
     TrayIcon& tray() { return m_tray; }
     QuestionDialog& questionWindow() { return m_question; }
     MainWindowActions& actions() { return m_actions; }
-    const MainWindowActions& actions() const { return m_actions; }
     SkinButtons& buttons() { return m_buttons; }
     LogindPower& power() { return m_power; }
     Standby& standby() { return m_standby; }
@@ -104,7 +105,7 @@ private:
     ReminderAlarms m_reminders;
     AlarmEngine m_engine;
 
-    MainWindowActions m_actions;
+    MainWindowActions& m_actions;
     SkinButtons m_buttons;
     TrayIcon m_tray;
     QuitSequence m_quit;

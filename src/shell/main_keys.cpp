@@ -42,7 +42,7 @@ KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActions& actions)
+bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, MainWindowActions& actions)
 {
     const KeyCommand command = keyCommand(key, modifiers);
     trapped(QStringLiteral("Form_KeyDown"), [&](int& line) {
@@ -51,20 +51,18 @@ bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActi
         case KeyCommand::Nothing:
             break;
         case KeyCommand::CloseButton:
-            callHook(actions.FaireFermer);
+            actions.FaireFermer();
             break;
         case KeyCommand::Snooze:
-            callHook(actions.SnoozerAlarme);
+            actions.SnoozerAlarme();
             break;
         case KeyCommand::ChangeWakeUpTime: {
             line = 2;
             double& daily = AppState::instance().record.dailyWakeTime;
-            if (actions.ChangeAlarm) {
-                if (const auto changed = actions.ChangeAlarm(command.increment, daily, command.shiftCode))
-                    daily = *changed;
-            }
+            if (const auto changed = actions.ChangeAlarm(command.increment, daily, command.shiftCode))
+                daily = *changed;
             line = 3;
-            callHook(actions.DisplayWUPTime);
+            actions.DisplayWUPTime();
             break;
         }
         }
@@ -72,76 +70,76 @@ bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActi
     return command.kind != KeyCommand::Nothing;
 }
 
-void SelNews_Click(const MainWindowActions& a)
+void SelNews_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("SelNews_Click"), [&](int& line) {
         line = 1;
-        callHook(a.MontrerSetup);
+        a.MontrerSetup();
     });
 }
 
-void AlSet_Click(const MainWindowActions& a)
+void AlSet_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("AlSet_Click"), [&](int& line) {
         line = 1;
-        callHook(a.SnoozerAlarme);
+        a.SnoozerAlarme();
     });
 }
 
-void ShortcutTimer_Click(const MainWindowActions& a)
+void ShortcutTimer_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutTimer_Click"), [&](int& line) {
         line = 1;
-        callHook(a.SetterTimer);
+        a.SetterTimer();
     });
 }
 
-void ShortcutPlay_Click(const MainWindowActions& a)
+void ShortcutPlay_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutPlay_Click"), [&](int& line) {
         line = 1;
-        callHook(a.DoPlayButton);
+        a.DoPlayButton();
     });
 }
 
-void ShortcutStop_Click(const MainWindowActions& a)
+void ShortcutStop_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutStop_Click"), [&](int& line) {
         line = 1;
-        callHook(a.StopperAlarme);
+        a.StopperAlarme();
     });
 }
 
-void ShortcutMinimize_Click(const MainWindowActions& a)
+void ShortcutMinimize_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutMinimize_Click"), [&](int& line) {
         line = 1;
-        callHook(a.CreateIcon);
+        a.CreateIcon();
     });
 }
 
-void ShortcutHalfMoon_Click(const MainWindowActions& a)
+void ShortcutHalfMoon_Click(MainWindowActions& a)
 {
     // Straight to standby: the resume timer is not re-armed first, unlike the standby button.
     trapped(QStringLiteral("ShortcutHalfMoon_Click"), [&](int& line) {
         line = 1;
-        callHook(a.PrepareStandBy, false, false);
+        a.PrepareStandBy(false, false);
     });
 }
 
-void ShortcutNewRem_Click(const MainWindowActions& a)
+void ShortcutNewRem_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("ShortcutNewRem_Click"), [&](int& line) {
         line = 1;
-        callHook(a.newReminder);
+        a.newReminder();
     });
 }
 
-void SnoozeBar_Click(const MainWindowActions& a)
+void SnoozeBar_Click(MainWindowActions& a)
 {
     trapped(QStringLiteral("SnoozeBar_Click"), [&](int& line) {
         line = 1;
-        callHook(a.SnoozerAlarme);
+        a.SnoozerAlarme();
     });
 }
 
@@ -163,7 +161,7 @@ const std::array<HiddenShortcut, 9>& hiddenShortcuts()
     return table;
 }
 
-MainKeys::MainKeys(QWidget* window, const MainWindowActions& actions)
+MainKeys::MainKeys(QWidget* window, MainWindowActions& actions)
     : QObject(window)
     , m_window(window)
     , m_actions(actions)
@@ -183,7 +181,7 @@ MainKeys::MainKeys(QWidget* window, const MainWindowActions& actions)
     }
     m_wakeTimeSave.setSingleShot(true);
     m_wakeTimeSave.setInterval(kWakeTimeSaveDelayMs);
-    connect(&m_wakeTimeSave, &QTimer::timeout, this, [this] { callHook(m_actions.SaveChanges); });
+    connect(&m_wakeTimeSave, &QTimer::timeout, this, [this] { m_actions.SaveChanges(); });
 }
 
 bool MainKeys::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,7 @@
 
 class QShortcut;
 class QWidget;
-struct MainWindowActions;
+class MainWindowActions;
 
 // The shift state the key table counts: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int shiftState(Qt::KeyboardModifiers modifiers);
@@ -26,25 +26,25 @@ struct KeyCommand {
 // What a key of the main window asks for.
 KeyCommand keyCommand(int key, Qt::KeyboardModifiers modifiers);
 // Runs the main window's key; true when the key was one of its keys.
-bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, const MainWindowActions& actions);
+bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, MainWindowActions& actions);
 
 // The hidden shortcut buttons; their captions' access keys are the shortcuts.
 struct HiddenShortcut {
     QString name; // the click handler's name
     QString caption;
-    void (*click)(const MainWindowActions&);
+    void (*click)(MainWindowActions&);
 };
 const std::array<HiddenShortcut, 9>& hiddenShortcuts();
 
-void SelNews_Click(const MainWindowActions& actions);
-void AlSet_Click(const MainWindowActions& actions);
-void ShortcutTimer_Click(const MainWindowActions& actions);
-void ShortcutPlay_Click(const MainWindowActions& actions);
-void ShortcutStop_Click(const MainWindowActions& actions);
-void ShortcutMinimize_Click(const MainWindowActions& actions);
-void ShortcutHalfMoon_Click(const MainWindowActions& actions);
-void ShortcutNewRem_Click(const MainWindowActions& actions);
-void SnoozeBar_Click(const MainWindowActions& actions);
+void SelNews_Click(MainWindowActions& actions);
+void AlSet_Click(MainWindowActions& actions);
+void ShortcutTimer_Click(MainWindowActions& actions);
+void ShortcutPlay_Click(MainWindowActions& actions);
+void ShortcutStop_Click(MainWindowActions& actions);
+void ShortcutMinimize_Click(MainWindowActions& actions);
+void ShortcutHalfMoon_Click(MainWindowActions& actions);
+void ShortcutNewRem_Click(MainWindowActions& actions);
+void SnoozeBar_Click(MainWindowActions& actions);
 
 // Gives the main window its keys: every key press for the window or its controls goes through
 // Form_KeyDown first, and Alt plus each hidden button's access key clicks that button.
@@ -56,7 +56,7 @@ class MainKeys final : public QObject {
 
 public:
     // actions must outlive the controller.
-    MainKeys(QWidget* window, const MainWindowActions& actions);
+    MainKeys(QWidget* window, MainWindowActions& actions);
 
     static constexpr int kWakeTimeSaveDelayMs = 2000;
 
@@ -68,7 +68,7 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
-    const MainWindowActions& m_actions;
+    MainWindowActions& m_actions;
     QList<QShortcut*> m_shortcuts;
     QTimer m_wakeTimeSave;
 };

@@ -5,6 +5,7 @@
 #include "core/trap.h"
 #include "platform/clock.h"
 #include "shell/clock_face.h"
+#include "shell/main_window_host.h"
 #include "shell/shell_ui_port.h"
 #include "shell/skin.h"
 #include "shell/skin_layout.h"
@@ -94,8 +95,9 @@ QLabel* MainWindow::picture(QWidget* parent, const QString& control, const QStri
     return label;
 }
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(MainWindowHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_host(host)
 {
     setWindowTitle(QStringLiteral("Solvane"));
     setWindowIcon(QIcon(Skin::picture(QStringLiteral("icon"))));
@@ -243,8 +245,6 @@ MainWindow::MainWindow(QWidget* parent)
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &MainWindow::runTimer1Now);
 
-    messageBox = [this](const QString& text) { openNotice(this, text); };
-
     // The window starts out centred: the first run's wizard saves its position before the
     // start-up places it, and every later start takes that position back.
     Centrer();
@@ -260,10 +260,22 @@ int MainWindow::msUntilNextTimer1Tick(const QDateTime& now, bool everySecond)
     return 60000 - (t.second() * 1000 + t.msec()) + kTickAfterSecondMs;
 }
 
+void MainWindow::startScheduler()
+{
+    m_schedulerStarted = true;
+    Timer1.start();
+    m_host.Timer1_Timer();
+}
+
+void MainWindow::tickScheduler()
+{
+    if (m_schedulerStarted)
+        m_host.Timer1_Timer();
+}
+
 void MainWindow::runTimer1Now()
 {
-    if (onTimer1)
-        onTimer1();
+    tickScheduler();
     rearmTimer1();
 }
 
@@ -271,7 +283,7 @@ void MainWindow::rearmTimer1()
 {
     if (!Timer1.isActive())
         return;
-    const bool everySecond = !needsSecondTicks || needsSecondTicks();
+    const bool everySecond = m_host.needsSecondTicks();
     const int next = msUntilNextTimer1Tick(Clock::instance().now(), everySecond);
     if (next != Timer1.interval() || everySecond != m_timer1EverySecond) {
         m_timer1EverySecond = everySecond;
@@ -423,8 +435,7 @@ void MainWindow::wakeUpTimeClicked(const QString& handler)
         line = 1;
         AppState::instance().PreferencesTab = 0;
         line = 2;
-        if (MontrerSetup)
-            MontrerSetup();
+        m_host.MontrerSetup();
     });
 }
 
@@ -432,6 +443,16 @@ void MainWindow::applyScrollerLabel()
 {
     LabScroller->setPalette(blackPalette(m_scroller.colour));
     LabScroller->setText(m_scroller.labelText);
+}
+
+void MainWindow::messageBox(const QString& text)
+{
+    m_host.messageBox(text);
+}
+
+void MainWindow::RemoveButs()
+{
+    m_host.RemoveButs();
 }
 
 void MainWindow::AddLabMess(const QString& m, const QString& level)
@@ -449,10 +470,8 @@ void MainWindow::ResetDisplay()
 
 void MainWindow::LabScroller_Click()
 {
-    m_scroller.LabScroller_Click(AppState::instance().settings.FirstTimer, [this](const QString& text) {
-        if (messageBox)
-            messageBox(text);
-    });
+    m_scroller.LabScroller_Click(
+        AppState::instance().settings.FirstTimer, [this](const QString& text) { messageBox(text); });
     applyScrollerLabel();
 }
 
@@ -488,8 +507,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
     if (watched == Fonds && e->type() == QEvent::MouseMove) {
         trapped(QStringLiteral("Fonds_MouseMove"), [&](int& line) {
             line = 1;
-            if (RemoveButs)
-                RemoveButs();
+            RemoveButs();
         });
     }
     return QWidget::eventFilter(watched, e);
@@ -497,9 +515,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 
 void MainWindow::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && AppState::instance().PreferencesOpen
-        && showPreferencesAgain)
-        showPreferencesAgain();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && AppState::instance().PreferencesOpen)
+        m_host.showPreferencesAgain();
     QWidget::changeEvent(e);
 }
 

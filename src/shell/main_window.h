@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
+class MainWindowHost;
 class QDateTime;
 
 // A picture or label of the face that reports a left click.
@@ -32,7 +32,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(MainWindow)
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // host must outlive the window.
+    explicit MainWindow(MainWindowHost& host, QWidget* parent = nullptr);
 
     // Shape, rescaling and centring, run once at start before the window is first shown.
     void RepositionControls();
@@ -52,20 +53,22 @@ public:
     void LabScroller_Click();
     Scroller& scroller() { return m_scroller; }
 
-    // What the window asks of the rest of the program; empty until wired.
-    std::function<void()> MontrerSetup; // open the preferences dialog
-    std::function<void()> showPreferencesAgain; // activated while the preferences are open
-    std::function<void()> RemoveButs; // the mouse moved over the face
-    std::function<void(const QString&)> messageBox; // defaults to openNotice
+    // A message box with an OK button that returns at once (the host's).
+    void messageBox(const QString& text);
+    // Parks the skin buttons' hover and pressed pictures (the host's).
+    void RemoveButs();
 
-    // The scheduler timer (precise), off until the start-up enables it; each tick calls
-    // onTimer1. It comes just after each full second while needsSecondTicks says so, otherwise
-    // just after the next full minute of the Clock.
+    // The scheduler timer (precise), off until the start-up enables it. Once the start-up has
+    // run its first tick (startScheduler), each tick runs the host's Timer1_Timer. It comes just
+    // after each full second while the host needs the second ticks, otherwise just after the
+    // next full minute of the Clock.
     QTimer Timer1;
-    std::function<void()> onTimer1;
-    std::function<bool()> needsSecondTicks;
-    // A tick now and the wait for the next one: the timer's own, and what a clock change or a
-    // resume runs so the minute is looked at at once.
+    // The start-up's step: enables Timer1 and runs one tick of the scheduler at once.
+    void startScheduler();
+    // One tick of the scheduler, once the start-up has started it (before, nothing).
+    void tickScheduler();
+    // A tick now and the wait for the next one: the timer's own, and what a resume runs so the
+    // minute is looked at at once.
     void runTimer1Now();
     // The wait for the next tick again, for when the seconds become needed or no longer are.
     void rearmTimer1();
@@ -119,10 +122,12 @@ private:
     void wakeUpTimeClicked(const QString& handler);
     void applyScrollerLabel();
 
+    MainWindowHost& m_host;
     Scroller m_scroller;
     std::array<int, 4> m_digits { 10, 10, 10, 10 };
     std::array<QPixmap, 11> m_digitBoxes;
     bool m_timer1EverySecond = true;
+    bool m_schedulerStarted = false;
     TimerWake m_timer1Wake; // the minute's tick on time
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -38,6 +38,7 @@ public:
     void ResetTimer();
     const Countdown& countdown() const { return m_countdown; }
     bool countdownTicking() const { return m_countdownTimer.isActive(); }
+    // The countdown's question box while it is open (nullptr otherwise).
     QInputDialog* countdownBox() const;
     // One second of the countdown.
     void countdownTick();

@@ -61,7 +61,7 @@ void leaveEventLoop(int code)
 
 } // namespace
 
-QuitSequence::QuitSequence(QWidget* mainWindow, const MainWindowActions& actions, QObject* parent)
+QuitSequence::QuitSequence(QWidget* mainWindow, MainWindowActions& actions, QObject* parent)
     : QObject(parent)
     , m_window(mainWindow)
     , m_actions(actions)
@@ -93,11 +93,11 @@ void QuitSequence::runQuitSteps()
     trapped(name, [&](int& line) {
         line = 2;
         if (AppState::instance().AlarmState == 1)
-            callHook(m_actions.StopperAlarme);
+            m_actions.StopperAlarme();
     });
     trapped(name, [&](int& line) {
         line = 3;
-        callHook(m_actions.removeTrayIcon);
+        m_actions.removeTrayIcon();
     });
     trapped(name, [&](int& line) {
         line = 4;
@@ -105,8 +105,8 @@ void QuitSequence::runQuitSteps()
     });
     trapped(name, [&](int& line) {
         line = 5;
-        callHook(m_actions.commitPreferences);
-        callHook(m_actions.SaveChanges);
+        m_actions.commitPreferences();
+        m_actions.SaveChanges();
     });
 }
 
@@ -147,7 +147,7 @@ void QuitSequence::Close_Click()
         if (m_underWay)
             return;
         line = 1;
-        callHook(m_actions.SaveChanges);
+        m_actions.SaveChanges();
         line = 2;
         QuitDefinitively();
     });
@@ -178,7 +178,7 @@ void QuitSequence::commitData(QSessionManager& manager)
     // The session may still be cancelled: save, but go on running.
     Q_UNUSED(manager);
     if (!m_underWay)
-        callHook(m_actions.SaveChanges);
+        m_actions.SaveChanges();
 }
 
 bool QuitSequence::installSignalHandlers(QString* error)

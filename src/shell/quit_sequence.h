@@ -9,7 +9,7 @@
 class QSessionManager;
 class QSocketNotifier;
 class QWidget;
-struct MainWindowActions;
+class MainWindowActions;
 
 // How the program ends. Every ordinary end goes through QuitDefinitively: the main window
 // hides, a ringing alarm stops, the tray icon goes, the use counter rises, every setting is
@@ -23,7 +23,7 @@ class QuitSequence final : public QObject {
 
 public:
     // actions must outlive the sequence. Watches the main window's close events.
-    QuitSequence(QWidget* mainWindow, const MainWindowActions& actions, QObject* parent = nullptr);
+    QuitSequence(QWidget* mainWindow, MainWindowActions& actions, QObject* parent = nullptr);
     ~QuitSequence() override;
 
     void QuitDefinitively();
@@ -56,7 +56,7 @@ private:
     void removeSignalHandlers();
 
     QPointer<QWidget> m_window;
-    const MainWindowActions& m_actions;
+    MainWindowActions& m_actions;
     std::function<void(int)> m_end;
     bool m_underWay = false;
     bool m_ended = false;

@@ -29,8 +29,7 @@ void ShellUiPort::addLabMess(const QString& text, const QString& level)
 
 void ShellUiPort::showMessage(const QString& text)
 {
-    if (m_window->messageBox)
-        m_window->messageBox(text);
+    m_window->messageBox(text);
 }
 
 void ShellUiPort::showOptOutMessage(const QString& text, std::function<void(int)> answered)
@@ -77,8 +76,7 @@ void ShellUiPort::beep()
 
 void ShellUiPort::removeButs()
 {
-    if (m_window->RemoveButs)
-        m_window->RemoveButs();
+    m_window->RemoveButs();
 }
 
 void ShellUiPort::processEvents()

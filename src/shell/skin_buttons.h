@@ -13,7 +13,7 @@
 class FocusRing;
 class QLabel;
 class QWidget;
-struct MainWindowActions;
+class MainWindowActions;
 
 // The three pictures and the tip box of one skin button. The hover and pressed pictures stand at
 // the parking left when not in use; which button is hovered or pressed is only where they stand.
@@ -21,11 +21,13 @@ struct SkinButtonPictures {
     QLabel* normal = nullptr;
     QLabel* hover = nullptr;
     QLabel* pressed = nullptr;
-    QWidget* tip = nullptr; // a tip box; its label is the box itself when it is a QLabel
+    // A tip box made on the button's surface; its label is the box itself when it is a QLabel.
+    // It becomes a window of its own, placed beside the button when shown.
+    QWidget* tip = nullptr;
 };
 
 struct SkinButtonTip {
-    QRect geometry; // in the tip box's parent, pixels
+    QRect geometry; // on the surface of its button, pixels
     QString text;
 };
 
@@ -38,8 +40,8 @@ const std::array<SkinButtonTip, kBigButtonCount>& bigButtonTips();
 const std::array<SkinButtonTip, kSmallButtonCount>& smallButtonTips();
 
 // What the release of a button runs.
-void runBigButtonAction(const MainWindowActions& actions, int i);
-void runSmallButtonAction(const MainWindowActions& actions, int i);
+void runBigButtonAction(MainWindowActions& actions, int i);
+void runSmallButtonAction(MainWindowActions& actions, int i);
 
 // Hover, press and release handling of the skin's picture buttons. The main window hands over
 // the pictures of each button; the controller watches them with event filters:
@@ -55,7 +57,7 @@ class SkinButtons final : public QObject {
 
 public:
     // actions must outlive the controller; parkingLeft is the left every parked picture takes.
-    SkinButtons(const MainWindowActions& actions, int parkingLeft, QObject* parent = nullptr);
+    SkinButtons(MainWindowActions& actions, int parkingLeft, QObject* parent = nullptr);
 
     // Takes over the pictures of big button i (0..5) or small button i (0..3): parks the hover
     // and pressed pictures, places the tip box, gives it its colours and text, and hides it.
@@ -107,10 +109,12 @@ private:
     void watch(QWidget* w, const Watched& what);
     void park(QLabel* picture) const;
     void hoverOn(Button& b, bool showHover);
+    // Shows the tip of a button where it belongs beside the button.
+    void showTip(bool big, int i);
     // A tip goes once the pointer is on neither picture of its button.
     void hideTipIfLeft(bool big, int i);
 
-    const MainWindowActions& m_actions;
+    MainWindowActions& m_actions;
     int m_parkingLeft;
     std::array<Button, kBigButtonCount> m_big;
     std::array<Button, kSmallButtonCount> m_small;

@@ -2,10 +2,10 @@
 
 #include "core/app_error.h"
 #include "core/app_state.h"
-#include "core/hooks.h"
 #include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
+#include "core/support_contact.h"
 #include "core/text_file.h"
 #include "core/trap.h"
 #include "platform/clock.h"
@@ -18,8 +18,6 @@
 namespace {
 
 MainWindow* g_window = nullptr;
-const StartupHooks* g_hooks = nullptr;
-QStringList g_arguments;
 
 struct StartNotices {
     QStringList alerts;
@@ -83,15 +81,13 @@ void addStartLogEntry(const QString& text)
         n.logEntries.append(text);
 }
 
-void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments)
+void registerStartNoticeWindow(MainWindow* sv)
 {
     g_window = sv;
-    g_hooks = hooks;
-    g_arguments = arguments;
     startNotices().posted = false; // a new program: its start posts what waits
 }
 
-void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
+void Form_Load(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
 {
     trapped(QStringLiteral("FORM_Load"), [&](int& line) {
         line = 1;
@@ -99,15 +95,15 @@ void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arg
         line = 2;
         resetAlarmTsFile();
         line = 3;
-        if (!TesterFichier(sv, hooks)) {
+        if (!TesterFichier(sv, steps)) {
             sv.hide();
             return;
         }
-        StartSLV(sv, hooks, arguments);
+        StartSLV(sv, steps, arguments);
     });
 }
 
-bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
+bool TesterFichier(MainWindow& sv, StartupHost& steps)
 {
     bool found = true;
     trapped(QStringLiteral("TesterFichier"), [&](int& line) {
@@ -119,8 +115,7 @@ bool TesterFichier(MainWindow& sv, const StartupHooks& hooks)
             return;
         line = 2;
         CreateUser();
-        if (hooks.Setup) {
-            hooks.Setup();
+        if (steps.Setup()) {
             sv.hide();
             found = false;
             return;
@@ -140,7 +135,7 @@ void finishFirstRunWithoutWizard()
     SaveChanges();
 }
 
-void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments)
+void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
 {
     trapped(
         QStringLiteral("StartSLV"),
@@ -160,9 +155,9 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             line = 7;
             sv.RepositionControls();
             line = 8;
-            callHook(hooks.CreateIcon);
+            steps.CreateIcon();
             line = 9;
-            callHook(hooks.ResetTimer);
+            steps.ResetTimer();
             line = 10;
             s.record.AlarmOn = 1;
             line = 11;
@@ -187,16 +182,17 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             // The use counter is the one just loaded: this message is for the first starts only.
             // It does not push aside an alert of the load.
             line = 4;
-            if (s.settings.FirstTimer < 8 && sv.scroller().currentLevel != QLatin1String("alert"))
+            if (s.settings.FirstTimer < 8 && sv.scroller().currentLevel != QLatin1String("alert")
+                && SupportContact::offered())
                 sv.AddLabMess(
                     QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
             line = 20;
-            callHook(hooks.LoaderReminders);
+            steps.LoaderReminders();
             postStartNotices(sv);
             line = 21;
             sv.update();
             line = 22;
-            callHook(hooks.addDisplayTrayIcon);
+            steps.addDisplayTrayIcon();
             line = 23;
             if (s.settings.FirstTimer < 100)
                 ++s.settings.FirstTimer;
@@ -204,44 +200,21 @@ void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& argu
             if (s.FirstSetupRunning)
                 s.FirstSetupRunning = false;
             line = 25;
-            callHook(hooks.removeTrayIcon);
+            steps.removeTrayIcon();
             line = 26;
-            callHook(hooks.DisplayWUPTime);
+            steps.DisplayWUPTime();
             sv.refreshWakeUpDisplay();
             line = 27;
-            sv.onTimer1 = [&sv, &hooks] { runTimer1Tick(sv, hooks); };
-            sv.Timer1.start();
-            runTimer1Tick(sv, hooks);
+            sv.startScheduler();
             line = 28;
             if (s.settings.vDontShow.toInt() == 0)
-                callHook(hooks.TestSSaver);
+                steps.TestSSaver();
             line = 29;
             const bool startupWord = arguments.join(QLatin1Char(' ')).contains(QLatin1String("startup"));
             if (startupWord && s.settings.OnStartup.toInt() == 2) {
                 QCoreApplication::processEvents();
-                callHook(hooks.CreateIcon);
+                steps.CreateIcon();
             }
         },
         TrapPolicy::UnlessTestMode);
-}
-
-void StartSLV()
-{
-    static const StartupHooks none;
-    if (g_window)
-        StartSLV(*g_window, g_hooks ? *g_hooks : none, g_arguments);
-}
-
-void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks)
-{
-    if (hooks.Timer1_Timer) {
-        hooks.Timer1_Timer();
-        return;
-    }
-    AppState& s = AppState::instance();
-    const int minute = Clock::instance().now().time().minute();
-    if (minute == s.LastMinuteHandled)
-        return;
-    s.LastMinuteHandled = minute;
-    sv.DisplayCurTime();
 }

@@ -2,44 +2,48 @@
 
 #include <QStringList>
 
-#include <functional>
-
 class MainWindow;
 
-// Steps of the start-up that belong to other parts of the program. shell/wiring.cpp connects
-// every one (or lists it as pending, and the start-up then skips it).
-struct StartupHooks {
-    std::function<void()> Setup; // loads the setup wizard (first run); it calls StartSLV at its end
-    std::function<void()> CreateIcon; // adds the tray icon and hides the main window
-    std::function<void()> addDisplayTrayIcon; // the tray record with the tip " Click Right Mouse Button "
-    std::function<void()> removeTrayIcon; // removes the tray icon (identifier 1)
-    std::function<void()> ResetTimer; // countdown timer
-    std::function<void()> LoaderReminders;
-    std::function<void()> DisplayWUPTime; // computes the wake-up time and asks for a redraw
-    std::function<void()> Timer1_Timer; // the per-second scheduler tick
-    std::function<void()> TestSSaver; // the screen-saver check
+// The steps of the start-up that belong to other parts of the program. The running program hands
+// the real one in (shell/wiring.cpp); tests hand in one that records. Nothing here waits for the
+// user.
+class StartupHost {
+public:
+    virtual ~StartupHost() = default;
+
+    // A first run: opens the setup wizard, whose end calls StartSLV. False when the program has
+    // no wizard: the start then finishes the first run itself.
+    virtual bool Setup() = 0;
+    // Adds the tray icon and hides the main window.
+    virtual void CreateIcon() = 0;
+    // The tray record with the tip " Click Right Mouse Button ".
+    virtual void addDisplayTrayIcon() = 0;
+    // Removes the tray icon (identifier 1).
+    virtual void removeTrayIcon() = 0;
+    // Resets the countdown timer.
+    virtual void ResetTimer() = 0;
+    // Loads the reminders.
+    virtual void LoaderReminders() = 0;
+    // Computes the wake-up time and asks for a redraw.
+    virtual void DisplayWUPTime() = 0;
+    // The screen-saver check.
+    virtual void TestSSaver() = 0;
 };
 
 // The main window's load: posts the greeting, clears "alarmts.txt" and starts the program
 // (or leaves it to the setup wizard on a first run).
-void Form_Load(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments);
+void Form_Load(MainWindow& sv, StartupHost& steps, const QStringList& arguments);
 
 // True when "news.ini" exists. Otherwise creates the default settings and either hands over
 // to the setup wizard (false) or, while there is none, finishes the first run itself (true).
-bool TesterFichier(MainWindow& sv, const StartupHooks& hooks);
+bool TesterFichier(MainWindow& sv, StartupHost& steps);
 
 // A first run without the wizard: the defaults CreateUser made are saved, as the wizard's
 // end does, and the start goes on.
 void finishFirstRunWithoutWizard();
 
 // The start-up sequence: shapes the window, loads the settings and starts the scheduler.
-void StartSLV(MainWindow& sv, const StartupHooks& hooks, const QStringList& arguments);
-// The same for the window and hooks of the running program (the wizard's end calls this).
-void StartSLV();
-
-// One tick of Timer1: the scheduler's when it is wired, otherwise a redraw of the clock on
-// each new minute.
-void runTimer1Tick(MainWindow& sv, const StartupHooks& hooks);
+void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments);
 
 // What the start finds that the user must hear of before the main window can show it (a lock it
 // cannot take, a service that does not answer). Each is logged; once the start has loaded the
@@ -50,5 +54,6 @@ void addStartNotice(const QString& text);
 // The same for what only the log needs ("log.txt" is begun afresh by the start).
 void addStartLogEntry(const QString& text);
 
-// Where StartSLV() finds the running program's window, hooks and command line.
-void registerRunningProgram(MainWindow* sv, const StartupHooks* hooks, const QStringList& arguments);
+// The running program's window, where a notice added after the start goes (nullptr when the
+// program ends). A new window's start posts what waits.
+void registerStartNoticeWindow(MainWindow* sv);

@@ -15,7 +15,7 @@
 
 #include <new>
 
-TrayIcon::TrayIcon(QWidget* window, const MainWindowActions& actions, QObject* parent)
+TrayIcon::TrayIcon(QWidget* window, MainWindowActions& actions, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_actions(actions)
@@ -27,7 +27,7 @@ TrayIcon::TrayIcon(QWidget* window, const MainWindowActions& actions, QObject* p
     m_close = m_menu->addAction(QStringLiteral("Close"));
     m_close->setObjectName(QStringLiteral("Close"));
     connect(m_display, &QAction::triggered, this, &TrayIcon::Display_Click);
-    connect(m_close, &QAction::triggered, this, [this] { callHook(m_actions.Close_Click); });
+    connect(m_close, &QAction::triggered, this, [this] { m_actions.Close_Click(); });
     if (m_window && m_window->windowIcon().isNull())
         m_window->setWindowIcon(clockIcon());
 }
@@ -106,13 +106,13 @@ void TrayIcon::CreateIcon()
     } catch (const std::bad_alloc&) {
         errn = ErrorNumber::OutOfMemory;
     }
-    UiPort::instance().showMessage(
-        QStringLiteral(
-            "An error occured. PLEASE notify me of that error and the circumstances in which it has "
-            "occured at '")
-        + SupportContact::address()
-        + QStringLiteral("' and please mention the following error code in your message:\n\nError Code = ")
-        + QString::number(errn) + QStringLiteral("\n\nThe program will now terminate."));
+    UiPort::instance().showMessage(QStringLiteral("An error occured.")
+        + SupportContact::offer(
+            QStringLiteral(
+                " PLEASE notify me of that error and the circumstances in which it has occured at '"),
+            QStringLiteral("' and please mention the following error code in your message:"))
+        + QStringLiteral("\n\nError Code = ") + QString::number(errn)
+        + QStringLiteral("\n\nThe program will now terminate."));
     UiPort::instance().endAtOnce(1);
 }
 
@@ -120,12 +120,12 @@ void TrayIcon::FaireFermer()
 {
     const QVariant& xferme = AppState::instance().settings.Xferme;
     if (settingTrue(xferme)) {
-        callHook(m_actions.SaveChanges);
-        callHook(m_actions.QuitDefinitively);
+        m_actions.SaveChanges();
+        m_actions.QuitDefinitively();
         return;
     }
     if (AppState::instance().AlarmState == 1)
-        callHook(m_actions.StopperAlarme);
+        m_actions.StopperAlarme();
     CreateIcon();
 }
 
@@ -153,7 +153,7 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
                 bringToFront();
         }
         line = 4;
-        callHook(m_actions.RemoveButs);
+        m_actions.RemoveButs();
     });
 }
 

@@ -11,7 +11,7 @@
 class QAction;
 class QMenu;
 class QWidget;
-struct MainWindowActions;
+class MainWindowActions;
 
 // The tray icon of the main window, its menu ("Display", "Close") and the close-button
 // behaviour. There is at most one icon; adding it again while it shows changes nothing.
@@ -23,7 +23,7 @@ class TrayIcon final : public QObject {
 
 public:
     // actions must outlive the controller.
-    TrayIcon(QWidget* window, const MainWindowActions& actions, QObject* parent = nullptr);
+    TrayIcon(QWidget* window, MainWindowActions& actions, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     static QString tipText(); // "Solvane - to reactivate, double-click here"
@@ -59,7 +59,7 @@ private:
     void bringToFront();
 
     QPointer<QWidget> m_window;
-    const MainWindowActions& m_actions;
+    MainWindowActions& m_actions;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     QAction* m_display = nullptr;

@@ -1,7 +1,7 @@
 // Everything the running program connects: which part answers each call that the start-up, the
 // main window's controls, the alarm engine, the standby and the sound side make into the rest of
-// the program. A call whose feature is not built yet is listed in kPendingSteps; the start-up
-// check (RunningProgram::unconnectedServices) fails on anything else left unconnected.
+// the program. The start-up check (RunningProgram::unconnectedServices) fails on a call of the
+// alarm engine or the standby left unconnected.
 #include "shell/wiring.h"
 
 #include "alarm/standby.h"
@@ -20,71 +20,201 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_pages.h"
+#include "prefs/settings_page.h"
 #include "prefs/small_dialogs.h"
 #include "prefs/standard_prefs_host.h"
 #include "reminders/reminders_tab.h"
 #include "shell/clock_face.h"
 #include "shell/news_services.h"
 #include "shell/wizard_host.h"
-#include "sound/cd_player.h"
 #include "sound/file_player.h"
-#include "sound/folder_playlist.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
 
-#include <algorithm>
 #include <iterator>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcWiring, "solvane.wiring", QtWarningMsg)
 
-namespace {
-
-// One line per call that waits for its feature. Connect it in RunningProgram::wire() (or
-// the AlarmHost calls) and remove its line here. Every feature is built: none waits.
-const std::vector<PendingStep> kPendingSteps = {};
-
-bool isPending(const QString& name)
-{
-    for (const PendingStep& step : kPendingSteps) {
-        if (name == QLatin1String(step.service))
-            return true;
+// What the main window, its buttons, keys, tray menu and quit sequence call.
+class RunningProgram::WindowCalls final : public MainWindowActions, public MainWindowHost {
+public:
+    explicit WindowCalls(RunningProgram& program)
+        : p(program)
+    {
     }
-    return false;
-}
 
-}
+    void StopperAlarme() override
+    {
+        p.m_clock.engine().StopperAlarme();
+        // A stop ends the newspapers' waits at once, not at the end of their slice.
+        p.m_news->stopped();
+    }
+    void SnoozerAlarme() override { p.m_clock.engine().SnoozerAlarme(); }
+    void DoPlayButton() override { p.m_clock.engine().DoPlayButton(); }
+    void UnclogWaitableTimer() override { p.m_clock.standby().UnclogWaitableTimer(); }
+    void PrepareStandBy(bool checkedtoday, bool skipchecks) override
+    {
+        p.m_clock.standby().PrepareStandBy(checkedtoday, skipchecks);
+    }
+    std::optional<double> ChangeAlarm(int increment, double fromtime, int shiftCode) override
+    {
+        return ::ChangeAlarm(increment, fromtime, shiftCode);
+    }
+    void DisplayWUPTime() override { ::DisplayWUPTime(); }
+    void SetterTimer() override { p.m_reminders->SetterTimer(); }
+    void ResetTimer() override { p.m_reminders->ResetTimer(); }
+    // Every way in (the Setup button, Alt+S, the clock digits and the wake-up labels).
+    void MontrerSetup() override { p.m_prefs->MontrerSetup(); }
+    void showHelp() override { showQuickReference(*p.m_prefsHost, &p.m_sv); }
+    void newReminder() override { p.m_reminders->newReminder(); }
+    void ResetDisplay() override { p.m_sv.ResetDisplay(); }
+    void playWav(const QString& path) override { PlayWav(path); }
+    void SaveChanges() override { ::SaveChanges(); }
+    void commitPreferences() override { p.m_prefs->commitIfOpen(); }
+    void RemoveButs() override { p.m_clock.buttons().RemoveButs(); }
+    void CreateIcon() override { p.m_clock.tray().CreateIcon(); }
+    void FaireFermer() override { p.m_clock.tray().FaireFermer(); }
+    void QuitDefinitively() override { p.m_clock.quitSequence().QuitDefinitively(); }
+    void Close_Click() override { p.m_clock.quitSequence().Close_Click(); }
+    void removeTrayIcon() override { p.m_clock.tray().removeIcon(); }
 
-const std::vector<PendingStep>& pendingSteps()
-{
-    return kPendingSteps;
-}
+    void showPreferencesAgain() override { p.m_prefs->reshowIfOpen(); }
+    void messageBox(const QString& text) override { openNotice(&p.m_sv, text); }
+    void Timer1_Timer() override { p.m_clock.engine().Timer1_Timer(); }
+    bool needsSecondTicks() override { return p.m_clock.needsSecondTicks(); }
+
+private:
+    RunningProgram& p;
+};
+
+// The start-up's steps.
+class RunningProgram::StartSteps final : public StartupHost {
+public:
+    explicit StartSteps(RunningProgram& program)
+        : p(program)
+    {
+    }
+
+    bool Setup() override
+    {
+        if (!p.m_wizard)
+            p.m_wizard = new SetupWizard(*p.m_wizardHost, p.m_clock.standby());
+        p.m_wizard->Form_Load();
+        return true;
+    }
+    void CreateIcon() override { p.m_clock.tray().CreateIcon(); }
+    // The second tray record names the icon CreateIcon added; adding it again changes nothing.
+    void addDisplayTrayIcon() override
+    {
+        p.m_clock.tray().addIcon(QStringLiteral(" Click Right Mouse Button "));
+    }
+    void removeTrayIcon() override { p.m_clock.tray().removeIcon(); }
+    void ResetTimer() override { p.m_reminders->ResetTimer(); }
+    void LoaderReminders() override { p.m_reminders->LoaderReminders(); }
+    void DisplayWUPTime() override { ::DisplayWUPTime(); }
+    // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
+    // answer at login); the check runs with the answer.
+    void TestSSaver() override
+    {
+        AlarmEngine& engine = p.m_clock.engine();
+        readScreenLockLater(&p.m_sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
+    }
+
+private:
+    RunningProgram& p;
+};
+
+// What the sound side asks of the alarm engine.
+class RunningProgram::SoundCalls final : public SoundHost {
+public:
+    explicit SoundCalls(AlarmEngine& engine)
+        : m_engine(engine)
+    {
+    }
+    void StopperAlarme() override { m_engine.StopperAlarme(); }
+
+private:
+    AlarmEngine& m_engine;
+};
+
+// What the preferences dialog's host asks of the rest of the program: the scheduler's timer, the
+// trial question and the pages other parts of the program build.
+class RunningProgram::PrefsCalls final : public StandardPrefsHost::Program {
+public:
+    explicit PrefsCalls(RunningProgram& program)
+        : p(program)
+    {
+    }
+
+    void enableSchedulerTimer() override
+    {
+        p.m_sv.Timer1.start();
+        p.m_sv.rearmTimer1();
+    }
+    void askTrialQuestion(bool arithmetic) override
+    {
+        AlarmEngine& engine = p.m_clock.engine();
+        arithmetic ? engine.AskEq() : engine.AskStr();
+    }
+
+    SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) override
+    {
+        switch (place) {
+        case PrefsPages::Newspapers:
+            return new NewspapersPage(host);
+        case PrefsPages::Connection: {
+            NewsServices* news = p.m_news.get();
+            return new ConnectionPage(host,
+                { [](QString* why) { return NetworkSettings::open(why); },
+                    [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
+        }
+        case PrefsPages::Reminders: {
+            // The tab lists the sorted reminders again whenever they change.
+            ReminderAlarms& alarms = p.m_clock.reminders();
+            auto* page = new RemindersTab(
+                { [&alarms] { alarms.newReminder(); }, [&alarms] { alarms.remindersChanged(); } });
+            QObject::connect(&alarms, &ReminderAlarms::listChanged, page, &RemindersTab::UpdaterAlSetRems);
+            return page;
+        }
+        case PrefsPages::Playlists: // shown in test mode only
+            return new PlaylistsPage(host);
+        case PrefsPages::PlaceCount:
+            break;
+        }
+        return new HeadingPage(PrefsPages::heading(place));
+    }
+
+private:
+    RunningProgram& p;
+};
 
 RunningProgram::RunningProgram(const QStringList& arguments)
-    : m_clock(m_sv, *this, *this)
+    : m_calls(std::make_unique<WindowCalls>(*this))
+    , m_sv(*m_calls)
+    , m_clock(m_sv, *m_calls, *this, *this)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
+    , m_steps(std::make_unique<StartSteps>(*this))
+    , m_sound(std::make_unique<SoundCalls>(m_clock.engine()))
+    , m_prefsCalls(std::make_unique<PrefsCalls>(*this))
     , m_arguments(arguments)
 {
     wire();
-    wireReminders();
     wireSoundReadiness();
-    registerRunningProgram(&m_sv, &m_hooks, m_arguments);
+    registerStartNoticeWindow(&m_sv);
 }
 
 RunningProgram::~RunningProgram()
 {
-    PrefsPages::setFactory(PrefsPages::Newspapers, {});
-    PrefsPages::setFactory(PrefsPages::Connection, {});
-    PrefsPages::setFactory(PrefsPages::Reminders, {});
     newUserDetection().DetectIP = [](AppState&) { return QString(); };
     newUserDetection().DetectBrowser = nullptr;
-    registerRunningProgram(nullptr, nullptr, {});
-    SoundHooks::reset();
+    registerStartNoticeWindow(nullptr);
+    installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
         UiPort::install(nullptr);
 }
@@ -154,80 +284,23 @@ void RunningProgram::wire()
 {
     MainWindow& sv = m_sv;
     AlarmClock& clock = m_clock;
-    AlarmEngine& engine = clock.engine();
-    MainWindowActions& a = clock.actions();
 
     // The window the lower layers post to, ask and quit through.
     UiPort::install(&m_port);
 
-    // The main window's buttons, keys, tray menu and quit sequence.
-    a.StopperAlarme = [&engine] { engine.StopperAlarme(); };
-    a.SnoozerAlarme = [&engine] { engine.SnoozerAlarme(); };
-    a.DoPlayButton = [&engine] { engine.DoPlayButton(); };
-    Standby& standby = clock.standby();
-    a.UnclogWaitableTimer = [&standby] { standby.UnclogWaitableTimer(); };
-    a.PrepareStandBy = [&standby](bool checkedtoday, bool skipchecks) {
-        standby.PrepareStandBy(checkedtoday, skipchecks);
-    };
-    a.ChangeAlarm = [](int increment, double fromtime, int shiftCode) {
-        return ChangeAlarm(increment, fromtime, shiftCode);
-    };
-    a.DisplayWUPTime = [] { DisplayWUPTime(); };
-    a.ResetDisplay = [&sv] { sv.ResetDisplay(); };
-    a.playWav = [](const QString& path) { PlayWav(path); };
-    a.SaveChanges = [] { SaveChanges(); };
-    wireShellControls(a, &clock.buttons(), &clock.tray(), &clock.quitSequence());
-    sv.RemoveButs = a.RemoveButs;
     clock.tray().setSupportAddress(SupportContact::address());
 
-    // The preferences dialog: every way in (the Setup button, Alt+S, the clock digits and the
-    // wake-up labels) calls this one function; the quit commits an open dialog before it saves.
-    m_prefsHost = std::make_unique<StandardPrefsHost>(
-        StandardPrefsHost::Calls {
-            [&sv] {
-                sv.Timer1.start();
-                sv.rearmTimer1();
-            },
-            [&engine](bool arithmetic) { arithmetic ? engine.AskEq() : engine.AskStr(); },
-        },
-        clock.standby());
+    // The preferences dialog (its ways in and the quit's commit are the window's calls above).
+    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby());
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
-    Preferences& prefs = *m_prefs;
-    const std::function<void()> MontrerSetup = [&prefs] { prefs.MontrerSetup(); };
-    a.MontrerSetup = MontrerSetup;
-    sv.MontrerSetup = MontrerSetup;
-    sv.showPreferencesAgain = [&prefs] { prefs.reshowIfOpen(); };
-    a.commitPreferences = [&prefs] { prefs.commitIfOpen(); };
-    PrefsHost& prefsHost = *m_prefsHost;
-    // The test-mode Playlists tab.
-    PlaylistsPage::plugIn();
-    a.showHelp = [&prefsHost, &sv] { showQuickReference(prefsHost, &sv); };
 
-    // The start-up's steps.
-    TrayIcon& tray = clock.tray();
-    m_hooks.CreateIcon = [&tray] { tray.CreateIcon(); };
-    // The second tray record names the icon CreateIcon added; adding it again changes nothing.
-    m_hooks.addDisplayTrayIcon = [&tray] { tray.addIcon(QStringLiteral(" Click Right Mouse Button ")); };
-    m_hooks.removeTrayIcon = [&tray] { tray.removeIcon(); };
-    m_hooks.DisplayWUPTime = [] { DisplayWUPTime(); };
-    m_hooks.Timer1_Timer = [&engine] { engine.Timer1_Timer(); };
-    // The desktop's lock setting is asked without waiting (its settings tool can take seconds to
-    // answer at login); the check runs with the answer.
-    m_hooks.TestSSaver = [&engine, &sv] {
-        readScreenLockLater(&sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
-    };
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
-    m_wizardHost = std::make_unique<ProgramWizardHost>(clock);
-    m_hooks.Setup = [this] {
-        if (!m_wizard)
-            m_wizard = new SetupWizard(*m_wizardHost, m_clock.standby());
-        m_wizard->Form_Load();
-    };
+    m_wizardHost = std::make_unique<ProgramWizardHost>(clock, sv, *m_steps, m_arguments);
 
     // Timed resume.
     // Back from a suspend: the scheduler looks at the clock at once rather than at its next tick.
     QObject::connect(&clock.power(), &PowerService::resumed, &sv, [this, &clock] {
-        runTimer1Tick(m_sv, m_hooks);
+        clock.engine().Timer1_Timer();
         clock.rearmTicks();
     });
     // A refused suspend leaves the computer on and the alarm rings as usual: only the log says so.
@@ -235,11 +308,7 @@ void RunningProgram::wire()
         [](const QString& reason) { TSlog(QStringLiteral("Standby refused: ") + reason); });
 
     // The sound side.
-    SoundHooks::StopperAlarme = [&engine] { engine.StopperAlarme(); };
-    SoundHooks::playFolderPlaylist = [] { ::playFolderPlaylist(); };
-    SoundHooks::IsCDPresent = [] { return ::IsCDPresent(); };
-    SoundHooks::CDRandomInit = [] { ::CDRandomInit(); };
-    SoundHooks::mciSendString = [](const QString& command) { return ::mciSendString(command); };
+    installSoundHost(m_sound.get());
 
     wireNews();
 }
@@ -250,12 +319,6 @@ void RunningProgram::wireNews()
     AlarmEngine& engine = m_clock.engine();
     m_news = std::make_unique<NewsServices>(engine);
     NewsServices* news = m_news.get();
-    // A stop ends the newspapers' waits at once, not at the end of their slice.
-    MainWindowActions& a = m_clock.actions();
-    a.StopperAlarme = [stop = a.StopperAlarme, news] {
-        stop();
-        news->stopped();
-    };
     // A new user's dial-up connection is looked for without waiting; it becomes the choice when
     // it is found before anything else was chosen.
     newUserDetection().DetectIP = [news](AppState&) {
@@ -263,34 +326,6 @@ void RunningProgram::wireNews()
         return QString();
     };
     newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
-    PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& host) { return new NewspapersPage(host); });
-    PrefsPages::setFactory(PrefsPages::Connection, [news](PrefsHost& host) {
-        return new ConnectionPage(host,
-            { [](QString* why) { return NetworkSettings::open(why); },
-                [news](const QString& path) { return news->opener().ChangeBrowser(path); } });
-    });
-}
-
-void RunningProgram::wireReminders()
-{
-    ProgramReminders& r = *m_reminders;
-    MainWindowActions& a = m_clock.actions();
-
-    m_hooks.LoaderReminders = [&r] { r.LoaderReminders(); };
-    m_hooks.ResetTimer = [&r] { r.ResetTimer(); };
-
-    a.newReminder = [&r] { r.newReminder(); };
-    a.SetterTimer = [&r] { r.SetterTimer(); };
-    a.ResetTimer = [&r] { r.ResetTimer(); };
-
-    // The preferences' Reminders tab lists the sorted reminders again whenever they change.
-    ReminderAlarms& alarms = m_clock.reminders();
-    PrefsPages::setFactory(PrefsPages::Reminders, [&alarms](PrefsHost&) -> SettingsPage* {
-        auto* page = new RemindersTab(
-            { [&alarms] { alarms.newReminder(); }, [&alarms] { alarms.remindersChanged(); } });
-        QObject::connect(&alarms, &ReminderAlarms::listChanged, page, &RemindersTab::UpdaterAlSetRems);
-        return page;
-    });
 }
 
 void RunningProgram::wireSoundReadiness()
@@ -319,73 +354,26 @@ QStringList RunningProgram::unconnectedServices() const
         const char* name;
         bool connected;
     };
-    const MainWindowActions& a = m_clock.actions();
-    const StartupHooks& h = m_hooks;
     const Entry entries[] = {
-        { "MainWindowActions", "StopperAlarme", bool(a.StopperAlarme) },
-        { "MainWindowActions", "SnoozerAlarme", bool(a.SnoozerAlarme) },
-        { "MainWindowActions", "DoPlayButton", bool(a.DoPlayButton) },
-        { "MainWindowActions", "UnclogWaitableTimer", bool(a.UnclogWaitableTimer) },
-        { "MainWindowActions", "PrepareStandBy", bool(a.PrepareStandBy) },
-        { "MainWindowActions", "ChangeAlarm", bool(a.ChangeAlarm) },
-        { "MainWindowActions", "DisplayWUPTime", bool(a.DisplayWUPTime) },
-        { "MainWindowActions", "SetterTimer", bool(a.SetterTimer) },
-        { "MainWindowActions", "ResetTimer", bool(a.ResetTimer) },
-        { "MainWindowActions", "MontrerSetup", bool(a.MontrerSetup) },
-        { "MainWindowActions", "showHelp", bool(a.showHelp) },
-        { "MainWindowActions", "newReminder", bool(a.newReminder) },
-        { "MainWindowActions", "ResetDisplay", bool(a.ResetDisplay) },
-        { "MainWindowActions", "playWav", bool(a.playWav) },
-        { "MainWindowActions", "SaveChanges", bool(a.SaveChanges) },
-        { "MainWindowActions", "commitPreferences", bool(a.commitPreferences) },
-        { "MainWindowActions", "RemoveButs", bool(a.RemoveButs) },
-        { "MainWindowActions", "CreateIcon", bool(a.CreateIcon) },
-        { "MainWindowActions", "FaireFermer", bool(a.FaireFermer) },
-        { "MainWindowActions", "QuitDefinitively", bool(a.QuitDefinitively) },
-        { "MainWindowActions", "Close_Click", bool(a.Close_Click) },
-        { "MainWindowActions", "removeTrayIcon", bool(a.removeTrayIcon) },
-        { "MainWindow", "MontrerSetup", bool(m_sv.MontrerSetup) },
-        { "MainWindow", "showPreferencesAgain", bool(m_sv.showPreferencesAgain) },
-        { "MainWindow", "RemoveButs", bool(m_sv.RemoveButs) },
-        { "MainWindow", "messageBox", bool(m_sv.messageBox) },
-        { "StartupHooks", "Setup", bool(h.Setup) },
-        { "StartupHooks", "CreateIcon", bool(h.CreateIcon) },
-        { "StartupHooks", "addDisplayTrayIcon", bool(h.addDisplayTrayIcon) },
-        { "StartupHooks", "removeTrayIcon", bool(h.removeTrayIcon) },
-        { "StartupHooks", "ResetTimer", bool(h.ResetTimer) },
-        { "StartupHooks", "LoaderReminders", bool(h.LoaderReminders) },
-        { "StartupHooks", "DisplayWUPTime", bool(h.DisplayWUPTime) },
-        { "StartupHooks", "Timer1_Timer", bool(h.Timer1_Timer) },
-        { "StartupHooks", "TestSSaver", bool(h.TestSSaver) },
-        { "SoundHooks", "StopperAlarme", bool(SoundHooks::StopperAlarme) },
-        { "SoundHooks", "playFolderPlaylist", bool(SoundHooks::playFolderPlaylist) },
-        { "SoundHooks", "IsCDPresent", bool(SoundHooks::IsCDPresent) },
-        { "SoundHooks", "CDRandomInit", bool(SoundHooks::CDRandomInit) },
-        { "SoundHooks", "mciSendString", bool(SoundHooks::mciSendString) },
         { "UiPort", "instance", &UiPort::instance() == &m_port },
     };
     QStringList problems;
-    for (const PendingStep& step : kPendingSteps) {
-        const auto named = [&](const Entry& e) { return qstrcmp(e.name, step.service) == 0; };
-        if (std::none_of(std::begin(entries), std::end(entries), named))
-            problems
-                << QStringLiteral("the pending step %1 names no service").arg(QLatin1String(step.service));
-    }
     for (const Entry& e : entries) {
-        const QString name = QLatin1String(e.name);
-        const QString full = QLatin1String(e.table) + QLatin1Char('.') + name;
-        const bool pending = isPending(name);
-        if (!e.connected && !pending)
-            problems << full + QStringLiteral(" is not connected");
-        else if (e.connected && pending)
-            problems << full + QStringLiteral(" is connected: remove its pending step");
+        if (!e.connected)
+            problems << QLatin1String(e.table) + QLatin1Char('.') + QLatin1String(e.name)
+                    + QStringLiteral(" is not connected");
     }
     return problems;
 }
 
+PrefsHost& RunningProgram::prefsHost()
+{
+    return *m_prefsHost;
+}
+
 void RunningProgram::start()
 {
-    Form_Load(m_sv, m_hooks, m_arguments);
+    Form_Load(m_sv, *m_steps, m_arguments);
     // Queued behind everything the start-up posted, so that the scheduler already ticks when
     // the media backend is first touched, however long that takes. Once it has played, the
     // pipeline is let go at once when nothing is due soon, rather than at the first minute tick:

@@ -3,6 +3,7 @@
 #include "alarm/alarm_host.h"
 #include "shell/alarm_clock.h"
 #include "shell/main_window.h"
+#include "shell/main_window_host.h"
 #include "shell/program_reminders.h"
 #include "shell/shell_ui_port.h"
 #include "shell/sound_readiness.h"
@@ -14,20 +15,12 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class Preferences;
+class PrefsHost;
 class ProgramWizardHost;
 class StandardPrefsHost;
 class NewsServices;
-
-// A call the program makes whose feature is not built yet. It is left unconnected on purpose;
-// the start-up check accepts it, and complains once it is connected and still listed here.
-struct PendingStep {
-    const char* service; // "<table>.<member>", as unconnectedServices() names it
-    const char* waitsFor;
-};
-const std::vector<PendingStep>& pendingSteps();
 
 // The running program: the main window, the alarm clock's parts and the port the lower layers
 // reach the window through, built and connected in shell/wiring.cpp. runSolvane builds one;
@@ -42,19 +35,25 @@ public:
     // start-up has run to its end and the scheduler ticks.
     void start();
 
-    // Every service the program calls that nobody connected and no pending step explains,
-    // and every pending step that is connected after all. Empty when the wiring is complete.
+    // Every call of the alarm engine and the standby that nobody connected, and the window's
+    // port when another one is installed. Empty when the wiring is complete.
     QStringList unconnectedServices() const;
 
     MainWindow& window() { return m_sv; }
     AlarmClock& alarmClock() { return m_clock; }
     Preferences& preferences() { return *m_prefs; }
+    // What the preferences dialog asks of the program (and the pages it gets).
+    PrefsHost& prefsHost();
     // The setup wizard of a first run while it is up.
     SetupWizard* setupWizard() const { return m_wizard; }
-    const StartupHooks& startupHooks() const { return m_hooks; }
     ProgramReminders& reminders() { return *m_reminders; }
 
 private:
+    class WindowCalls;
+    class StartSteps;
+    class SoundCalls;
+    class PrefsCalls;
+
     // AlarmHost: what the alarm engine asks of the rest of the program.
     void SetTimer4NextAlarm() override;
     void PrepareStandBy(bool checkedtoday, bool skipchecks) override;
@@ -72,14 +71,16 @@ private:
 
     void wire();
     void wireNews();
-    void wireReminders();
     void wireSoundReadiness();
 
+    std::unique_ptr<WindowCalls> m_calls; // what the main window and its controls call
     MainWindow m_sv;
     AlarmClock m_clock;
     ShellUiPort m_port;
     std::unique_ptr<ProgramReminders> m_reminders;
-    StartupHooks m_hooks;
+    std::unique_ptr<StartSteps> m_steps; // the start-up's steps
+    std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
+    std::unique_ptr<PrefsCalls> m_prefsCalls; // what the preferences' host asks of the program
     QStringList m_arguments;
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;

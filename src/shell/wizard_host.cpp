@@ -15,8 +15,12 @@
 #include <QMessageBox>
 #include <QUrl>
 
-ProgramWizardHost::ProgramWizardHost(AlarmClock& clock)
+ProgramWizardHost::ProgramWizardHost(
+    AlarmClock& clock, MainWindow& sv, StartupHost& steps, const QStringList& arguments)
     : m_clock(clock)
+    , m_sv(sv)
+    , m_steps(steps)
+    , m_arguments(arguments)
 {
 }
 
@@ -62,7 +66,7 @@ bool ProgramWizardHost::suspendAllowed()
 void ProgramWizardHost::saveAndStartMainWindow()
 {
     SaveChanges();
-    StartSLV();
+    StartSLV(m_sv, m_steps, m_arguments);
 }
 
 void ProgramWizardHost::quitProgram()

@@ -9,7 +9,7 @@
 #include "platform/media_player.h"
 #include "sound/dispatcher.h"
 #include "sound/outside_player.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
@@ -31,16 +31,6 @@ const QString kPlayerProgramAlert
                      "Please review your player settings in the preferences.");
 
 constexpr int kMediaEnded = 8;
-
-bool isSoundFileName(const QString& path)
-{
-    // The four kinds of sound file the program plays, by the extension in any letter case.
-    for (const char* ext : { ".mp3", ".wav", ".mid", ".wma" }) {
-        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 bool samePath(const QString& a, const QString& b)
 {
@@ -71,6 +61,15 @@ QString BlankNuls(QString& text)
     text.replace(QChar(0), QLatin1Char(' '));
     text = NumberText::trimBlanks(text);
     return text;
+}
+
+bool isSoundFileName(const QString& path)
+{
+    for (const char* ext : { ".mp3", ".ogg", ".opus", ".flac", ".wav", ".mid", ".wma" }) {
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QString JustName(const QString& path)
@@ -306,12 +305,8 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
             // the user stops it: no stop here, which would say the alarm was stopped and let the
             // computer sleep.
             soundPlayer().close();
-        } else if (SoundHooks::StopperAlarme) {
-            SoundHooks::StopperAlarme();
         } else {
-            soundPlayer().close();
-            st.AlarmState = 0;
-            st.AlarmStopped = true;
+            soundHost().StopperAlarme();
         }
         line = 5;
         ApplyDefaultSound();

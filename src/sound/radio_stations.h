@@ -67,6 +67,7 @@ public:
     void load();
     void load(const QString& path);
     const StationList& list() const { return m_list; }
+    // The stations as the list shows them, one item each.
     QStringList items() const;
 
     // Double-click of a list row (0-based): the station's name and address for the two boxes.

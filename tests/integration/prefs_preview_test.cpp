@@ -9,11 +9,12 @@
 #include "platform/media_player.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/quiet_prefs_program.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(CreateUser());
         SaveChanges();
         installSoundPlayer(player.get());
-        SoundHooks::reset();
+        installSoundHost(nullptr);
         AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         AppState::instance().settings.FirstTimer = 10;
         AppState::instance().record.volume[1] = 50000;
@@ -63,7 +64,7 @@ protected:
         if (player)
             player->close();
         installSoundPlayer(nullptr);
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
 
     // Clicks the first preset row of the panel, as the user does.
@@ -87,8 +88,9 @@ protected:
     std::unique_ptr<PrivateSink> sink;
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
+    QuietPrefsProgram program;
     QuietStandby night;
-    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
+    StandardPrefsHost host { program, night.standby };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

@@ -1,8 +1,8 @@
 // The quit sequence in a real second process: a logout's SIGTERM (and SIGHUP, SIGINT) must
 // stop the ringing alarm, save and end the process with 0.
-#include "shell/main_window_actions.h"
 #include "shell/quit_sequence.h"
 #include "shell/shell_ui_port.h"
+#include "support/quiet_main_window_actions.h"
 
 #include "core/app_state.h"
 #include "core/program_folder.h"
@@ -42,15 +42,20 @@ TEST(QuitChild, DISABLED_RunsUntilItIsEnded)
     AppState& s = AppState::instance();
     s.settings.FirstTimer = 1;
     s.AlarmState = 1;
-    MainWindowActions actions;
-    actions.StopperAlarme = [&] {
-        report(QStringLiteral("stopped"));
-        s.AlarmState = 0;
-    };
-    actions.SaveChanges = [&] {
-        report(
-            QStringLiteral("saved FirstTimer=%1 AlarmState=%2").arg(s.settings.FirstTimer).arg(s.AlarmState));
-    };
+    struct ReportingActions final : QuietMainWindowActions {
+        void StopperAlarme() override
+        {
+            report(QStringLiteral("stopped"));
+            AppState::instance().AlarmState = 0;
+        }
+        void SaveChanges() override
+        {
+            const AppState& s = AppState::instance();
+            report(QStringLiteral("saved FirstTimer=%1 AlarmState=%2")
+                       .arg(s.settings.FirstTimer)
+                       .arg(s.AlarmState));
+        }
+    } actions;
     QWidget window;
     window.show();
     QuitSequence quit(&window, actions);

@@ -14,13 +14,14 @@
 #include "platform/media_player.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/quiet_prefs_program.h"
 #include "prefs/radio_window.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
 #include "shell/alarm_clock.h"
 #include "sound/file_player.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
@@ -95,7 +96,7 @@ protected:
         monitor = std::make_unique<Monitor>(sink->name());
         ASSERT_TRUE(monitor->started()) << "parec did not start";
         installSoundPlayer(player.get());
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
     void TearDown() override
     {
@@ -105,7 +106,7 @@ protected:
         if (player)
             player->close();
         installSoundPlayer(nullptr);
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
 
     FakeClock clock { QDateTime(QDate(2026, 3, 10), QTime(6, 59, 50), QTimeZone("Europe/Berlin")) };
@@ -118,8 +119,9 @@ protected:
     QuietAlarmHost alarmHost;
     QuietReminderSchedule noReminders;
     std::unique_ptr<AlarmEngine> engine;
+    QuietPrefsProgram program;
     QuietStandby night;
-    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
+    StandardPrefsHost host { program, night.standby };
     std::unique_ptr<Preferences> prefs;
 };
 

@@ -8,11 +8,11 @@
 #include "platform/threaded_media_player.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
 #include "support/local_web_server.h"
+#include "support/recording_sound_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -77,14 +77,14 @@ protected:
         ASSERT_TRUE(folder.exists(QStringLiteral("SND-Extreme - tada.mp3"))) << "supplied sounds missing";
         installSoundPlayer(g_player);
         installWavPlayer(&g_player->clicks());
-        SoundHooks::reset();
+        installSoundHost(nullptr);
         AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         AppState::instance().settings.FirstTimer = 10;
     }
     void TearDown() override
     {
         soundPlayer().close();
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
     static AppState& st() { return AppState::instance(); }
     void ring(int slot, const QString& kind, const QString& preset = {}, const QString& single = {})
@@ -178,13 +178,12 @@ TEST_F(SoundPlaybackTest, TheEndOfASoundReplaysItWhileTheAlarmRings)
 
 TEST_F(SoundPlaybackTest, DamagedFileFallsBackToTheDefaultSoundThatIsHeard)
 {
-    int stops = 0;
-    SoundHooks::StopperAlarme = [&] {
-        ++stops;
+    RecordingSoundHost engine([&] {
         soundPlayer().close();
         st().AlarmStopped = true;
         st().AlarmState = 0;
-    };
+    });
+    const int& stops = engine.stops;
     folder.write(QStringLiteral("broken.mp3"), QByteArray(20000, '\x5a'));
     ring(1, SoundKind::SingleFile, {}, folder.file(QStringLiteral("broken.mp3")));
     ASSERT_TRUE(

@@ -12,7 +12,6 @@
 #include "sound/file_player.h"
 #include "sound/folder_playlist.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_random.h"
 #include "sound/sound_slots.h"
@@ -20,6 +19,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
 #include "support/local_web_server.h"
+#include "support/recording_sound_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -90,24 +90,16 @@ protected:
         folder.installSupplied();
         installSoundPlayer(g_player);
         installWavPlayer(&wav);
-        SoundHooks::reset();
         st().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         st().settings.FirstTimer = 10;
         st().ListeMP3.clear();
         st().CorruptFileList.clear();
         st().PlaylistErrorCount = 0;
         endRingFallback();
-        // What the alarm engine's stop does to the sound.
-        SoundHooks::StopperAlarme = [] {
-            AppState::instance().AlarmStopped = true;
-            closeMediaPlayer();
-            AppState::instance().AlarmState = 0;
-        };
     }
     void TearDown() override
     {
         soundPlayer().close();
-        SoundHooks::reset();
         installSoundRandom({});
         installWavPlayer(nullptr);
         mciSendString(QStringLiteral("close all"));
@@ -132,6 +124,12 @@ protected:
     TempProgramFolder folder;
     SoundUiPort ui;
     FakeWavPlayer wav;
+    // What the alarm engine's stop does to the sound.
+    RecordingSoundHost engine { [] {
+        AppState::instance().AlarmStopped = true;
+        closeMediaPlayer();
+        AppState::instance().AlarmState = 0;
+    } };
 };
 
 TEST_F(SoundSourcesTest, AFolderPlaylistSkipsItsBrokenFilesAndIsHeard)
@@ -259,7 +257,7 @@ TEST_F(SoundSourcesTest, AStationThatFailsRingsTheDefaultSoundInstead)
         // The station stays the slot's choice for the next alarm.
         EXPECT_EQ(slotKind(1), SoundKind::Radio);
         EXPECT_EQ(slotRadioAddress(1), address);
-        SoundHooks::StopperAlarme();
+        engine.StopperAlarme();
     }
 }
 

@@ -52,7 +52,9 @@ protected:
         LoaderVar();
         DisplayWUPTime();
         AppState::instance().TestMode = true;
-        PlaylistsPage::plugIn();
+        host.placePages = [](PrefsPages::Place place, PrefsHost& h) -> SettingsPage* {
+            return place == PrefsPages::Playlists ? new PlaylistsPage(h) : nullptr;
+        };
         prefs = std::make_unique<Preferences>(host, nullptr);
         prefs->MontrerSetup();
         dialog = prefs->dialog();
@@ -72,7 +74,6 @@ protected:
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PrefsPages::setFactory(PrefsPages::Playlists, {});
     }
     static void write(const QString& path)
     {

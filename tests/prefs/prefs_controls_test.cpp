@@ -17,7 +17,6 @@
 #include "prefs/sleep_music_page.h"
 #include "prefs/sound_panel.h"
 #include "prefs/wake_up_page.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
@@ -59,20 +58,20 @@ protected:
         LoaderVar();
         AppState::instance().DifficultyNames = { QStringLiteral("1- Slow Motion Brain   "),
             QStringLiteral("2- Not too hard please "), QStringLiteral("3- Com'on, bring it on!") };
-        PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& h) { return new NewspapersPage(h); });
-        PrefsPages::setFactory(PrefsPages::Connection, [](PrefsHost& h) {
-            return new ConnectionPage(
-                h, { [](QString*) { return false; }, [](const QString&) { return false; } });
-        });
+        host.placePages = [](PrefsPages::Place place, PrefsHost& h) -> SettingsPage* {
+            if (place == PrefsPages::Newspapers)
+                return new NewspapersPage(h);
+            if (place == PrefsPages::Connection)
+                return new ConnectionPage(
+                    h, { [](QString*) { return false; }, [](const QString&) { return false; } });
+            return nullptr;
+        };
         prefs = std::make_unique<Preferences>(host, nullptr);
     }
     void TearDown() override
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PrefsPages::setFactory(PrefsPages::Newspapers, {});
-        PrefsPages::setFactory(PrefsPages::Connection, {});
-        SoundHooks::reset();
     }
 
     PrefsDialog* open()

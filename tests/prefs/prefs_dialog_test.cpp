@@ -13,12 +13,12 @@
 #include "prefs/sleep_music_page.h"
 #include "prefs/sound_panel.h"
 #include "prefs/wake_up_page.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
 #include "support/fake_clock.h"
 #include "support/temp_program_folder.h"
+#include "window_fit.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -73,7 +73,6 @@ protected:
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SoundHooks::reset();
     }
 
     PrefsDialog* open()
@@ -732,6 +731,11 @@ TEST_F(PrefsDialogTest, SoundPanelWritesItsSlotAtOnce)
     EXPECT_EQ(s.record.soundKind[1], SoundKind::SingleFile);
     EXPECT_EQ(trimmedSetting(s.record.singleFile[1]), host.fileAnswer);
     EXPECT_EQ(p->selectedLabel()->text(), host.fileAnswer);
+    // One entry per kind of sound file the player plays, each named as it reads.
+    ASSERT_FALSE(host.filters.isEmpty());
+    EXPECT_EQ(host.filters.last(),
+        QStringLiteral("Music files (*.mp3);;Ogg Vorbis files (*.ogg);;Opus files (*.opus);;FLAC files "
+                       "(*.flac);;WAV files (*.wav);;Windows Media (WMA) files (*.wma);;Midi files (*.mid)"));
     host.fileAnswer.clear();
     p->selectButton()->click();
     EXPECT_EQ(trimmedSetting(s.record.singleFile[1]), folder.file(QStringLiteral("SND-Extreme - tada.mp3")))
@@ -777,14 +781,15 @@ TEST_F(PrefsDialogTest, FeaturesPlugTheirPagesIn)
         int* m_saves;
     };
     int loads = 0, saves = 0;
-    PrefsPages::setFactory(
-        PrefsPages::Reminders, [&](PrefsHost&) -> SettingsPage* { return new CountingPage(&loads, &saves); });
+    host.placePages = [&](PrefsPages::Place place, PrefsHost&) -> SettingsPage* {
+        return place == PrefsPages::Reminders ? new CountingPage(&loads, &saves) : nullptr;
+    };
     PrefsDialog* d = open();
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(dynamic_cast<CountingPage*>(d->page(PrefsDialog::RemindersTab)) != nullptr, true);
     pressOK(d);
     EXPECT_EQ(saves, 1);
-    PrefsPages::setFactory(PrefsPages::Reminders, {});
+    host.placePages = nullptr;
     d = open();
     auto* heading = d->page(PrefsDialog::RemindersTab)->findChild<QLabel*>();
     ASSERT_NE(heading, nullptr);
@@ -839,6 +844,9 @@ TEST_F(PrefsDialogTest, NoCaptionIsCutOff)
             EXPECT_GE(d->tabBar()->tabRect(i).width(),
                 d->tabBar()->fontMetrics().horizontalAdvance(d->tabBar()->tabText(i)) + 4)
                 << d->tabBar()->tabText(i).toStdString();
+        // Nor cut by a box it lies in, or by the edge of the dialog.
+        for (const QString& cut : WindowFit::textsCutOff(d))
+            ADD_FAILURE() << "tab " << tab << ": " << cut.toStdString();
     }
 }
 
@@ -994,7 +1002,7 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     pressOK(d);
 
     // Once the folder playlist is there, its row is offered and chooses a folder.
-    SoundHooks::playFolderPlaylist = [] {};
+    host.folderPlaylists = true;
     d = open();
     SoundPanel* p = d->soundPanel();
     EXPECT_EQ(kinds(p), (QStringList { SoundKind::SingleFile, SoundKind::FolderPlaylist, SoundKind::Radio }));
@@ -1005,7 +1013,6 @@ TEST_F(PrefsDialogTest, KindsListOffersWhatTheSoundSidePlays)
     EXPECT_EQ(host.folderChoosers, 1);
     EXPECT_EQ(AppState::instance().record.soundKind[1], SoundKind::FolderPlaylist);
     EXPECT_EQ(trimmedSetting(AppState::instance().record.playlistFolder[1]), folder.path());
-    SoundHooks::reset();
 }
 
 }

@@ -10,7 +10,6 @@
 #include "prefs/radio_window.h"
 #include "prefs/sound_panel.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "recording_prefs_host.h"
@@ -55,7 +54,6 @@ protected:
     {
         prefs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SoundHooks::reset();
     }
     static AppState& st() { return AppState::instance(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prefs/prefs_host.h"
+#include "prefs/settings_page.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -36,8 +37,17 @@ public:
     }
     void stopPreview() override { previewPlaying = false; }
     void setVolume(qint32 volume) override { volumes << volume; }
+    bool playsFolderPlaylists() override { return folderPlaylists; }
+    bool playsCDs() override { return false; }
     void askTrialQuestion(bool arithmetic) override { trials << arithmetic; }
     void prepareStandBy() override { ++standbyRequests; }
+    SettingsPage* makePage(PrefsPages::Place place) override
+    {
+        if (placePages)
+            if (SettingsPage* page = placePages(place, *this))
+                return page;
+        return new HeadingPage(PrefsPages::heading(place));
+    }
     bool openPage(const QUrl& url) override
     {
         pages << url;
@@ -60,6 +70,9 @@ public:
 
     bool answerYes = true;
     bool pagesOpen = true; // false: no browser or mail program can be started
+    bool folderPlaylists = false; // the sound side plays a folder playlist
+    // The pages the test puts into the dialog (nullptr: the place's heading).
+    std::function<SettingsPage*(PrefsPages::Place, PrefsHost&)> placePages;
     // The questions wait for the test to answer them from `held`, as a box waits for the user.
     bool holdAnswers = false;
     std::vector<std::function<void(bool)>> held;

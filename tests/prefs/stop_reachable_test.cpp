@@ -9,10 +9,10 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_pages.h"
+#include "prefs/quiet_prefs_program.h"
 #include "prefs/small_dialogs.h"
 #include "prefs/sound_panel.h"
 #include "prefs/standard_prefs_host.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_slots.h"
 
 #include "support/quiet_alarm_host.h"
@@ -78,16 +78,10 @@ protected:
         ASSERT_TRUE(CreateUser());
         SaveChanges();
         LoaderVar();
-        PrefsPages::setFactory(PrefsPages::Newspapers, [](PrefsHost& h) { return new NewspapersPage(h); });
         main.show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        closeEverythingButTheMainWindow();
-        PrefsPages::setFactory(PrefsPages::Newspapers, {});
-        SoundHooks::reset();
-    }
+    void TearDown() override { closeEverythingButTheMainWindow(); }
 
     PrefsDialog* preferences()
     {
@@ -115,9 +109,21 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The newspapers page of the program; the other places show their headings.
+    class NewspapersOnly final : public QuietPrefsProgram {
+    public:
+        SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) override
+        {
+            if (place == PrefsPages::Newspapers)
+                return new NewspapersPage(host);
+            return QuietPrefsProgram::makePage(place, host);
+        }
+    };
+
     TempProgramFolder folder;
+    NewspapersOnly program;
     QuietStandby night;
-    StandardPrefsHost host { { [] {}, [](bool) {} }, night.standby };
+    StandardPrefsHost host { program, night.standby };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };

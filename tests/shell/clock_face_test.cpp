@@ -4,6 +4,7 @@
 #include "shell/skin.h"
 #include "shell/skin_layout.h"
 #include "support/fake_clock.h"
+#include "support/quiet_main_window_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QTest>
@@ -32,6 +33,13 @@ const ClockCase kClockCases[] = {
     { 11, 59, 1, { 1, 1, 5, 9 }, false },
 };
 
+// A window host that counts how often the window opened the preferences.
+class CountingHost final : public QuietMainWindowHost {
+public:
+    void MontrerSetup() override { ++preferencesOpened; }
+    int preferencesOpened = 0;
+};
+
 class ClockFace : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,7 +49,8 @@ protected:
     }
     TempProgramFolder folder;
     FakeClock clock { QDateTime(QDate(2026, 3, 2), QTime(7, 5), QTimeZone("Europe/Berlin")) };
-    MainWindow sv;
+    CountingHost host;
+    MainWindow sv { host };
 };
 
 }
@@ -143,8 +152,7 @@ TEST_F(ClockFace, AfficherAlarmeMovesTheHiddenBannerByAlarmOn)
 
 TEST_F(ClockFace, ClicksOnTheWakeUpTimeOpenTheWakeUpTab)
 {
-    int opened = 0;
-    sv.MontrerSetup = [&] { ++opened; };
+    const int& opened = host.preferencesOpened;
     for (QWidget* target : { static_cast<QWidget*>(sv.Heures), static_cast<QWidget*>(sv.Minutes),
              static_cast<QWidget*>(sv.SkinTheures), static_cast<QWidget*>(sv.SkinTminutes) }) {
         AppState::instance().PreferencesTab = 3;

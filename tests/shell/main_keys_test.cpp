@@ -1,9 +1,9 @@
 #include "shell/main_keys.h"
-#include "shell/main_window_actions.h"
 
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
 #include "core/settings_store.h"
+#include "support/quiet_main_window_actions.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -59,33 +59,49 @@ TEST(MainKeysTable, KeysAndShiftStates)
     }
 }
 
-// A main window with the keys installed and every hook recording its call.
+// Main window actions that record each call the keys make, with what they hand over.
+class RecordingActions final : public QuietMainWindowActions {
+public:
+    explicit RecordingActions(QStringList& calls)
+        : m_calls(calls)
+    {
+    }
+    void FaireFermer() override { m_calls << QStringLiteral("FaireFermer"); }
+    void SnoozerAlarme() override { m_calls << QStringLiteral("SnoozerAlarme"); }
+    void MontrerSetup() override { m_calls << QStringLiteral("MontrerSetup"); }
+    void SetterTimer() override { m_calls << QStringLiteral("SetterTimer"); }
+    void DoPlayButton() override { m_calls << QStringLiteral("DoPlayButton"); }
+    void StopperAlarme() override { m_calls << QStringLiteral("StopperAlarme"); }
+    void CreateIcon() override { m_calls << QStringLiteral("CreateIcon"); }
+    void UnclogWaitableTimer() override { m_calls << QStringLiteral("UnclogWaitableTimer"); }
+    void PrepareStandBy(bool a, bool b) override
+    {
+        m_calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b);
+    }
+    void newReminder() override { m_calls << QStringLiteral("newReminder"); }
+    void DisplayWUPTime() override
+    {
+        m_calls << QStringLiteral("DisplayWUPTime %1").arg(AppState::instance().record.dailyWakeTime);
+    }
+    // Answers only for Ctrl and Alt, as the wake-up schedule does; 1.0 marks "changed".
+    std::optional<double> ChangeAlarm(int increment, double from, int shift) override
+    {
+        m_calls << QStringLiteral("ChangeAlarm(%1,%2,%3)").arg(increment).arg(from).arg(shift);
+        if (shift == 2 || shift == 4)
+            return 1.0;
+        return std::nullopt;
+    }
+
+private:
+    QStringList& m_calls;
+};
+
+// A main window with the keys installed and every action recording its call.
 class MainKeysFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         AppState::instance().record.dailyWakeTime = 0.25; // 6:00 AM
-        actions.FaireFermer = [this] { calls << QStringLiteral("FaireFermer"); };
-        actions.SnoozerAlarme = [this] { calls << QStringLiteral("SnoozerAlarme"); };
-        actions.MontrerSetup = [this] { calls << QStringLiteral("MontrerSetup"); };
-        actions.SetterTimer = [this] { calls << QStringLiteral("SetterTimer"); };
-        actions.DoPlayButton = [this] { calls << QStringLiteral("DoPlayButton"); };
-        actions.StopperAlarme = [this] { calls << QStringLiteral("StopperAlarme"); };
-        actions.CreateIcon = [this] { calls << QStringLiteral("CreateIcon"); };
-        actions.UnclogWaitableTimer = [this] { calls << QStringLiteral("UnclogWaitableTimer"); };
-        actions.PrepareStandBy
-            = [this](bool a, bool b) { calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b); };
-        actions.newReminder = [this] { calls << QStringLiteral("newReminder"); };
-        actions.DisplayWUPTime = [this] {
-            calls << QStringLiteral("DisplayWUPTime %1").arg(AppState::instance().record.dailyWakeTime);
-        };
-        // Answers only for Ctrl and Alt, as the wake-up schedule does; 1.0 marks "changed".
-        actions.ChangeAlarm = [this](int increment, double from, int shift) -> std::optional<double> {
-            calls << QStringLiteral("ChangeAlarm(%1,%2,%3)").arg(increment).arg(from).arg(shift);
-            if (shift == 2 || shift == 4)
-                return 1.0;
-            return std::nullopt;
-        };
         window.resize(392, 398);
         keys = new MainKeys(&window, actions);
         window.show();
@@ -94,10 +110,10 @@ protected:
     }
 
     TempProgramFolder folder;
-    MainWindowActions actions;
+    QStringList calls;
+    RecordingActions actions { calls };
     QWidget window;
     MainKeys* keys = nullptr;
-    QStringList calls;
 };
 
 TEST_F(MainKeysFixture, ArrowKeysChangeTheDailyTimeOnlyWhenTheScheduleGivesOne)
@@ -175,10 +191,10 @@ TEST_F(MainKeysFixture, HiddenShortcutsClickTheirButtons)
     EXPECT_EQ(calls, QStringList { QStringLiteral("SnoozerAlarme") });
 }
 
-TEST(MainKeysUnwired, UnwiredHooksDoNothing)
+TEST(MainKeysQuiet, KeysOfAQuietProgramChangeNothing)
 {
     TempProgramFolder folder;
-    MainWindowActions none;
+    QuietMainWindowActions none;
     AppState::instance().record.dailyWakeTime = 0.3;
     EXPECT_TRUE(Form_KeyDown(Qt::Key_Up, Qt::ControlModifier, none));
     EXPECT_EQ(AppState::instance().record.dailyWakeTime, 0.3);
@@ -226,11 +242,6 @@ protected:
         LoaderVar();
         ASSERT_FALSE(AppState::instance().Loadage);
         AppState::instance().RefireGuard = 1; // inside the minute of an alarm just stopped
-        actions.ChangeAlarm = &ChangeAlarm;
-        actions.SaveChanges = [this] {
-            ++saves;
-            SaveChanges();
-        };
         keys = new MainKeys(&window, actions);
         window.show();
         window.activateWindow();
@@ -249,12 +260,33 @@ protected:
         return stored;
     }
 
+    // The real wake-up change and the real save, counted.
+    class SavingActions final : public QuietMainWindowActions {
+    public:
+        explicit SavingActions(int& saves)
+            : m_saves(saves)
+        {
+        }
+        std::optional<double> ChangeAlarm(int increment, double fromtime, int shiftCode) override
+        {
+            return ::ChangeAlarm(increment, fromtime, shiftCode);
+        }
+        void SaveChanges() override
+        {
+            ++m_saves;
+            ::SaveChanges();
+        }
+
+    private:
+        int& m_saves;
+    };
+
     TempProgramFolder folder;
     RecordingUiPort ui;
-    MainWindowActions actions;
+    int saves = 0;
+    SavingActions actions { saves };
     QWidget window;
     MainKeys* keys = nullptr;
-    int saves = 0;
 };
 
 TEST_F(MainKeysSaving, AWakeUpTimeChangedFromTheKeyboardIsSavedOnceAfterTheLastKey)

@@ -1,8 +1,9 @@
 // The reminders and the countdown of the running program, on a fake clock: the program starts as
 // runSolvane starts it with a "reminders.txt" on disk, and the scheduler's minutes are run.
 #include "core/app_state.h"
+#include "prefs/prefs_host.h"
 #include "prefs/prefs_pages.h"
-#include "prefs/recording_prefs_host.h"
+#include "prefs/settings_page.h"
 #include "reminders/reminder_display_window.h"
 #include "reminders/reminder_line.h"
 #include "reminders/reminders_tab.h"
@@ -446,8 +447,7 @@ TEST_F(ProgramRemindersTest, AltNOpensOneSetAReminderWindowAndItsOkStoresTheSent
 TEST_F(ProgramRemindersTest, TheRemindersTabOpensTheSameWindowAndListsWhatItStores)
 {
     startAt(clock.local(2026, 3, 10, 8, 0, 30), { line(wall(2026, 3, 12, 9, 0), QStringLiteral("older")) });
-    RecordingPrefsHost host;
-    std::unique_ptr<SettingsPage> page(PrefsPages::make(PrefsPages::Reminders, host));
+    std::unique_ptr<SettingsPage> page(program->prefsHost().makePage(PrefsPages::Reminders));
     auto* tab = dynamic_cast<RemindersTab*>(page.get());
     ASSERT_TRUE(tab) << "the Reminders place still holds its heading only";
     tab->Load(AppState::instance());

@@ -1,10 +1,10 @@
-#include "shell/main_window_actions.h"
 #include "shell/quit_sequence.h"
 #include "shell/skin_buttons.h"
 #include "shell/tray_icon.h"
 
 #include "core/app_error.h"
 #include "core/app_state.h"
+#include "support/quiet_main_window_actions.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -16,25 +16,49 @@
 #include <QWidget>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
-// A main window, another window, and a quit sequence whose hooks record the state they see.
+// Main window actions that record the state the quit sequence leaves when it calls them; a test
+// can put another stop in `stop`.
+class RecordingActions final : public QuietMainWindowActions {
+public:
+    RecordingActions(QStringList& calls, const QWidget& window)
+        : m_calls(calls)
+        , m_window(window)
+    {
+    }
+    void StopperAlarme() override
+    {
+        if (stop) {
+            stop();
+            return;
+        }
+        m_calls << QStringLiteral("StopperAlarme hidden=%1").arg(!m_window.isVisible());
+        AppState::instance().AlarmState = 0;
+    }
+    void removeTrayIcon() override { m_calls << QStringLiteral("removeTrayIcon"); }
+    void SaveChanges() override
+    {
+        const AppState& s = AppState::instance();
+        m_calls << QStringLiteral("SaveChanges FirstTimer=%1 AlarmState=%2")
+                       .arg(s.settings.FirstTimer)
+                       .arg(s.AlarmState);
+    }
+
+    std::function<void()> stop;
+
+private:
+    QStringList& m_calls;
+    const QWidget& m_window;
+};
+
+// A main window, another window, and a quit sequence whose actions record the state they see.
 class QuitSequenceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppState& s = AppState::instance();
-        actions.StopperAlarme = [this, &s] {
-            calls << QStringLiteral("StopperAlarme hidden=%1").arg(!window.isVisible());
-            s.AlarmState = 0;
-        };
-        actions.removeTrayIcon = [this] { calls << QStringLiteral("removeTrayIcon"); };
-        actions.SaveChanges = [this, &s] {
-            calls << QStringLiteral("SaveChanges FirstTimer=%1 AlarmState=%2")
-                         .arg(s.settings.FirstTimer)
-                         .arg(s.AlarmState);
-        };
         quit.setEnd([this](int code) { ends << code; });
         window.show();
         other.show();
@@ -43,11 +67,11 @@ protected:
 
     TempProgramFolder folder;
     RecordingUiPort ui;
-    MainWindowActions actions;
+    QStringList calls;
     QWidget window;
+    RecordingActions actions { calls, window };
     QWidget other;
     QuitSequence quit { &window, actions };
-    QStringList calls;
     QList<int> ends;
 };
 
@@ -76,11 +100,19 @@ TEST(QuitSequenceCounter, EveryQuitCountsOneMoreUse)
              Case { 1, 250, 251, true } }) {
         SCOPED_TRACE(c.firstTimer);
         TempProgramFolder folder;
-        MainWindowActions actions;
         int savedFirstTimer = -1;
         bool stopped = false;
-        actions.SaveChanges = [&] { savedFirstTimer = AppState::instance().settings.FirstTimer; };
-        actions.StopperAlarme = [&] { stopped = true; };
+        struct Actions final : QuietMainWindowActions {
+            int& savedFirstTimer;
+            bool& stopped;
+            Actions(int& saved, bool& stop)
+                : savedFirstTimer(saved)
+                , stopped(stop)
+            {
+            }
+            void SaveChanges() override { savedFirstTimer = AppState::instance().settings.FirstTimer; }
+            void StopperAlarme() override { stopped = true; }
+        } actions(savedFirstTimer, stopped);
         QWidget window;
         QuitSequence quit(&window, actions);
         quit.setEnd([](int) {});
@@ -121,7 +153,7 @@ TEST_F(QuitSequenceFixture, TrayCloseSavesThenQuits)
 TEST_F(QuitSequenceFixture, AFailingStepStillLeavesTheSettingsSaved)
 {
     AppState::instance().AlarmState = 1;
-    actions.StopperAlarme = [] { throw AppError(5, QStringLiteral("no sound device")); };
+    actions.stop = [] { throw AppError(5, QStringLiteral("no sound device")); };
     quit.QuitDefinitively();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("QuitDefinitively - line #2")));
@@ -134,9 +166,15 @@ TEST_F(QuitSequenceFixture, QuitSignalRunsTheSequenceFromTheEventLoop)
     struct sigaction before { };
     ::sigaction(SIGTERM, nullptr, &before);
     {
-        MainWindowActions a;
         int saves = 0;
-        a.SaveChanges = [&] { ++saves; };
+        struct Actions final : QuietMainWindowActions {
+            int& saves;
+            explicit Actions(int& n)
+                : saves(n)
+            {
+            }
+            void SaveChanges() override { ++saves; }
+        } a(saves);
         QWidget w;
         QuitSequence q(&w, a);
         QList<int> qEnds;
@@ -173,20 +211,39 @@ TEST(ShellControlsWired, QuitButtonAndTrayCloseEndThroughTheQuitSequence)
         TempProgramFolder folder;
         AppState::instance().settings.Xferme = c.xferme;
         AppState::instance().AlarmState = 1;
-        MainWindowActions actions;
         QStringList calls;
-        actions.SaveChanges = [&] { calls << QStringLiteral("SaveChanges"); };
-        actions.StopperAlarme = [&] {
-            calls << QStringLiteral("StopperAlarme");
-            AppState::instance().AlarmState = 0;
-        };
+        // The controllers reach each other through the actions, as in the running program.
+        struct WiredActions final : QuietMainWindowActions {
+            QStringList& calls;
+            SkinButtons* buttons = nullptr;
+            TrayIcon* tray = nullptr;
+            QuitSequence* quit = nullptr;
+            explicit WiredActions(QStringList& c)
+                : calls(c)
+            {
+            }
+            void SaveChanges() override { calls << QStringLiteral("SaveChanges"); }
+            void StopperAlarme() override
+            {
+                calls << QStringLiteral("StopperAlarme");
+                AppState::instance().AlarmState = 0;
+            }
+            void RemoveButs() override { buttons->RemoveButs(); }
+            void CreateIcon() override { tray->CreateIcon(); }
+            void FaireFermer() override { tray->FaireFermer(); }
+            void removeTrayIcon() override { tray->removeIcon(); }
+            void QuitDefinitively() override { quit->QuitDefinitively(); }
+            void Close_Click() override { quit->Close_Click(); }
+        } actions(calls);
         QWidget window;
         SkinButtons buttons(actions, 594);
         TrayIcon tray(&window, actions);
         QuitSequence quit(&window, actions);
         QList<int> ends;
         quit.setEnd([&](int code) { ends << code; });
-        wireShellControls(actions, &buttons, &tray, &quit);
+        actions.buttons = &buttons;
+        actions.tray = &tray;
+        actions.quit = &quit;
         window.show();
 
         if (c.viaTrayMenu)
@@ -211,8 +268,7 @@ namespace {
 // loop that starts afterwards must end at once, however often the start lets events run first.
 TEST(QuitSequenceEnd, AQuitDuringTheStartEndsTheLoopThatRunsAfterIt)
 {
-    MainWindowActions a;
-    a.SaveChanges = [] {};
+    QuietMainWindowActions a;
     QWidget w;
     QuitSequence q(&w, a); // the default end: leave the event loop
     q.QuitDefinitively();

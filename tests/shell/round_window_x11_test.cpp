@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "shell/main_window.h"
 #include "shell/skin_layout.h"
+#include "support/quiet_main_window_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QGuiApplication>
@@ -69,7 +70,8 @@ TEST(RoundWindow, TheRegionIsACircleAndTheCornersShowWhatLiesBehind)
     backdrop.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
 
-    MainWindow sv;
+    QuietMainWindowHost host;
+    MainWindow sv(host);
     CreateEllipseFromWindow(&sv);
     sv.RepositionControls();
     sv.move(10, 590);
@@ -137,7 +139,8 @@ TEST(RoundWindow, ALeftPressOnTheFaceDragsTheWindowARightPressDoesNot)
     }
     TempProgramFolder folder;
     AppState::instance().TestMode = true;
-    MainWindow sv;
+    QuietMainWindowHost host;
+    MainWindow sv(host);
     CreateEllipseFromWindow(&sv);
     // Top right of the screen, away from where centred windows of other tests appear.
     sv.move(850, 100);

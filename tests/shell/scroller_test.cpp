@@ -3,6 +3,8 @@
 #include "shell/main_window.h"
 #include "shell/scroller.h"
 #include "shell/skin_accessibility.h"
+#include "support/quiet_main_window_host.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QAccessible>
@@ -116,8 +118,18 @@ TEST_F(ScrollerTest, AnUnknownLevelKeepsThePreviousColour)
     EXPECT_EQ(line.colour, kBlueGreen);
 }
 
+// Built without a support address, the line offers none, whatever the use counter.
+TEST_F(ScrollerTest, WithoutASupportAddressTheLineOffersNoHelp)
+{
+    for (int firstTimer : { 0, 14, 15 }) {
+        line.ResetDisplay(firstTimer);
+        EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane")) << firstTimer;
+    }
+}
+
 TEST_F(ScrollerTest, DefaultMessageDependsOnTheUseCounter)
 {
+    const SupportAddressSet address;
     line.ResetDisplay(15);
     EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane"));
     line.ResetDisplay(14);
@@ -126,6 +138,7 @@ TEST_F(ScrollerTest, DefaultMessageDependsOnTheUseCounter)
 
 TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
 {
+    const SupportAddressSet address;
     const QString longAlert
         = QStringLiteral("The wake-up sound could not be played: the file was removed from its folder");
     line.AddLabMess(longAlert, QStringLiteral("alert"));
@@ -148,11 +161,28 @@ TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
     EXPECT_EQ(line.labelText, QStringLiteral("Questions? Write to us (click here)"));
 }
 
+namespace {
+
+// A window host that notes the message boxes the window asks for.
+class BoxRecordingHost final : public QuietMainWindowHost {
+public:
+    explicit BoxRecordingHost(QStringList& boxes)
+        : m_boxes(boxes)
+    {
+    }
+    void messageBox(const QString& text) override { m_boxes << text; }
+
+private:
+    QStringList& m_boxes;
+};
+
+}
+
 TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessage)
 {
-    MainWindow sv;
     QStringList boxes;
-    sv.messageBox = [&](const QString& t) { boxes << t; };
+    BoxRecordingHost host(boxes);
+    MainWindow sv(host);
     AppState::instance().settings.FirstTimer = 20;
     const QString m = QStringLiteral("Connecting to the Internet to load your newspapers");
     sv.AddLabMess(m, QStringLiteral("regular"));
@@ -168,9 +198,9 @@ TEST_F(ScrollerTest, TheWindowLineShowsColourAndTextAndAClickOpensTheWholeMessag
 TEST_F(ScrollerTest, TheWindowLineIsALinkThatAScreenReaderPresses)
 {
     installSkinAccessibility();
-    MainWindow sv;
     QStringList boxes;
-    sv.messageBox = [&](const QString& t) { boxes << t; };
+    BoxRecordingHost host(boxes);
+    MainWindow sv(host);
     AppState::instance().settings.FirstTimer = 20;
     const QString m = QStringLiteral("Connecting to the Internet to load your newspapers");
     sv.AddLabMess(m, QStringLiteral("regular"));

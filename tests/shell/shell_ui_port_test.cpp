@@ -6,6 +6,7 @@
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -24,12 +25,17 @@ protected:
 
 TEST_F(PortTest, LowerCodeReachesTheScrollerTheMessageBoxAndTheWakeUpLabels)
 {
-    QStringList boxes;
-    sv.messageBox = [&](const QString& t) { boxes << t; };
     UiPort::instance().addLabMess(QStringLiteral("Now playing: rain.mp3"), QStringLiteral("music"));
     EXPECT_EQ(sv.LabScroller->text(), QStringLiteral("Now playing: rain.mp3"));
     EXPECT_EQ(sv.scroller().currentLevel, QStringLiteral("music"));
     UiPort::instance().showMessage(QStringLiteral("Hello"));
+    QStringList boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            boxes << box->text();
+            box->close();
+        }
+    }
     EXPECT_EQ(boxes, QStringList { QStringLiteral("Hello") });
 
     AppState& s = AppState::instance();

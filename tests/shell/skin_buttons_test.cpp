@@ -1,8 +1,8 @@
-#include "shell/main_window_actions.h"
 #include "shell/skin_buttons.h"
 
 #include "core/app_state.h"
 #include "core/program_folder.h"
+#include "support/quiet_main_window_actions.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -41,6 +44,49 @@ const std::array<ButtonPlace, kSmallButtonCount> kSmallPlaces { {
     { { 8, 174, 20, 20 }, true },
 } };
 
+// Main window actions that record the name of each call the buttons make (the standby's with its
+// arguments) and the click sounds apart; a test that looks at the moment of a call puts what it
+// does there in `instead`.
+class RecordingActions final : public QuietMainWindowActions {
+public:
+    RecordingActions(QStringList& calls, QStringList& sounds)
+        : m_calls(calls)
+        , m_sounds(sounds)
+    {
+    }
+    void SetterTimer() override { note("SetterTimer"); }
+    void ResetTimer() override { note("ResetTimer"); }
+    void MontrerSetup() override { note("MontrerSetup"); }
+    void UnclogWaitableTimer() override { note("UnclogWaitableTimer"); }
+    void StopperAlarme() override { note("StopperAlarme"); }
+    void SnoozerAlarme() override { note("SnoozerAlarme"); }
+    void DoPlayButton() override { note("DoPlayButton"); }
+    void showHelp() override { note("showHelp"); }
+    void CreateIcon() override { note("CreateIcon"); }
+    void FaireFermer() override { note("FaireFermer"); }
+    void ResetDisplay() override { note("ResetDisplay"); }
+    void PrepareStandBy(bool a, bool b) override
+    {
+        m_calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b);
+    }
+    void playWav(const QString& path) override { m_sounds << path; }
+
+    QHash<QString, std::function<void()>> instead;
+
+private:
+    void note(const char* name)
+    {
+        const QString n = QString::fromLatin1(name);
+        if (const std::function<void()> f = instead.value(n))
+            f();
+        else
+            m_calls << n;
+    }
+
+    QStringList& m_calls;
+    QStringList& m_sounds;
+};
+
 // A small stand-in for the main window: a skin background with the button pictures and tips.
 class SkinButtonsFixture : public ::testing::Test {
 protected:
@@ -63,15 +109,6 @@ protected:
         for (int i = 0; i < kSmallButtonCount; ++i)
             small[i] = makeButton(kSmallPlaces[i], QStringLiteral("small%1").arg(i));
 
-        for (const char* name :
-            { "SetterTimer", "ResetTimer", "MontrerSetup", "UnclogWaitableTimer", "StopperAlarme",
-                "SnoozerAlarme", "DoPlayButton", "showHelp", "CreateIcon", "FaireFermer", "ResetDisplay" }) {
-            hook(name) = [this, name] { calls << QString::fromLatin1(name); };
-        }
-        actions.PrepareStandBy
-            = [this](bool a, bool b) { calls << QStringLiteral("PrepareStandBy(%1,%2)").arg(a).arg(b); };
-        actions.playWav = [this](const QString& path) { sounds << path; };
-
         buttons = std::make_unique<SkinButtons>(actions, kParkingLeft);
         for (int i = 0; i < kBigButtonCount; ++i)
             buttons->setBigButton(i, { big[i].normal, big[i].hover, big[i].pressed, big[i].tip });
@@ -85,32 +122,6 @@ protected:
         // Start every test from a corner no test moves to: a move to where the mouse already
         // is would be no move.
         moveTo(QPoint(385, 392));
-    }
-
-    std::function<void()>& hook(const char* name)
-    {
-        const QString n = QString::fromLatin1(name);
-        if (n == u"SetterTimer")
-            return actions.SetterTimer;
-        if (n == u"ResetTimer")
-            return actions.ResetTimer;
-        if (n == u"MontrerSetup")
-            return actions.MontrerSetup;
-        if (n == u"UnclogWaitableTimer")
-            return actions.UnclogWaitableTimer;
-        if (n == u"StopperAlarme")
-            return actions.StopperAlarme;
-        if (n == u"SnoozerAlarme")
-            return actions.SnoozerAlarme;
-        if (n == u"DoPlayButton")
-            return actions.DoPlayButton;
-        if (n == u"showHelp")
-            return actions.showHelp;
-        if (n == u"CreateIcon")
-            return actions.CreateIcon;
-        if (n == u"FaireFermer")
-            return actions.FaireFermer;
-        return actions.ResetDisplay;
     }
 
     Pictures makeButton(const ButtonPlace& place, const QString& name)
@@ -182,11 +193,15 @@ protected:
         return true;
     }
 
-    // A tip box stands where the skin puts it, at least as large as the skin draws it.
+    // A tip box stands where the skin puts it, at least as large as the skin draws it. A tip
+    // that is a window of its own stands on the screen where that place on its button's surface
+    // is, once it shows (it takes its place as it shows).
     static bool keepsItsPlace(const QWidget* tip, const QRect& wanted)
     {
-        return tip->pos() == wanted.topLeft() && tip->width() >= wanted.width()
-            && tip->height() >= wanted.height();
+        const bool placed = tip->isWindow()
+            ? !tip->isVisible() || tip->pos() == tip->parentWidget()->mapToGlobal(wanted.topLeft())
+            : tip->pos() == wanted.topLeft();
+        return placed && tip->width() >= wanted.width() && tip->height() >= wanted.height();
     }
 
     TempProgramFolder folder;
@@ -194,9 +209,9 @@ protected:
     QWidget* fonds = nullptr;
     std::array<Pictures, kBigButtonCount> big {};
     std::array<Pictures, kSmallButtonCount> small {};
-    MainWindowActions actions;
     QStringList calls;
     QStringList sounds;
+    RecordingActions actions { calls, sounds };
     std::unique_ptr<SkinButtons> buttons;
 };
 
@@ -340,18 +355,53 @@ TEST_F(SkinButtonsFixture, ATipGoesWhenThePointerLeavesItsButton)
         QCoreApplication::processEvents();
         EXPECT_TRUE(b.tip->isVisible());
 
-        // Off the button onto its own tip box, which the background does not reach.
-        const QRect onButton(b.normal->mapTo(&window, QPoint(0, 0)), b.normal->size());
-        const QRect tipBox(b.tip->mapTo(&window, QPoint(0, 0)), b.tip->size());
+        // Off the button onto its own tip box: the tip takes no pointer, so the background
+        // under it ends the hover.
+        const auto onAButton = [this](QPoint p) {
+            std::vector<const Pictures*> all;
+            for (const Pictures& other : big)
+                all.push_back(&other);
+            for (const Pictures& other : small)
+                all.push_back(&other);
+            for (const Pictures* other : all)
+                if (QRect(other->normal->mapTo(&window, QPoint(0, 0)), other->normal->size()).contains(p))
+                    return true;
+            return false;
+        };
+        const QRect tipBox(window.mapFromGlobal(b.tip->mapToGlobal(QPoint(0, 0))), b.tip->size());
         QPoint onTip(-1, -1);
         for (int y = tipBox.bottom() - 1; y > tipBox.top() && onTip.x() < 0; --y)
             for (int x = tipBox.right() - 1; x > tipBox.left() && onTip.x() < 0; --x)
-                if (!onButton.contains(QPoint(x, y)) && window.rect().contains(QPoint(x, y)))
+                if (!onAButton(QPoint(x, y)) && window.rect().contains(QPoint(x, y)))
                     onTip = QPoint(x, y);
         ASSERT_GE(onTip.x(), 0) << "the tip box lies all on its button";
         moveTo(onTip);
         QCoreApplication::processEvents();
         EXPECT_TRUE(tipsShown().isEmpty()) << tipsShown().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The main window is round: a tip that lay on it would be cut by its shape. Each tip is a
+// window of its own that takes no focus and no pointer, beside its button wherever the main
+// window has gone.
+TEST_F(SkinButtonsFixture, TipsAreWindowsOfTheirOwnBesideTheirButtons)
+{
+    for (const QPoint by : { QPoint(0, 0), QPoint(40, 25) }) {
+        window.move(window.pos() + by);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < kBigButtonCount + kSmallButtonCount; ++i) {
+            const bool isBig = i < kBigButtonCount;
+            const int n = isBig ? i : i - kBigButtonCount;
+            SCOPED_TRACE(i);
+            isBig ? buttons->SkinBut_MouseMove(n) : buttons->SkinCerBut_MouseMove(n);
+            const Pictures& b = isBig ? big[n] : small[n];
+            ASSERT_TRUE(b.tip->isVisible());
+            EXPECT_TRUE(b.tip->isWindow());
+            EXPECT_TRUE(b.tip->windowFlags().testFlag(Qt::WindowTransparentForInput));
+            EXPECT_TRUE(b.tip->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            EXPECT_TRUE(keepsItsPlace(b.tip, (isBig ? bigButtonTips()[n] : smallButtonTips()[n]).geometry));
+        }
+        buttons->RemoveButs();
     }
 }
 
@@ -428,8 +478,8 @@ TEST_F(SkinButtonsFixture, BigReleasePostsTheDefaultMessageBeforeTheAction)
 {
     QString line;
     bool hoverStoodDuringAction = false;
-    actions.ResetDisplay = [&] { line = QStringLiteral("default"); };
-    actions.SnoozerAlarme = [&] {
+    actions.instead[QStringLiteral("ResetDisplay")] = [&] { line = QStringLiteral("default"); };
+    actions.instead[QStringLiteral("SnoozerAlarme")] = [&] {
         line = QStringLiteral("snoozed");
         hoverStoodDuringAction = onButton(big[4], big[4].hover) && onButton(big[4], big[4].pressed);
     };
@@ -442,7 +492,7 @@ TEST_F(SkinButtonsFixture, BigReleasePostsTheDefaultMessageBeforeTheAction)
 TEST_F(SkinButtonsFixture, SmallReleaseParksBeforeTheAction)
 {
     bool parkedDuringAction = false;
-    actions.CreateIcon = [&] { parkedDuringAction = allParked(); };
+    actions.instead[QStringLiteral("CreateIcon")] = [&] { parkedDuringAction = allParked(); };
     click(small[1].normal);
     EXPECT_TRUE(parkedDuringAction);
     EXPECT_TRUE(calls.isEmpty()); // no default message for the small buttons
@@ -553,7 +603,7 @@ TEST_F(SkinButtonsFixture, TabWalksTheFaceWithARingAndEnterPresses)
 TEST_F(SkinButtonsFixture, UnwiredActionsAndMissingPicturesDoNothing)
 {
     RecordingUiPort ui;
-    MainWindowActions none;
+    QuietMainWindowActions none;
     SkinButtons bare(none, kParkingLeft);
     const QRect place = big[4].normal->geometry();
     bare.setBigButton(4, { big[4].normal, nullptr, nullptr, nullptr });

@@ -1,10 +1,13 @@
 #include "core/app_state.h"
 #include "core/program_folder.h"
+#include "platform/clock.h"
 #include "shell/clock_face.h"
 #include "shell/main_window.h"
 #include "shell/start_sequence.h"
 #include "support/fake_clock.h"
+#include "support/quiet_main_window_host.h"
 #include "support/quiet_ui_port.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -14,23 +17,40 @@
 
 namespace {
 
-// Hooks that record the order in which the start-up calls them.
-struct RecordingHooks {
+// Start-up steps that record the order in which the start-up calls them. A first run has a
+// wizard only when the test says so; it counts how often it was opened.
+class RecordingSteps : public StartupHost {
+public:
     QStringList calls;
-    StartupHooks hooks;
+    bool hasWizard = false;
+    int wizardOpened = 0;
 
-    RecordingHooks()
+    bool Setup() override
     {
-        auto record = [this](const char* name) { return [this, name] { calls << QLatin1String(name); }; };
-        hooks.CreateIcon = record("CreateIcon");
-        hooks.addDisplayTrayIcon = record("addDisplayTrayIcon");
-        hooks.removeTrayIcon = record("removeTrayIcon");
-        hooks.ResetTimer = record("ResetTimer");
-        hooks.LoaderReminders = record("LoaderReminders");
-        hooks.DisplayWUPTime = record("DisplayWUPTime");
-        hooks.Timer1_Timer = record("Timer1_Timer");
-        hooks.TestSSaver = record("TestSSaver");
+        if (hasWizard)
+            ++wizardOpened;
+        return hasWizard;
     }
+    void CreateIcon() override { calls << QStringLiteral("CreateIcon"); }
+    void addDisplayTrayIcon() override { calls << QStringLiteral("addDisplayTrayIcon"); }
+    void removeTrayIcon() override { calls << QStringLiteral("removeTrayIcon"); }
+    void ResetTimer() override { calls << QStringLiteral("ResetTimer"); }
+    void LoaderReminders() override { calls << QStringLiteral("LoaderReminders"); }
+    void DisplayWUPTime() override { calls << QStringLiteral("DisplayWUPTime"); }
+    void TestSSaver() override { calls << QStringLiteral("TestSSaver"); }
+};
+
+// A window host that notes each scheduler tick with the start-up's steps.
+class TickRecordingHost final : public QuietMainWindowHost {
+public:
+    explicit TickRecordingHost(QStringList& calls)
+        : m_calls(calls)
+    {
+    }
+    void Timer1_Timer() override { m_calls << QStringLiteral("Timer1_Timer"); }
+
+private:
+    QStringList& m_calls;
 };
 
 // Posts on the window's scroller, as the program's own port does.
@@ -59,8 +79,9 @@ protected:
 
     TempProgramFolder folder;
     FakeClock clock { QDateTime(QDate(2026, 3, 2), QTime(13, 40, 20), QTimeZone("Europe/Berlin")) };
-    MainWindow sv;
-    RecordingHooks rec;
+    RecordingSteps rec;
+    TickRecordingHost host { rec.calls };
+    MainWindow sv { host };
 };
 
 }
@@ -74,7 +95,7 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
     s.settings.AMPMformat = 1;
     s.settings.FirstTimer = 8;
 
-    Form_Load(sv, rec.hooks, {});
+    Form_Load(sv, rec, {});
 
     EXPECT_EQ(rec.calls,
         (QStringList { QStringLiteral("CreateIcon"), QStringLiteral("ResetTimer"),
@@ -114,6 +135,7 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
 
 TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 {
+    const SupportAddressSet address;
     // The counter comes from "news.ini", as at every real start: the state holds the
     // new-program value until the settings are loaded.
     struct Case {
@@ -127,8 +149,8 @@ TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
         AppState::instance().TestMode = true;
         folder.write(
             QStringLiteral("news.ini"), QStringLiteral("#FirstTimer =%1\r\n").arg(c.stored).toLatin1());
-        MainWindow window;
-        Form_Load(window, rec.hooks, {});
+        MainWindow window(host);
+        Form_Load(window, rec, {});
         EXPECT_EQ(AppState::instance().settings.FirstTimer, c.after) << c.stored;
         EXPECT_EQ(window.LabScroller->text() == QLatin1String("Questions? Write to us (click here)"), c.offer)
             << c.stored;
@@ -138,10 +160,9 @@ TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 TEST_F(StartUp, AFirstRunWithTheWizardLeavesTheStartToIt)
 {
     folder.write(QStringLiteral("log.txt"), "old\r\n");
-    int wizard = 0;
-    rec.hooks.Setup = [&] { ++wizard; };
-    Form_Load(sv, rec.hooks, {});
-    EXPECT_EQ(wizard, 1);
+    rec.hasWizard = true;
+    Form_Load(sv, rec, {});
+    EXPECT_EQ(rec.wizardOpened, 1);
     EXPECT_FALSE(sv.isVisible());
     EXPECT_FALSE(sv.Timer1.isActive());
     EXPECT_TRUE(rec.calls.isEmpty());
@@ -151,7 +172,7 @@ TEST_F(StartUp, AFirstRunWithTheWizardLeavesTheStartToIt)
 TEST_F(StartUp, AFirstRunWithoutTheWizardGoesOnWithTheStart)
 {
     ASSERT_FALSE(folder.exists(QStringLiteral("news.ini")));
-    Form_Load(sv, rec.hooks, {});
+    Form_Load(sv, rec, {});
     EXPECT_TRUE(sv.isVisible());
     EXPECT_TRUE(sv.Timer1.isActive());
     EXPECT_TRUE(rec.calls.contains(QStringLiteral("Timer1_Timer")));
@@ -173,37 +194,42 @@ TEST_F(StartUp, StartedWithTheSystemAndMinimizedEndsInTheTray)
         AppState::instance().TestMode = true;
         folder.write(QStringLiteral("news.ini"),
             QStringLiteral("#FirstTimer =3 #OnStartup = %1\r\n").arg(c.OnStartup).toLatin1());
-        MainWindow window;
-        int icons = 0;
-        StartupHooks hooks;
-        hooks.CreateIcon = [&] { ++icons; };
-        Form_Load(window, hooks, c.args);
-        EXPECT_EQ(icons, c.icons) << c.args.join(QLatin1Char(' ')).toStdString() << " " << c.OnStartup;
+        MainWindow window(host);
+        RecordingSteps steps;
+        Form_Load(window, steps, c.args);
+        EXPECT_EQ(steps.calls.count(QStringLiteral("CreateIcon")), c.icons)
+            << c.args.join(QLatin1Char(' ')).toStdString() << " " << c.OnStartup;
     }
 }
 
-TEST_F(StartUp, WithoutTheSchedulerTheTimerStillRedrawsTheClockEachMinute)
+// The timer's ticks reach the scheduler from the start-up's first one on: here one that only
+// redraws the clock on each new minute.
+TEST_F(StartUp, TheTimerTicksTheSchedulerThatRedrawsTheClockEachMinute)
 {
+    struct MinuteClockHost final : QuietMainWindowHost {
+        MainWindow* window = nullptr;
+        void Timer1_Timer() override
+        {
+            AppState& s = AppState::instance();
+            const int minute = Clock::instance().now().time().minute();
+            if (minute == s.LastMinuteHandled)
+                return;
+            s.LastMinuteHandled = minute;
+            window->DisplayCurTime();
+        }
+    } minuteClock;
+    MainWindow window(minuteClock);
+    minuteClock.window = &window;
     writeSettings();
-    StartupHooks hooks; // nothing wired
+    RecordingSteps steps;
     AppState::instance().settings.AMPMformat = 0;
-    Form_Load(sv, hooks, {});
-    EXPECT_EQ(sv.digitShown(1), 3);
+    Form_Load(window, steps, {});
+    EXPECT_EQ(window.digitShown(1), 3);
     EXPECT_EQ(AppState::instance().LastMinuteHandled, 40);
     clock.advance(60);
-    ASSERT_TRUE(sv.onTimer1);
-    sv.onTimer1();
-    EXPECT_EQ(sv.digitShown(3), 1);
+    window.tickScheduler();
+    EXPECT_EQ(window.digitShown(3), 1);
     EXPECT_EQ(AppState::instance().LastMinuteHandled, 41);
-}
-
-TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
-{
-    registerRunningProgram(&sv, &rec.hooks, {});
-    StartSLV();
-    registerRunningProgram(nullptr, nullptr, {});
-    EXPECT_TRUE(sv.isVisible());
-    EXPECT_TRUE(rec.calls.contains(QStringLiteral("DisplayWUPTime")));
 }
 
 // A folder where the settings line belongs is not a new user: the start goes on with what the
@@ -211,11 +237,10 @@ TEST_F(StartUp, StartSLVWithoutArgumentsRunsForTheRegisteredWindow)
 TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
 {
     ScrollerPort port(sv);
-    int wizard = 0;
-    rec.hooks.Setup = [&] { ++wizard; };
+    rec.hasWizard = true;
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("news.ini"))));
-    Form_Load(sv, rec.hooks, {});
-    EXPECT_EQ(wizard, 0);
+    Form_Load(sv, rec, {});
+    EXPECT_EQ(rec.wizardOpened, 0);
     EXPECT_TRUE(sv.isVisible());
     EXPECT_TRUE(sv.Timer1.isActive());
     EXPECT_EQ(sv.scroller().currentLevel, QStringLiteral("alert"));
@@ -229,11 +254,11 @@ TEST_F(StartUp, AFolderWhereTheSettingsLineBelongsIsNoFirstRun)
 TEST_F(StartUp, NoticesOfTheStartAreShownWithTheLoadsAlert)
 {
     ScrollerPort port(sv);
-    registerRunningProgram(&sv, &rec.hooks, {});
+    registerStartNoticeWindow(&sv);
     writeSettings(); // a use counter that asks for the first-use offer
     folder.write(QStringLiteral("sv.ini"), QByteArray());
     addStartNotice(QStringLiteral("The lock cannot be taken."));
-    Form_Load(sv, rec.hooks, {});
+    Form_Load(sv, rec, {});
     const Scroller& line = sv.scroller();
     EXPECT_EQ(line.currentLevel, QStringLiteral("alert"));
     EXPECT_TRUE(
@@ -246,5 +271,5 @@ TEST_F(StartUp, NoticesOfTheStartAreShownWithTheLoadsAlert)
 
     addStartNotice(QStringLiteral("Later news."));
     EXPECT_EQ(line.fullMessage, QStringLiteral("Later news."));
-    registerRunningProgram(nullptr, nullptr, {});
+    registerStartNoticeWindow(nullptr);
 }

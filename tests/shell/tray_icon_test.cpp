@@ -1,7 +1,7 @@
-#include "shell/main_window_actions.h"
 #include "shell/tray_icon.h"
 
 #include "core/app_state.h"
+#include "support/quiet_main_window_actions.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -17,19 +17,32 @@
 
 namespace {
 
-// A main window and a tray icon whose hooks record what they were asked.
+// Main window actions that record what the tray asked of them.
+class RecordingActions final : public QuietMainWindowActions {
+public:
+    explicit RecordingActions(QStringList& calls)
+        : m_calls(calls)
+    {
+    }
+    void StopperAlarme() override
+    {
+        m_calls << QStringLiteral("StopperAlarme");
+        AppState::instance().AlarmState = 0;
+    }
+    void SaveChanges() override { m_calls << QStringLiteral("SaveChanges"); }
+    void QuitDefinitively() override { m_calls << QStringLiteral("QuitDefinitively"); }
+    void Close_Click() override { m_calls << QStringLiteral("Close_Click"); }
+    void RemoveButs() override { m_calls << QStringLiteral("RemoveButs"); }
+
+private:
+    QStringList& m_calls;
+};
+
+// A main window and a tray icon whose actions record what they were asked.
 class TrayIconFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        actions.StopperAlarme = [this] {
-            calls << QStringLiteral("StopperAlarme");
-            AppState::instance().AlarmState = 0;
-        };
-        actions.SaveChanges = [this] { calls << QStringLiteral("SaveChanges"); };
-        actions.QuitDefinitively = [this] { calls << QStringLiteral("QuitDefinitively"); };
-        actions.Close_Click = [this] { calls << QStringLiteral("Close_Click"); };
-        actions.RemoveButs = [this] { calls << QStringLiteral("RemoveButs"); };
         window.resize(392, 398);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -37,10 +50,10 @@ protected:
 
     TempProgramFolder folder;
     RecordingUiPort ui;
-    MainWindowActions actions;
+    QStringList calls;
+    RecordingActions actions { calls };
     QWidget window;
     TrayIcon tray { &window, actions };
-    QStringList calls;
 };
 
 TEST_F(TrayIconFixture, WithoutATrayTheWindowIsMinimizedNotHidden)
@@ -179,9 +192,15 @@ TEST(TrayHostChild, DISABLED_HidesToTrayAndComesBack)
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 20000))
         << "no tray host on the test display";
     TempProgramFolder folder;
-    MainWindowActions actions;
     int removeButs = 0;
-    actions.RemoveButs = [&] { ++removeButs; };
+    struct CountingActions final : QuietMainWindowActions {
+        int& removeButs;
+        explicit CountingActions(int& n)
+            : removeButs(n)
+        {
+        }
+        void RemoveButs() override { ++removeButs; }
+    } actions(removeButs);
     QWidget window;
     window.resize(392, 398);
     window.show();

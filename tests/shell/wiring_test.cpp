@@ -9,16 +9,18 @@
 #include "platform/logind_mock.h"
 #include "prefs/connection_page.h"
 #include "prefs/newspapers_page.h"
+#include "prefs/playlists_page.h"
+#include "prefs/prefs_host.h"
 #include "prefs/prefs_pages.h"
-#include "prefs/recording_prefs_host.h"
 #include "prefs/small_dialogs.h"
+#include "reminders/reminders_tab.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
-#include "sound/sound_hooks.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QAbstractButton>
@@ -124,30 +126,43 @@ protected:
 
 }
 
-TEST_F(Wiring, EveryServiceTheProgramCallsIsConnectedOrAPendingStep)
+TEST_F(Wiring, EveryServiceTheProgramCallsIsConnected)
 {
     program = std::make_unique<RunningProgram>();
     EXPECT_EQ(program->unconnectedServices(), QStringList());
-    for (const PendingStep& step : pendingSteps())
-        EXPECT_STRNE(step.waitsFor, "") << step.service;
 }
 
-TEST_F(Wiring, TheNewsPagesAndTheOnePageOpenerComeAndGoWithTheProgram)
+TEST_F(Wiring, ThePagesOfEveryPlaceAndTheOnePageOpenerComeWithTheProgram)
 {
-    RecordingPrefsHost host;
     program = std::make_unique<RunningProgram>();
     ASSERT_NE(installedPageOpener(), nullptr);
-    std::unique_ptr<SettingsPage> papers(PrefsPages::make(PrefsPages::Newspapers, host));
-    std::unique_ptr<SettingsPage> connection(PrefsPages::make(PrefsPages::Connection, host));
+    PrefsHost& host = program->prefsHost();
+    std::unique_ptr<SettingsPage> papers(host.makePage(PrefsPages::Newspapers));
+    std::unique_ptr<SettingsPage> connection(host.makePage(PrefsPages::Connection));
+    std::unique_ptr<SettingsPage> reminders(host.makePage(PrefsPages::Reminders));
+    std::unique_ptr<SettingsPage> playlists(host.makePage(PrefsPages::Playlists));
     EXPECT_NE(dynamic_cast<NewspapersPage*>(papers.get()), nullptr);
     EXPECT_NE(dynamic_cast<ConnectionPage*>(connection.get()), nullptr);
+    EXPECT_NE(dynamic_cast<RemindersTab*>(reminders.get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlaylistsPage*>(playlists.get()), nullptr);
     program.reset();
     EXPECT_EQ(installedPageOpener(), nullptr);
-    std::unique_ptr<SettingsPage> heading(PrefsPages::make(PrefsPages::Newspapers, host));
-    EXPECT_NE(dynamic_cast<HeadingPage*>(heading.get()), nullptr);
 }
 
-TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
+// A first run: the window waits for the setup wizard, whose end starts it.
+TEST_F(Wiring, TheWizardsEndStartsTheMainWindow)
+{
+    program = std::make_unique<RunningProgram>();
+    program->start();
+    ASSERT_NE(program->setupWizard(), nullptr);
+    EXPECT_FALSE(program->window().isVisible());
+    EXPECT_FALSE(program->window().Timer1.isActive());
+    program->setupWizard()->QuitAndStartSLV();
+    EXPECT_TRUE(program->window().isVisible());
+    EXPECT_TRUE(program->window().Timer1.isActive());
+}
+
+TEST_F(Wiring, TheCheckNamesWhatIsLeftOpen)
 {
     struct Case {
         const char* name;
@@ -155,14 +170,8 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpenAndAPendingStepThatIsConnected)
         QString problem;
     };
     const Case cases[] = {
-        { "a button's action", [](RunningProgram& p) { p.alarmClock().actions().SnoozerAlarme = {}; },
-            QStringLiteral("MainWindowActions.SnoozerAlarme is not connected") },
         { "the window's port", [](RunningProgram&) { UiPort::install(nullptr); },
             QStringLiteral("UiPort.instance is not connected") },
-        { "the reminders' Alt+N", [](RunningProgram& p) { p.alarmClock().actions().newReminder = {}; },
-            QStringLiteral("MainWindowActions.newReminder is not connected") },
-        { "a sound source", [](RunningProgram&) { SoundHooks::IsCDPresent = {}; },
-            QStringLiteral("SoundHooks.IsCDPresent is not connected") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +247,7 @@ TEST_F(Wiring, TheWarmUpNeverStartsTheOutsidePlayer)
 
 TEST_F(Wiring, TheLiveHelpOfferFollowsTheStoredUseCounter)
 {
+    const SupportAddressSet address;
     struct Case {
         int stored;
         bool offer;

@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "fake_cd.h"
 #include "sound/dispatcher.h"
-#include "sound/sound_hooks.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "support/fake_sound_services.h"
 #include "support/temp_program_folder.h"
@@ -24,7 +24,7 @@ protected:
         installSoundPlayer(&player);
         installWavPlayer(&wav);
         installCdCommands(&cd);
-        SoundHooks::reset();
+        installSoundHost(nullptr);
         endRingFallback();
         st().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         st().settings.FirstTimer = 10;
@@ -34,7 +34,7 @@ protected:
         installSoundPlayer(nullptr);
         installWavPlayer(nullptr);
         installCdCommands(nullptr);
-        SoundHooks::reset();
+        installSoundHost(nullptr);
     }
     static AppState& st() { return AppState::instance(); }
     // Delivers the player's queued events.
