@@ -20,7 +20,8 @@ bool soundNeededSoon(const AppState& state, const QDateTime& now, int countdownS
 // Keeps the media pipeline ready only while it may be needed: an idle alarm clock lets go of
 // its sound-server stream, and a minute before anything is due the silent file warms the
 // pipeline again, so that the ring starts as fast as after the start. The system's mixer is kept
-// open over the same time. review() runs after each scheduler tick and whenever the clock jumps.
+// open over the same time. review() runs after each scheduler tick, whenever the clock jumps, and
+// once the start's warm-up has played.
 class SoundReadiness {
 public:
     struct Player {

@@ -375,8 +375,15 @@ void RunningProgram::start()
 {
     Form_Load(m_sv, *m_steps, m_arguments);
     // Queued behind everything the start-up posted, so that the scheduler already ticks when
-    // the media backend is first touched, however long that takes.
-    QTimer::singleShot(0, &m_sv, [] { warmUpMediaPipeline(); });
+    // the media backend is first touched, however long that takes. Once it has played, the
+    // pipeline is let go at once when nothing is due soon, rather than at the first minute tick:
+    // the sound server's client then sleeps through the first idle minute too.
+    QTimer::singleShot(0, &m_sv, [this] {
+        warmUpMediaPipeline([this, window = QPointer<MainWindow>(&m_sv)] {
+            if (window)
+                m_soundReadiness->review();
+        });
+    });
     // Every digit of the face is drawn once now, not in the idle minutes that first show it.
     QTimer::singleShot(0, &m_sv, [this] {
         for (int n = 0; n <= kBlankDigit; ++n)
@@ -389,7 +396,7 @@ QString brokenPlayerWarning()
     return QStringLiteral("WARNING - the sound player does not work: the alarm may only beep");
 }
 
-void warmUpMediaPipeline()
+void warmUpMediaPipeline(std::function<void()> played)
 {
     MediaPlayer& player = soundPlayer();
     if (!player.isAvailable()) {
@@ -412,5 +419,22 @@ void warmUpMediaPipeline()
             QObject::disconnect(*failed);
         }
     });
+    if (played) {
+        // Queued, so that the player's own handlers of the end have run; another start since
+        // then is not this warm-up's end.
+        auto ended = std::make_shared<QMetaObject::Connection>();
+        const QString silence = silenceSoundPath();
+        *ended = QObject::connect(
+            &player, &MediaPlayer::playStateChange, &player,
+            [ended, silence, played = std::move(played), &player](int state) {
+                if (player.url() != silence) {
+                    QObject::disconnect(*ended);
+                } else if (state == 8) {
+                    QObject::disconnect(*ended);
+                    played();
+                }
+            },
+            Qt::QueuedConnection);
+    }
     player.setUrl(silenceSoundPath());
 }

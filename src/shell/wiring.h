@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Preferences;
@@ -92,8 +93,9 @@ private:
 // The first playback of a run sets up the whole media pipeline, which takes a while: the
 // start-up does it with the silent file, straight to the program's own player (never an outside
 // player program, nothing posted or logged for it). A player that is missing or fails is told on
-// the scroller at once, not at the wake-up minute.
-void warmUpMediaPipeline();
+// the scroller at once, not at the wake-up minute. `played` runs once the silent file has played
+// to its end.
+void warmUpMediaPipeline(std::function<void()> played = {});
 
 // The scroller's warning for a sound player that cannot play.
 QString brokenPlayerWarning();

@@ -21,6 +21,11 @@ using alarm_test::kLeadSeconds;
 // the minute is quiet before it.
 constexpr int kSinkLatencyMs = 250;
 
+// What the program logs when it lets go of its sound-server stream, and when it warms the
+// pipeline again.
+const QString kLetGo = QStringLiteral("Sound pipeline let go while nothing is due");
+const QString kWarmed = QStringLiteral("Sound pipeline warmed for what is due");
+
 class MorningAlarm : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,23 +98,46 @@ TEST_F(MorningAlarm, RingsOnTheMinuteSnoozesOnSpaceAndStopsOnAltP)
 // rings as it does right after a start.
 TEST_F(MorningAlarm, AfterTheIdleProgramLetGoOfItsSoundTheAlarmStillRingsOnTheMinute)
 {
-    // Started just before the minute two minutes ahead of the wake-up: that tick lets go, the
-    // next warms.
+    // Started just before the minute two minutes ahead of the wake-up: the start's warm-up is let
+    // go, and the tick a minute before the wake-up warms.
     const QDateTime wake = alarm_test::tomorrowAtSeven();
     ASSERT_NO_FATAL_FAILURE(startBefore(wake, 120 + kLeadSeconds));
 
-    const QString letGo = QStringLiteral("Sound pipeline let go while nothing is due");
-    const QString warmed = QStringLiteral("Sound pipeline warmed for what is due");
-    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(letGo); }, 75000))
+    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(kLetGo); }, 75000))
         << program.log().toStdString();
     EXPECT_TRUE(program.waitUntil(
         [&] { return sound_test::streamsOf(program.pid(), program.soundServer()->address()) == 0; }, 15000))
         << "the idle program still holds a stream on the sound server";
-    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(warmed); }, 75000))
+    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(kWarmed); }, 75000))
         << program.log().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(wake));
-    EXPECT_LT(program.log().indexOf(letGo), program.log().indexOf(warmed));
+    EXPECT_LT(program.log().indexOf(kLetGo), program.log().indexOf(kWarmed));
+}
+
+// Started less than two minutes before the wake-up time: nothing is due before the first minute
+// tick, so the start's warm-up is let go as soon as it has played, and the program holds no
+// stream on the sound server while it waits for that tick; the tick a minute before the wake-up
+// warms it again, and the alarm rings on the minute.
+TEST_F(MorningAlarm, AnAlarmDueShortlyAfterTheStartRingsOnTheMinuteOnceTheWarmUpWasLetGo)
+{
+    const QDateTime wake = alarm_test::tomorrowAtSeven();
+    const QDateTime firstTick = wake.addSecs(-60);
+    ASSERT_NO_FATAL_FAILURE(startBefore(wake, 60 + 50));
+
+    const auto before
+        = [&](const QDateTime& t) { return int(qMax<qint64>(0, program.now().msecsTo(t) - 1000)); };
+    ASSERT_TRUE(program.waitUntil([&] { return program.log().contains(kLetGo); }, before(firstTick)))
+        << "the warm-up was not let go before the first minute tick; " << alarm_test::report(program);
+    EXPECT_TRUE(program.waitUntil(
+        [&] { return sound_test::streamsOf(program.pid(), program.soundServer()->address()) == 0; },
+        before(firstTick)))
+        << "the program waiting for its first minute tick still holds a stream on the sound server";
+    EXPECT_TRUE(program.waitUntil([&] { return program.log().contains(kWarmed); }, before(wake)))
+        << "not warmed again before the wake-up; " << program.log().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(expectHeardInTheWakeUpMinute(wake));
+    EXPECT_LT(program.log().indexOf(kLetGo), program.log().indexOf(kWarmed));
 }
 
 // The alarm rang and was stopped; the computer then sleeps for 23 hours. When the program runs
