@@ -290,8 +290,11 @@ void RunningProgram::wire()
 
     clock.tray().setSupportAddress(SupportContact::address());
 
+    // The newspapers after the wake-up alarm, and the page opener every part of the program uses.
+    wireNews();
+
     // The preferences dialog (its ways in and the quit's commit are the window's calls above).
-    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby());
+    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby(), m_news->opener());
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
 
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
@@ -309,11 +312,9 @@ void RunningProgram::wire()
 
     // The sound side.
     installSoundHost(m_sound.get());
-
-    wireNews();
 }
 
-// The newspapers after the wake-up alarm, and the page opener every part of the program uses.
+// The newspapers after the wake-up alarm, and the new user's detections that run on them.
 void RunningProgram::wireNews()
 {
     AlarmEngine& engine = m_clock.engine();

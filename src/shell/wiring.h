@@ -81,11 +81,11 @@ private:
     std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
     std::unique_ptr<PrefsCalls> m_prefsCalls; // what the preferences' host asks of the program
     QStringList m_arguments;
+    std::unique_ptr<NewsServices> m_news; // the preferences' host opens its pages through it
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<ProgramWizardHost> m_wizardHost;
     QPointer<SetupWizard> m_wizard;
-    std::unique_ptr<NewsServices> m_news;
     std::unique_ptr<SoundReadiness> m_soundReadiness;
 };
 

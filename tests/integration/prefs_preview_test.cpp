@@ -90,7 +90,8 @@ protected:
     std::unique_ptr<Monitor> monitor;
     QuietPrefsProgram program;
     QuietStandby night;
-    StandardPrefsHost host { program, night.standby };
+    QuietPageOpener pages;
+    StandardPrefsHost host { program, night.standby, pages };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

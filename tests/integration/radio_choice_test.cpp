@@ -121,7 +121,8 @@ protected:
     std::unique_ptr<AlarmEngine> engine;
     QuietPrefsProgram program;
     QuietStandby night;
-    StandardPrefsHost host { program, night.standby };
+    QuietPageOpener pages;
+    StandardPrefsHost host { program, night.standby, pages };
     std::unique_ptr<Preferences> prefs;
 };
 

@@ -123,7 +123,8 @@ protected:
     TempProgramFolder folder;
     NewspapersOnly program;
     QuietStandby night;
-    StandardPrefsHost host { program, night.standby };
+    QuietPageOpener pages;
+    StandardPrefsHost host { program, night.standby, pages };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };
