@@ -280,6 +280,11 @@ QString RunningProgram::supportAddress() const
     return SupportContact::address();
 }
 
+void RunningProgram::secondTicksChanged()
+{
+    m_clock.followTickDemand();
+}
+
 void RunningProgram::wire()
 {
     MainWindow& sv = m_sv;

@@ -64,6 +64,8 @@ private:
     void DisplayCurTime() override;
     void showScreenSaverAlert() override;
     QString supportAddress() const override;
+    // AlarmHost and StandbyHost: the ringing or the standby countdown changed.
+    void secondTicksChanged() override;
     // StandbyHost: what the night standby asks of the rest of the program.
     QDateTime GetTargTime() override;
     void showSleepChecklist() override;
