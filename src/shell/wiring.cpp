@@ -124,6 +124,14 @@ public:
         AlarmEngine& engine = p.m_clock.engine();
         readScreenLockLater(&p.m_sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
     }
+    // A new user's dial-up connection is looked for without waiting; it becomes the choice when
+    // it is found before anything else was chosen.
+    QString DetectIP(AppState&) override
+    {
+        p.m_news->detectDialUp();
+        return QString();
+    }
+    void DetectBrowser(AppState&) override { p.m_news->opener().DetectBrowser(); }
 
 private:
     RunningProgram& p;
@@ -211,8 +219,6 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 
 RunningProgram::~RunningProgram()
 {
-    newUserDetection().DetectIP = [](AppState&) { return QString(); };
-    newUserDetection().DetectBrowser = nullptr;
     registerStartNoticeWindow(nullptr);
     installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
@@ -296,7 +302,7 @@ void RunningProgram::wire()
     clock.tray().setSupportAddress(SupportContact::address());
 
     // The newspapers after the wake-up alarm, and the page opener every part of the program uses.
-    wireNews();
+    m_news = std::make_unique<NewsServices>(clock.engine());
 
     // The preferences dialog (its ways in and the quit's commit are the window's calls above).
     m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby(), m_news->opener());
@@ -319,20 +325,6 @@ void RunningProgram::wire()
     installSoundHost(m_sound.get());
 }
 
-// The newspapers after the wake-up alarm, and the new user's detections that run on them.
-void RunningProgram::wireNews()
-{
-    AlarmEngine& engine = m_clock.engine();
-    m_news = std::make_unique<NewsServices>(engine);
-    NewsServices* news = m_news.get();
-    // A new user's dial-up connection is looked for without waiting; it becomes the choice when
-    // it is found before anything else was chosen.
-    newUserDetection().DetectIP = [news](AppState&) {
-        news->detectDialUp();
-        return QString();
-    };
-    newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
-}
 
 void RunningProgram::wireSoundReadiness()
 {

@@ -71,7 +71,6 @@ private:
     void showSleepChecklist() override;
 
     void wire();
-    void wireNews();
     void wireSoundReadiness();
 
     std::unique_ptr<WindowCalls> m_calls; // what the main window and its controls call

@@ -7,6 +7,7 @@
 #include "prefs/small_dialogs.h"
 
 #include "recording_prefs_host.h"
+#include "support/quiet_new_user.h"
 #include "support/recording_opener.h"
 #include "support/temp_program_folder.h"
 #include "support/ways_to_toggle.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -100,7 +101,7 @@ TEST_F(SmallDialogsTest, TipsSwitchIsSavedWhenTheWindowCloses)
         QTest::keyClick(help.data(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(help.isNull());
-        LoaderVar();
+        LoaderVar(quietNewUser());
         EXPECT_FALSE(settingTrue(AppState::instance().settings.TipsOn));
     }
 }
