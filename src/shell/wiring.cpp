@@ -1,7 +1,8 @@
 // Everything the running program connects: which part answers each call that the start-up, the
 // main window's controls, the alarm engine, the standby and the sound side make into the rest of
-// the program. The start-up check (RunningProgram::unconnectedServices) fails on a call of the
-// alarm engine or the standby left unconnected.
+// the program. Each part takes what it calls by constructor, so a connection left out does not
+// compile; the start-up check (RunningProgram::unconnectedServices) covers the two that are
+// installed instead: the window's port and the sound side's host.
 #include "shell/wiring.h"
 
 #include "alarm/standby.h"
@@ -354,6 +355,7 @@ QStringList RunningProgram::unconnectedServices() const
     };
     const Entry entries[] = {
         { "UiPort", "instance", &UiPort::instance() == &m_port },
+        { "SoundHost", "StopperAlarme", &soundHost() == m_sound.get() },
     };
     QStringList problems;
     for (const Entry& e : entries) {

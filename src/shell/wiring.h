@@ -34,8 +34,9 @@ public:
     // start-up has run to its end and the scheduler ticks.
     void start();
 
-    // Every call of the alarm engine and the standby that nobody connected, and the window's
-    // port when another one is installed. Empty when the wiring is complete.
+    // The installed connections that are not the program's own: the window's port and the sound
+    // side's host (everything else is handed in by constructor). Empty when the wiring is
+    // complete.
     QStringList unconnectedServices() const;
 
     MainWindow& window() { return m_sv; }
