@@ -75,8 +75,11 @@ QString AlarmEngine::missedAlarmText() const
                "An alarm didn't ring as expected. This is generally due to Windows blocking programs "
                "(including Solvane) from working due to an unavailable internet connection or requesting a "
                "password to log back in after having used sleep mode. If you used sleep mode, did you read "
-               "the Sleep Mode Checklist? If that doesn't solve your problem, please contact us at ")
-        + m_host.supportAddress() + QStringLiteral(". You WILL get a response.");
+               "the Sleep Mode Checklist?")
+        + (m_host.supportAddress().isEmpty()
+                ? QString()
+                : QStringLiteral(" If that doesn't solve your problem, please contact us at ")
+                    + m_host.supportAddress() + QStringLiteral(". You WILL get a response."));
 }
 
 void StarterAlarme(int altype)

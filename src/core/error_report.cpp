@@ -105,18 +105,22 @@ void ErrMess(int errn, const QString& proc)
         break;
     }
     UiPort& ui = UiPort::instance();
+    // Without an address to write to, the message names the error and no e-mail is begun.
     ui.showMessage(
-        QStringLiteral(
-            "Solvane has generated an unusual error. Please report this to help us improve Solvane.")
-        + QStringLiteral("\n\n")
-        + QStringLiteral(
-            "After you press 'Ok' below, an email template will show up with the information we need to "
-            "troubleshoot this. If an email template does not show up, send an email to ")
-        + SupportContact::address() + QStringLiteral(" with this error number: ") + QString::number(errn)
-        + QStringLiteral(" and this message: '") + proc + QStringLiteral("'.") + QStringLiteral("\n\n\n\n")
-        + QStringLiteral("After you press OK, the program will terminate."));
-    SendDebug(QStringLiteral("Solvane - error") + QStringLiteral(" - PRIORITY"),
-        QStringLiteral("Error number was") + QString::number(errn) + QStringLiteral(" in ") + proc);
+        (SupportContact::offered() ? QStringLiteral("Solvane has generated an unusual error. Please report "
+                                                    "this to help us improve Solvane.")
+                    + QStringLiteral("\n\n")
+                    + QStringLiteral(
+                        "After you press 'Ok' below, an email template will show up with the "
+                        "information we need to troubleshoot this. If an email template does not "
+                        "show up, send an email to ")
+                    + SupportContact::address() + QStringLiteral(" with this error number: ")
+                                   : QStringLiteral("Solvane has generated an unusual error: error number "))
+        + QString::number(errn) + QStringLiteral(" and this message: '") + proc + QStringLiteral("'.")
+        + QStringLiteral("\n\n\n\n") + QStringLiteral("After you press OK, the program will terminate."));
+    if (SupportContact::offered())
+        SendDebug(QStringLiteral("Solvane - error") + QStringLiteral(" - PRIORITY"),
+            QStringLiteral("Error number was") + QString::number(errn) + QStringLiteral(" in ") + proc);
     ui.processEvents();
     ui.unloadAllAndEnd();
 }

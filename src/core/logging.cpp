@@ -100,8 +100,9 @@ void endForMissingFile(const QString& path, bool suggestReinstall)
         + QStringLiteral(" could not be found and is needed in order to run Solvane. ");
     if (suggestReinstall)
         text += QStringLiteral("The best way to fix this is to reinstall Solvane. ");
-    text += QStringLiteral("If you didn't delete that file, please contact ") + SupportContact::contact()
-        + QStringLiteral(" and explain how it happened. The program will now terminate.");
+    text += SupportContact::offer(QStringLiteral("If you didn't delete that file, please contact "),
+        QStringLiteral(" and explain how it happened. "));
+    text += QStringLiteral("The program will now terminate.");
     UiPort::instance().showMessage(text);
     UiPort::instance().endAtOnce(kEndAtOnceExitCode);
 }

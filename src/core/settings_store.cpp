@@ -653,9 +653,8 @@ void AlertReset()
         QStringLiteral(
             "There was a problem last time you closed Solvane and, because of that, some of your settings "
             "had to be resetted. This may have changed your wake up time, selected newspapers or other "
-            "options. Please double-check these options to make sure that they correspond to your needs. "
-            "If that problem happens too often, please contact ")
-        + SupportContact::contact());
+            "options. Please double-check these options to make sure that they correspond to your needs.")
+        + SupportContact::offer(QStringLiteral(" If that problem happens too often, please contact ")));
 }
 
 bool ReturnFalseTrue(const QVariant& var)

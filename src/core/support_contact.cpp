@@ -1,11 +1,11 @@
 #include "core/support_contact.h"
 
 namespace {
-const QString kDefaultAddress = QStringLiteral("support@solvane.invalid");
+const QString kBuiltAddress = QStringLiteral(SOLVANE_SUPPORT_ADDRESS).trimmed();
 
 QString& addressValue()
 {
-    static QString value = kDefaultAddress;
+    static QString value = kBuiltAddress;
     return value;
 }
 }
@@ -22,14 +22,24 @@ QString contact()
     return addressValue();
 }
 
+bool offered()
+{
+    return !addressValue().isEmpty();
+}
+
+QString offer(const QString& before, const QString& after)
+{
+    return offered() ? before + addressValue() + after : QString();
+}
+
 void setAddress(const QString& address)
 {
-    addressValue() = address.trimmed().isEmpty() ? kDefaultAddress : address.trimmed();
+    addressValue() = address.trimmed();
 }
 
 void reset()
 {
-    addressValue() = kDefaultAddress;
+    addressValue() = kBuiltAddress;
 }
 
 }

@@ -47,9 +47,7 @@ QLineEdit* numberField(int maxLength, Qt::Alignment align, const QString& name, 
 
 constexpr int kExternalPathWidth = 200;
 const QString kRunValueName = QStringLiteral("Solvane");
-const QString kStartupChangeFailed = QStringLiteral(
-    "We were unable to make the change you requested. Please contact %1 for support and describe what change "
-    "you were trying to make.");
+const QString kStartupChangeFailed = QStringLiteral("We were unable to make the change you requested.");
 
 }
 
@@ -217,7 +215,10 @@ void GeneralPage::followStartupChoice(int startup)
         : WriteRegString(RegRoot::LocalMachine, Registry::kRunKey, kRunValueName, wanted);
     if (done)
         return;
-    m_host.showMessage(window(), kStartupChangeFailed.arg(SupportContact::contact()));
+    m_host.showMessage(window(),
+        kStartupChangeFailed
+            + SupportContact::offer(QStringLiteral(" Please contact "),
+                QStringLiteral(" for support and describe what change you were trying to make.")));
     if (!wanted.isEmpty())
         AppState::instance().settings.OnStartup = 0;
 }

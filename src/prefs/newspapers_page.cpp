@@ -37,8 +37,9 @@ NewspapersPage::NewspapersPage(PrefsHost& host, QWidget* parent)
     : SettingsPage(parent)
     , m_host(host)
     , m_tab(*this, *this)
+    // On two lines: on one, the caption is wider than the tab.
     , m_connect(
-          new QCheckBox(QStringLiteral("Each time the wake up alarm fires, load these newspapers (dial-up "
+          new QCheckBox(QStringLiteral("Each time the wake up alarm fires, load these newspapers\n(dial-up "
                                        "connections will have to auto-connect):"),
               this))
     , m_categories(new QComboBox(this))

@@ -44,6 +44,13 @@ void openOrSay(PrefsHost& host, QWidget* window, const QUrl& url)
         host.showMessage(window, ShellOpen::failureText(url));
 }
 
+// A window of a fixed width, as tall as its text needs there: no empty area under it.
+void fitHeightToWidth(QWidget* window, int width)
+{
+    window->layout()->activate();
+    window->setFixedSize(width, window->layout()->totalHeightForWidth(width));
+}
+
 QLabel* textLabel(const QString& text, QWidget* parent, const QString& style = QString())
 {
     auto* l = new QLabel(text, parent);
@@ -108,12 +115,17 @@ QuickReference::QuickReference(PrefsHost& host, QWidget* mainWindow)
     s->addWidget(support);
     s->addWidget(address, 1);
     l->addLayout(s);
+    // Without an address to write to, no line offers one.
+    support->setVisible(SupportContact::offered());
+    address->setVisible(SupportContact::offered());
+    report->setVisible(SupportContact::offered());
     l->addWidget(report);
     l->addWidget(m_tips);
     l->addWidget(close, 0, Qt::AlignRight);
 
-    for (QPushButton* b : { title, version, credit, support, address })
-        connect(b, &QPushButton::clicked, this, &QuickReference::mailSupport);
+    if (SupportContact::offered())
+        for (QPushButton* b : { title, version, credit, support, address })
+            connect(b, &QPushButton::clicked, this, &QuickReference::mailSupport);
     connect(fullHelp, &QPushButton::clicked, this, &QuickReference::FullHelp_Click);
     connect(checklist, &QPushButton::clicked, this, &QuickReference::SMChecklist_Click);
     connect(report, &QPushButton::clicked, this, &QuickReference::AlarmTS_Click);
@@ -178,7 +190,6 @@ SleepChecklist::SleepChecklist(PrefsHost& host, QWidget* parent)
     setObjectName(QStringLiteral("CHKL"));
     setWindowTitle(QStringLiteral("Solvane Checklist"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(797, 635);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -235,8 +246,9 @@ SleepChecklist::SleepChecklist(PrefsHost& host, QWidget* parent)
         textLabel(QStringLiteral("** This message will stop appearing after a few times... To view it "
                                  "again, click the \"?\" button at any time."),
             this, QStringLiteral("font-style: italic;")));
-    l->addStretch(1);
+    l->addSpacing(l->spacing());
     l->addWidget(m_ok, 0, Qt::AlignHCenter);
+    fitHeightToWidth(this, 797);
 
     connect(m_ok, &QPushButton::clicked, this, [this, &host] {
         hide();
@@ -253,7 +265,6 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Alert"));
     setWindowTitle(QStringLiteral("Solvane Alert"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(446, 375);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -278,9 +289,10 @@ ScreenSaverAlert::ScreenSaverAlert(PrefsHost& host, QWidget* parent)
             "the button below for a step-by-step guide on how to remove that option:"),
         this));
     l->addWidget(howTo, 0, Qt::AlignHCenter);
-    l->addStretch(1);
+    l->addSpacing(l->spacing());
     l->addWidget(m_dontShow);
     l->addWidget(m_close, 0, Qt::AlignRight);
+    fitHeightToWidth(this, 446);
 
     connect(howTo, &QPushButton::clicked, this, [this, &host] {
         QUrl page = QUrl::fromLocalFile(ProgramFolder::file(QStringLiteral("slvhelp.htm")));

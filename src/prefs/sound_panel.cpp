@@ -28,9 +28,12 @@
 namespace {
 
 const QString kMusicFilter = QStringLiteral("Music files (*.mp3)") + QChar(u'\0') + QStringLiteral("*.mp3")
-    + QChar(u'\0') + QStringLiteral(",WAV files (*.wav)") + QChar(u'\0') + QStringLiteral("*.wav")
-    + QChar(u'\0') + QStringLiteral(",Windows Media (WMA) files (*.wma)") + QChar(u'\0')
-    + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral(",Midi files (*.mid)") + QChar(u'\0')
+    + QChar(u'\0') + QStringLiteral("Ogg Vorbis files (*.ogg)") + QChar(u'\0') + QStringLiteral("*.ogg")
+    + QChar(u'\0') + QStringLiteral("Opus files (*.opus)") + QChar(u'\0') + QStringLiteral("*.opus")
+    + QChar(u'\0') + QStringLiteral("FLAC files (*.flac)") + QChar(u'\0') + QStringLiteral("*.flac")
+    + QChar(u'\0') + QStringLiteral("WAV files (*.wav)") + QChar(u'\0') + QStringLiteral("*.wav")
+    + QChar(u'\0') + QStringLiteral("Windows Media (WMA) files (*.wma)") + QChar(u'\0')
+    + QStringLiteral("*.wma") + QChar(u'\0') + QStringLiteral("Midi files (*.mid)") + QChar(u'\0')
     + QStringLiteral("*.mid") + QChar(u'\0');
 
 const QString kNoPreviewWhileRinging = QStringLiteral("No preview while an alarm rings or is snoozed.");

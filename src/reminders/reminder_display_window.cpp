@@ -131,6 +131,9 @@ void ReminderDisplayWindow::FireThis(const QString& toFire, qint64 minutesLate)
     if (!m_loaded) {
         m_loaded = true;
         AppState::instance().ReminderWindowOpen = true;
+        // Each showing offers one hour again, whatever the last one was put off by.
+        m_howMuch->setText(QStringLiteral("1"));
+        m_delayType->setCurrentIndex(0);
         move(0, 0);
         show();
         m_howMuch->setFocus();

@@ -19,14 +19,24 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-QLabel* label(const QString& text, QWidget* parent)
+// The window's size as designed; it grows when its longest state needs more.
+constexpr QSize kDesignSize(441, 510);
+// Lines of what was understood that the window keeps room for.
+constexpr int kUnderstoodLines = 3;
+// Lines of the message box that stay in sight in the longest state.
+constexpr int kMessageLines = 4;
+
+QLabel* label(const QString& text, QWidget* parent, bool wrapped = true)
 {
     auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
+    l->setWordWrap(wrapped);
     return l;
 }
 
@@ -43,7 +53,6 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     , m_host(host)
 {
     setWindowTitle(QStringLiteral("Set a reminder"));
-    setFixedSize(441, 510);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -58,8 +67,10 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     top->addWidget(label(QStringLiteral("(Remind me on April 28 at 9pm for Mark's brithday party)"), this));
     top->addWidget(label(QStringLiteral("or: (On weekdays at 10pm, remind me to watch the news)"), this));
     auto* understand = new QHBoxLayout;
-    understand->addWidget(label(QStringLiteral("I understand:"), this));
+    understand->addWidget(label(QStringLiteral("I understand:"), this, false), 0, Qt::AlignTop);
     m_result = named(label(QStringLiteral("nothing so far..."), this), QStringLiteral("I understand:"));
+    m_result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_result->setMinimumHeight(kUnderstoodLines * m_result->fontMetrics().lineSpacing());
     understand->addWidget(m_result, 1);
     top->addLayout(understand);
     top->addWidget(label(QStringLiteral("Or set reminder manually:"), this));
@@ -68,7 +79,7 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     m_remType = named(new QComboBox(this), QStringLiteral("Priority"));
     m_remType->addItems({ QStringLiteral("regular"), QStringLiteral("silent"), QStringLiteral("extreme") });
     grid->addWidget(m_remType, 0, 0, 1, 2);
-    grid->addWidget(label(QStringLiteral("Alarm Occurrence:"), this), 1, 0);
+    grid->addWidget(label(QStringLiteral("Alarm Occurrence:"), this, false), 1, 0);
     m_fixed = named(new QRadioButton(QStringLiteral("Fixed date"), this), QStringLiteral("Fixed date"));
     m_reoccurring
         = named(new QRadioButton(QStringLiteral("Reoccurring:"), this), QStringLiteral("Reoccurring:"));
@@ -82,23 +93,23 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     m_remRepeat->setCurrentIndex(-1);
     grid->addWidget(m_remRepeat, 2, 2);
 
-    grid->addWidget(label(QStringLiteral("Year:"), this), 3, 0);
+    grid->addWidget(label(QStringLiteral("Year:"), this, false), 3, 0);
     m_remYear = named(new QLineEdit(this), QStringLiteral("Year:"));
     m_remYear->setMaxLength(4);
     grid->addWidget(m_remYear, 3, 1);
-    grid->addWidget(label(QStringLiteral("Month:"), this), 4, 0);
+    grid->addWidget(label(QStringLiteral("Month:"), this, false), 4, 0);
     m_reMonth = named(new QComboBox(this), QStringLiteral("Month:"));
     m_reMonth->setEditable(true);
     m_reMonth->addItems(m_vocab.months());
     grid->addWidget(m_reMonth, 4, 1);
-    grid->addWidget(label(QStringLiteral("Day:"), this), 5, 0);
+    grid->addWidget(label(QStringLiteral("Day:"), this, false), 5, 0);
     m_remDay = named(new QComboBox(this), QStringLiteral("Day:"));
     m_remDay->setEditable(true);
     for (int d = 1; d <= 31; ++d)
         m_remDay->addItem(QString::number(d));
     grid->addWidget(m_remDay, 5, 1);
 
-    grid->addWidget(label(QStringLiteral("Time (hours):"), this), 6, 0);
+    grid->addWidget(label(QStringLiteral("Time (hours):"), this, false), 6, 0);
     auto* time = new QHBoxLayout;
     m_remH = named(new QLineEdit(this), QStringLiteral("Time (hours):"));
     m_remM = named(new QLineEdit(this), QStringLiteral("Minutes"));
@@ -134,6 +145,8 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     buttons->addWidget(ok);
     top->addLayout(buttons);
 
+    fitLongestState();
+
     connect(m_naText, &QLineEdit::textChanged, this, &SetReminderWindow::Analang);
     // Enter after the sentence saves it, as OK does.
     connect(m_naText, &QLineEdit::returnPressed, ok, &QPushButton::click);
@@ -147,6 +160,29 @@ SetReminderWindow::SetReminderWindow(ReminderHost& host, QWidget* parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QWidget::close);
     m_fixed->setChecked(true);
+}
+
+void SetReminderWindow::fitLongestState()
+{
+    // The longest state: what was understood on its lines, and the longest message of the checks
+    // under the message box, which keeps a few lines in sight.
+    const QString notice = m_notice->text();
+    const bool noticeShown = !m_notice->isHidden();
+    m_reMess->setMinimumHeight(kMessageLines * m_reMess->fontMetrics().lineSpacing()
+        + 2 * (m_reMess->frameWidth() + int(m_reMess->document()->documentMargin())));
+    int height = kDesignSize.height();
+    for (const QString& text : { kBadValuesMessage, kIllegalCharactersMessage, kNoTimeMessage, notice }) {
+        m_notice->setText(text);
+        m_notice->setVisible(true);
+        layout()->activate();
+        // The box takes its height from what is left, down to its minimum.
+        height = std::max(height,
+            layout()->totalHeightForWidth(kDesignSize.width()) - m_reMess->sizeHint().height()
+                + m_reMess->minimumHeight());
+    }
+    m_notice->setText(notice);
+    m_notice->setVisible(noticeShown);
+    setFixedSize(kDesignSize.width(), height);
 }
 
 void SetReminderWindow::showEvent(QShowEvent* event)
@@ -187,6 +223,9 @@ void SetReminderWindow::showFields(const ReminderLine::Fields& f)
     const QSignalBlocker b1(m_remRepeat);
     const QSignalBlocker b2(m_reMonth);
     const QSignalBlocker b3(m_remDay);
+    // Fields shown are no choice of the user's: the occurrence they show does not pick a repeat
+    // over the one shown with it.
+    const QSignalBlocker b4(m_fixed->group());
     m_remYear->setText(f.year);
     m_reMonth->setEditText(f.month);
     m_remDay->setEditText(f.day);

@@ -30,6 +30,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A fixed size with room for every state: the longest message of the checks, what was
+    // understood on a few lines.
+    void fitLongestState();
     void Analang(const QString& text);
     void DispatchRemType();
     // "Reoccurring" chosen, by click, key or screen reader: it takes the first repeat entry when

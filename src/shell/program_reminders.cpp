@@ -3,13 +3,13 @@
 #include "alarm/alarm_engine.h"
 #include "core/app_state.h"
 #include "core/trap.h"
+#include "reminders/countdown_box.h"
 #include "reminders/reminder_alarms.h"
 #include "shell/main_window.h"
 #include "shell/skin.h"
 
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 
 ProgramReminders::ProgramReminders(
     MainWindow& sv, AlarmEngine& engine, ReminderAlarms& reminders, QObject* parent)
@@ -56,14 +56,7 @@ void ProgramReminders::SetterTimer()
         line = 2;
         // The box lets the scheduler and the ringing go on while it waits for its answer.
         if (!m_countdownBox) {
-            m_countdownBox = new QInputDialog;
-            m_countdownBox->setAttribute(Qt::WA_DeleteOnClose);
-            m_countdownBox->setWindowTitle(Countdown::title());
-            m_countdownBox->setLabelText(Countdown::prompt());
-            m_countdownBox->setInputMode(QInputDialog::TextInput);
-            m_countdownBox->setAccessibleName(Countdown::title());
-            if (auto* edit = m_countdownBox->findChild<QLineEdit*>())
-                edit->setAccessibleName(QStringLiteral("Countdown minutes"));
+            m_countdownBox = makeCountdownBox();
             connect(m_countdownBox, &QInputDialog::textValueSelected, this,
                 [this](const QString& answer) { SetterTimer(answer); });
             connect(m_countdownBox, &QDialog::rejected, this, [this] { ResetTimer(); });

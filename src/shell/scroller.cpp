@@ -64,7 +64,7 @@ void Scroller::ScrollerScroll()
 
 void Scroller::ResetDisplay(int FirstTimer)
 {
-    if (FirstTimer > 14)
+    if (FirstTimer > 14 || !SupportContact::offered())
         AddLabMess(QStringLiteral("Enjoy Solvane"), QStringLiteral("regular"));
     else
         AddLabMess(kLiveHelp, QStringLiteral("regular"));

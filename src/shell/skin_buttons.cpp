@@ -63,6 +63,14 @@ int widestWord(const QLabel* label)
     return widest;
 }
 
+// The place of a tip on the screen: where the skin puts it on the surface of its button. A tip
+// is a window of its own, so that the round shape of the main window never cuts it.
+QPoint tipPlace(const QWidget* tip, const SkinButtonTip& wanted)
+{
+    const QWidget* surface = tip->parentWidget();
+    return surface ? surface->mapToGlobal(wanted.geometry.topLeft()) : wanted.geometry.topLeft();
+}
+
 // The box keeps its place and at least its size, and grows to hold its whole text in the font
 // its label has now: taller for more lines, wider only for a word longer than a line.
 void fitTip(QWidget* tip, const SkinButtonTip& wanted)
@@ -74,14 +82,18 @@ void fitTip(QWidget* tip, const SkinButtonTip& wanted)
     const int labelWidth = std::max(wanted.geometry.width() - 2 * border, widestWord(label) + extra);
     const int labelHeight
         = std::max(wanted.geometry.height() - 2 * border, label->heightForWidth(labelWidth));
-    tip->setGeometry(
-        QRect(wanted.geometry.topLeft(), QSize(labelWidth + 2 * border, labelHeight + 2 * border)));
+    tip->setGeometry(QRect(tipPlace(tip, wanted), QSize(labelWidth + 2 * border, labelHeight + 2 * border)));
     if (label != tip)
         label->setGeometry(border, border, labelWidth, labelHeight);
 }
 
 void dressTip(QWidget* tip, const SkinButtonTip& wanted, const QColor& colour)
 {
+    // It stays owned by the surface it was made on; it takes neither the focus nor the pointer,
+    // which go on to the face below it.
+    tip->setParent(tip->parentWidget(),
+        Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    tip->setAttribute(Qt::WA_ShowWithoutActivating);
     tip->setAutoFillBackground(true);
     QPalette palette = tip->palette();
     palette.setColor(QPalette::Window, colour);
@@ -211,7 +223,7 @@ void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, 
     b.hover = pictures.hover;
     b.pressed = pictures.pressed;
     b.tip = pictures.tip;
-    // Hover above the button, pressed above the hover, the tip above them all.
+    // Hover above the button, pressed above the hover; the tip is a window over them all.
     if (b.hover) {
         b.hover->raise();
         park(b.hover);
@@ -239,7 +251,6 @@ void SkinButtons::takeOver(bool big, int i, const SkinButtonPictures& pictures, 
     }
     if (b.tip) {
         dressTip(b.tip, tip, big ? kBigTipColour : kSmallTipColour);
-        b.tip->raise();
         watch(b.tip, Watched { big, i, Role::Tip });
         for (QWidget* child : b.tip->findChildren<QWidget*>())
             watch(child, Watched { big, i, Role::Tip });
@@ -384,6 +395,17 @@ void SkinButtons::hoverOn(Button& b, bool showHover)
         b.hover->show();
 }
 
+void SkinButtons::showTip(bool big, int i)
+{
+    QWidget* tip = (big ? m_big[i] : m_small[i]).tip;
+    if (!tip)
+        return;
+    // The window may have moved since the tip was last shown.
+    tip->move(tipPlace(tip, big ? bigButtonTips()[i] : smallButtonTips()[i]));
+    tip->show();
+    tip->raise();
+}
+
 void SkinButtons::hideTipIfLeft(bool big, int i)
 {
     const Button& b = big ? m_big[i] : m_small[i];
@@ -400,8 +422,8 @@ void SkinButtons::SkinBut_MouseMove(int i)
         line = 2;
         hoverOn(m_big[i], false);
         line = 3;
-        if (valueEquals(AppState::instance().settings.TipsOn, 1) && m_big[i].tip)
-            m_big[i].tip->show();
+        if (valueEquals(AppState::instance().settings.TipsOn, 1))
+            showTip(true, i);
     });
 }
 
@@ -413,8 +435,8 @@ void SkinButtons::SkinCerBut_MouseMove(int i)
         line = 2;
         hoverOn(m_small[i], true);
         line = 3;
-        if (valueEquals(AppState::instance().settings.TipsOn, 1) && m_small[i].tip)
-            m_small[i].tip->show();
+        if (valueEquals(AppState::instance().settings.TipsOn, 1))
+            showTip(false, i);
     });
 }
 

@@ -21,11 +21,13 @@ struct SkinButtonPictures {
     QLabel* normal = nullptr;
     QLabel* hover = nullptr;
     QLabel* pressed = nullptr;
-    QWidget* tip = nullptr; // a tip box; its label is the box itself when it is a QLabel
+    // A tip box made on the button's surface; its label is the box itself when it is a QLabel.
+    // It becomes a window of its own, placed beside the button when shown.
+    QWidget* tip = nullptr;
 };
 
 struct SkinButtonTip {
-    QRect geometry; // in the tip box's parent, pixels
+    QRect geometry; // on the surface of its button, pixels
     QString text;
 };
 
@@ -107,6 +109,8 @@ private:
     void watch(QWidget* w, const Watched& what);
     void park(QLabel* picture) const;
     void hoverOn(Button& b, bool showHover);
+    // Shows the tip of a button where it belongs beside the button.
+    void showTip(bool big, int i);
     // A tip goes once the pointer is on neither picture of its button.
     void hideTipIfLeft(bool big, int i);
 

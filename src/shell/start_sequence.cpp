@@ -5,6 +5,7 @@
 #include "core/logging.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
+#include "core/support_contact.h"
 #include "core/text_file.h"
 #include "core/trap.h"
 #include "platform/clock.h"
@@ -181,7 +182,8 @@ void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
             // The use counter is the one just loaded: this message is for the first starts only.
             // It does not push aside an alert of the load.
             line = 4;
-            if (s.settings.FirstTimer < 8 && sv.scroller().currentLevel != QLatin1String("alert"))
+            if (s.settings.FirstTimer < 8 && sv.scroller().currentLevel != QLatin1String("alert")
+                && SupportContact::offered())
                 sv.AddLabMess(
                     QStringLiteral("Questions? Write to us (click here)"), QStringLiteral("regular"));
             line = 20;

@@ -82,7 +82,6 @@ int runSolvane(int argc, char** argv)
             return 0;
         }
 
-        QApplication::setApplicationDisplayName(QStringLiteral("Solvane"));
         ProgramFolder::installSuppliedFiles();
 
         RunningProgram program(QCoreApplication::arguments().mid(1));

@@ -106,13 +106,13 @@ void TrayIcon::CreateIcon()
     } catch (const std::bad_alloc&) {
         errn = ErrorNumber::OutOfMemory;
     }
-    UiPort::instance().showMessage(
-        QStringLiteral(
-            "An error occured. PLEASE notify me of that error and the circumstances in which it has "
-            "occured at '")
-        + SupportContact::address()
-        + QStringLiteral("' and please mention the following error code in your message:\n\nError Code = ")
-        + QString::number(errn) + QStringLiteral("\n\nThe program will now terminate."));
+    UiPort::instance().showMessage(QStringLiteral("An error occured.")
+        + SupportContact::offer(
+            QStringLiteral(
+                " PLEASE notify me of that error and the circumstances in which it has occured at '"),
+            QStringLiteral("' and please mention the following error code in your message:"))
+        + QStringLiteral("\n\nError Code = ") + QString::number(errn)
+        + QStringLiteral("\n\nThe program will now terminate."));
     UiPort::instance().endAtOnce(1);
 }
 

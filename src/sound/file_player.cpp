@@ -32,16 +32,6 @@ const QString kPlayerProgramAlert
 
 constexpr int kMediaEnded = 8;
 
-bool isSoundFileName(const QString& path)
-{
-    // The four kinds of sound file the program plays, by the extension in any letter case.
-    for (const char* ext : { ".mp3", ".wav", ".mid", ".wma" }) {
-        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 bool samePath(const QString& a, const QString& b)
 {
     return !a.isEmpty()
@@ -71,6 +61,15 @@ QString BlankNuls(QString& text)
     text.replace(QChar(0), QLatin1Char(' '));
     text = NumberText::trimBlanks(text);
     return text;
+}
+
+bool isSoundFileName(const QString& path)
+{
+    for (const char* ext : { ".mp3", ".ogg", ".opus", ".flac", ".wav", ".mid", ".wma" }) {
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QString JustName(const QString& path)

@@ -15,6 +15,9 @@ int GetDelay(const QString& path);
 void PlayWav(const QString& Snd);
 // The end of the media: a replay while the alarm rings, the idle state after a stop.
 void ManageEOS();
+// Whether a file's name is that of a kind of sound file the program plays, by its extension in
+// any letter case.
+bool isSoundFileName(const QString& path);
 // The last component of a path ("/" or "\" separated, at most 20 levels).
 QString JustName(const QString& path);
 // Every NUL character turned into a blank, trimmed; the argument is changed too.

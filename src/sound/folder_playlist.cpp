@@ -22,13 +22,6 @@ QString& listedFolder()
     return folder;
 }
 
-bool isListedSoundName(const QString& name)
-{
-    const QString ext = name.right(4).toLower();
-    return ext == QLatin1String(".mp3") || ext == QLatin1String(".wav") || ext == QLatin1String(".mid")
-        || ext == QLatin1String(".wma");
-}
-
 // A playable candidate: a readable regular file (a dangling link, a folder or a file the user
 // cannot read would only make the player fail).
 bool isPlayable(const QString& path)
@@ -61,7 +54,7 @@ bool prepareList(int CurrentAlarm, bool* defaultApplied)
             = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         line = 4;
         for (const QString& name : names) {
-            if (isListedSoundName(name))
+            if (isSoundFileName(name))
                 st.ListeMP3.append(name);
         }
         line = 5;

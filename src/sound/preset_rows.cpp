@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString TrimPreset(QString& val)
 {
     const qsizetype dot = val.indexOf(QLatin1Char('.'), 1);
@@ -26,8 +28,18 @@ QList<PresetRow> presetRows(const QString& folder)
 {
     QList<PresetRow> rows;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({ QStringLiteral("SND-*.*") }, QDir::Files, QDir::Name))
+    const QStringList names = dir.entryList({ QStringLiteral("SND-*.*") }, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        // The MIDI copy of a sound that is also there as a recording is the file player's
+        // fallback, not a sound of its own: the sound is listed once.
+        const QFileInfo file(name);
+        if (file.suffix().compare(QLatin1String("mid"), Qt::CaseInsensitive) == 0
+            && std::any_of(names.begin(), names.end(), [&](const QString& other) {
+                   return other != name && QFileInfo(other).completeBaseName() == file.completeBaseName();
+               }))
+            continue;
         rows.append({ presetRowText(name), dir.filePath(name) });
+    }
     return rows;
 }
 

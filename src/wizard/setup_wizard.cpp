@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace WizardSteps;
 
 namespace {
@@ -191,12 +193,11 @@ SetupWizard::~SetupWizard() = default;
 
 void SetupWizard::build()
 {
-    setFixedSize(520, 470);
     auto* layout = new QVBoxLayout(this);
 
     auto* banner = new QLabel(this);
     banner->setPixmap(
-        QPixmap(QStringLiteral(":/skin/banner.svg")).scaledToWidth(496, Qt::SmoothTransformation));
+        QPixmap(QStringLiteral(":/skin/wizard_banner.svg")).scaledToWidth(496, Qt::SmoothTransformation));
     banner->setAccessibleName(QStringLiteral("Solvane"));
     layout->addWidget(banner);
 
@@ -280,6 +281,39 @@ void SetupWizard::build()
     connect(Nextbtn, &QPushButton::clicked, this, [this] { Nextbtn_Click(); });
     bottom->addWidget(Nextbtn);
     layout->addLayout(bottom);
+    fitLongestStep();
+}
+
+void SetupWizard::fitLongestStep()
+{
+    // Wide enough for the widest answer, tall enough for the longest question or end panel,
+    // and no smaller than designed.
+    QSize size(520, 470);
+    const QString contact = m_host.supportContact();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString& step : LiveSteps) {
+            const WizardView v = wizardView(step, true, contact);
+            Question->setText(v.question);
+            Question->setVisible(v.questionVisible);
+            Alert->setVisible(v.alertVisible);
+            StandbyTS->setVisible(v.troubleshooterVisible);
+            TestStandby->setVisible(!v.actionButton.isEmpty());
+            Conxions->setVisible(v.providersVisible);
+            Rep[0]->setText(v.firstAnswer);
+            Rep[1]->setText(v.secondAnswer);
+            for (QRadioButton* r : Rep)
+                r->setVisible(v.answersVisible && v.endPanel < 0);
+            for (int i = 0; i < 2; ++i)
+                Slide[i]->setVisible(v.endPanel == i);
+            QLayout* l = this->layout();
+            l->activate();
+            if (pass == 0)
+                size.setWidth(std::max(size.width(), l->totalMinimumSize().width()));
+            else
+                size.setHeight(std::max(size.height(), l->totalHeightForWidth(size.width())));
+        }
+    }
+    setFixedSize(size);
 }
 
 void SetupWizard::Centrer()

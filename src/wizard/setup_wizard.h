@@ -69,6 +69,8 @@ protected:
 
 private:
     void build();
+    // A fixed size with room for every step.
+    void fitLongestStep();
     void Centrer();
     class TestHost;
 

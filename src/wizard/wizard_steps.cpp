@@ -102,7 +102,9 @@ WizardView wizardView(const QString& requested, bool suspendAllowed, const QStri
                                     "mode. Check your BIOS under 'Power Management' (if unfamiliar with "
                                     "BIOS, contact your vendor) and set the "
                                     "suspend mode to S2 or S3 then try running Solvane again.")
-            + QStringLiteral(" If you need help with this, write to %1.").arg(supportContact);
+            + (supportContact.isEmpty()
+                    ? QString()
+                    : QStringLiteral(" If you need help with this, write to %1.").arg(supportContact));
         answers(QStringLiteral("&Never mind, I don't need the standby option anyway."),
             QStringLiteral("&Ok, I'll try it. Abort this setup wizzard."));
         v.alertVisible = true;

@@ -22,6 +22,9 @@ inline const QString InstructionsStandby = QStringLiteral("instructionsstandby")
 inline const QString S1 = QStringLiteral("s1");
 inline const QString NoPowerMan = QStringLiteral("nopowerman");
 inline const QString YesPowerMan = QStringLiteral("yespowerman");
+// Every live step, in the order a first run may meet them.
+inline const QString LiveSteps[] = { ConnectYesNo, DunOrLan, IsAutoPassword, NoPassword, WhichDun, DunWarning,
+    PreStandby, Standby, TooEarly, InstructionsStandby, S1, NoPowerMan, YesPowerMan };
 
 inline const QString ProviderPrompt = QStringLiteral("[Make Your Selection Here]");
 inline const QString DefaultDialUp = QStringLiteral("Use my default Dial-Up Networking Connection");

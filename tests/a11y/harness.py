@@ -707,6 +707,15 @@ def next_minute(at_least):
     return due
 
 
+def support_address(build_dir):
+    """The support address the program was built with (empty: none)."""
+    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for entry in cache:
+            if entry.startswith("SOLVANE_SUPPORT_ADDRESS:"):
+                return entry.split("=", 1)[1].strip()
+    return ""
+
+
 def windows_of(program, name):
     """The X windows of the program shown with this title, as (id, x, y, width, height)."""
     found = []

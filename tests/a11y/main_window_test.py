@@ -108,12 +108,26 @@ def test_the_message_line_is_a_link_its_press_and_enter_open(build_dir):
             (n for n in program.find_all(pyatspi.ROLE_LINK) if harness.showing(n)), None), 10)
         assert line is not None, "the message line is no link"
         assert "Press" in [line.queryAction().getName(i) for i in range(line.queryAction().nActions)]
-        # A new user's line offers help; opening it shows where to write.
-        offer = "Questions about Solvane are welcome"
-        assert line.name == "Questions? Write to us (click here)", line.name
+        # A new user's line offers help when the build names an address to write to, and opening it
+        # shows that address; without one, the line says what it says for everyone, and opening it
+        # shows that message whole.
+        if harness.support_address(build_dir):
+            offer = "Questions about Solvane are welcome"
+            assert line.name == "Questions? Write to us (click here)", line.name
+        else:
+            assert "Questions?" not in line.name, line.name
+            offer = line.name
+        harness.say("the message line reads %r" % line.name)
         program.press(line)
         harness.answer(program, offer, "OK")
         harness.wait_until(lambda: not _box_open(program, offer), 5)
+        if not harness.support_address(build_dir):
+            # An opened message gives way to the standing line, which Enter then opens.
+            offer = harness.wait_until(lambda: next(
+                (n.name for n in program.find_all(pyatspi.ROLE_LINK) if harness.showing(n) and n.name != offer),
+                None), 10)
+            assert offer is not None, "the opened message stayed on the line"
+            harness.say("the message line reads %r" % offer)
         window = main_window(program)
         tab_to(program, window, "message line")
         harness.press_keys(program, window, "Return")  # the first Enter may only show where the focus is

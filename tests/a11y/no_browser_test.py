@@ -46,8 +46,10 @@ def test_the_quick_references_help_page_and_mail_say_when_nothing_opens_them(bui
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Help", timeout=20))
         program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "View The Full Help File (html)"))
         assert said_in_a_box(program, NO_BROWSER), program.said()
-        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Quick Help"))
-        assert said_in_a_box(program, NO_MAIL), program.said()
+        # Its mail is offered only by a build that names an address to write to.
+        if harness.support_address(build_dir):
+            program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Quick Help"))
+            assert said_in_a_box(program, NO_MAIL), program.said()
     finally:
         program.close()
         shutil.rmtree(home, ignore_errors=True)

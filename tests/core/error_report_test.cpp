@@ -11,6 +11,7 @@
 #include "support/temp_program_folder.h"
 
 #include "support/recording_opener.h"
+#include "support/support_address.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ const QString kDiskFull = QStringLiteral("Windows reports that you are either ou
 
 TEST_F(ErrorReportTest, EachClassOfNumberShowsItsTextAndEndsItsWay)
 {
+    const SupportAddressSet address;
     struct Case {
         int errn;
         QString text; // empty: the report box
@@ -123,6 +125,7 @@ TEST_F(ErrorReportTest, ReportBoxNamesTheAddressNumberAndTextAndEventsRunBeforeT
 
 TEST_F(ErrorReportTest, TheMailOpensBeforeTheProgramEndsAndFixedCasesWriteNothing)
 {
+    const SupportAddressSet address;
     int unloadsWhenMailOpened = -1;
     mail.onOpen = [&] { unloadsWhenMailOpened = ui.unloadAllCalls; };
     ErrMess(5, QStringLiteral("X - line #10"));
@@ -135,8 +138,21 @@ TEST_F(ErrorReportTest, TheMailOpensBeforeTheProgramEndsAndFixedCasesWriteNothin
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
+// Built without a support address: the error is named, and no e-mail to nobody is begun.
+TEST_F(ErrorReportTest, WithoutASupportAddressNoMailIsBegunNorAddressNamed)
+{
+    ErrMess(5, QStringLiteral("X - line #10"));
+    EXPECT_TRUE(mail.urls.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().contains(QLatin1String("error number 5")))
+        << ui.messages.first().toStdString();
+    EXPECT_FALSE(ui.messages.first().contains(QLatin1String("email"))) << ui.messages.first().toStdString();
+    EXPECT_EQ(ui.unloadAllCalls, 1);
+}
+
 TEST_F(ErrorReportTest, NoMailProgramStillEnds)
 {
+    const SupportAddressSet address;
     mail.result = false;
     ErrMess(5, QStringLiteral("X - line #10"));
     EXPECT_EQ(mail.urls.size(), 1);
@@ -209,6 +225,7 @@ TEST_F(ErrorReportTest, DivisionByZeroIsNeverReportedAndTheNextStepRuns)
 
 TEST_F(ErrorReportTest, TrappedErrorReachesErrMessWithItsProcedureText)
 {
+    const SupportAddressSet address;
     struct Case {
         TrapText form;
         QString expected;

@@ -3,6 +3,7 @@
 #include "platform/autostart.h"
 #include "platform/registry.h"
 #include "support/recording_ui_port.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ QByteArray entryBytes()
 }
 
 const QString kChangeFailed = QStringLiteral(
-    "We were unable to make the change you requested. Please contact support@solvane.invalid for support and "
+    "We were unable to make the change you requested. Please contact help@example.org for support and "
     "describe what change you were trying to make.");
 
 TEST(StartupOption, ClicksWriteDeleteOrLeaveTheEntry)
@@ -123,6 +124,7 @@ TEST(StartupOption, CommandLineQuotesThePathAndReadsBack)
 
 TEST(StartupOption, RefusedWriteIsToldAndTheOptionStaysOff)
 {
+    const SupportAddressSet address;
     TempProgramFolder folder;
     RecordingUiPort ui;
     QFile blocker(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
@@ -136,6 +138,7 @@ TEST(StartupOption, RefusedWriteIsToldAndTheOptionStaysOff)
 
 TEST(StartupOption, RefusedDeleteIsToldAndTheOptionGoesOff)
 {
+    const SupportAddressSet address;
     TempProgramFolder folder;
     RecordingUiPort ui;
     // A non-empty folder under the entry's name cannot be removed as a file.

@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 #include "support/fake_clock.h"
 #include "support/recording_ui_port.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +438,7 @@ TEST(TextUtils, ProcessRunningSeesRealProcesses)
 
 TEST(TextUtils, OpenProgramFile)
 {
+    const SupportAddressSet address;
     TempProgramFolder folder;
     RecordingUiPort ui;
     EXPECT_TRUE(OpenProgramFile(q("datalang.txt")).isEmpty());
@@ -445,7 +447,7 @@ TEST(TextUtils, OpenProgramFile)
         q("A file called ") + folder.path()
             + q("/datalang.txt could not be found and is needed in order to run Solvane. If you didn't "
                 "delete "
-                "that file, please contact support@solvane.invalid and explain how it happened. The program "
+                "that file, please contact help@example.org and explain how it happened. The program "
                 "will now terminate."));
     EXPECT_EQ(ui.endAtOnceCodes, QList<int>({ kEndAtOnceExitCode }));
 

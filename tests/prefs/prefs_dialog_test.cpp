@@ -19,6 +19,7 @@
 #include "support/fake_clock.h"
 #include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
+#include "window_fit.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -731,6 +732,11 @@ TEST_F(PrefsDialogTest, SoundPanelWritesItsSlotAtOnce)
     EXPECT_EQ(s.record.soundKind[1], SoundKind::SingleFile);
     EXPECT_EQ(trimmedSetting(s.record.singleFile[1]), host.fileAnswer);
     EXPECT_EQ(p->selectedLabel()->text(), host.fileAnswer);
+    // One entry per kind of sound file the player plays, each named as it reads.
+    ASSERT_FALSE(host.filters.isEmpty());
+    EXPECT_EQ(host.filters.last(),
+        QStringLiteral("Music files (*.mp3);;Ogg Vorbis files (*.ogg);;Opus files (*.opus);;FLAC files "
+                       "(*.flac);;WAV files (*.wav);;Windows Media (WMA) files (*.wma);;Midi files (*.mid)"));
     host.fileAnswer.clear();
     p->selectButton()->click();
     EXPECT_EQ(trimmedSetting(s.record.singleFile[1]), folder.file(QStringLiteral("SND-Extreme - tada.mp3")))
@@ -839,6 +845,9 @@ TEST_F(PrefsDialogTest, NoCaptionIsCutOff)
             EXPECT_GE(d->tabBar()->tabRect(i).width(),
                 d->tabBar()->fontMetrics().horizontalAdvance(d->tabBar()->tabText(i)) + 4)
                 << d->tabBar()->tabText(i).toStdString();
+        // Nor cut by a box it lies in, or by the edge of the dialog.
+        for (const QString& cut : WindowFit::textsCutOff(d))
+            ADD_FAILURE() << "tab " << tab << ": " << cut.toStdString();
     }
 }
 

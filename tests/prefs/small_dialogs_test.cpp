@@ -9,6 +9,7 @@
 #include "recording_prefs_host.h"
 #include "support/quiet_new_user.h"
 #include "support/recording_opener.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 #include "support/ways_to_toggle.h"
 
@@ -67,6 +68,7 @@ TEST(QuickReferencePlacement, BesideTheMainWindowOrAtTheScreenEdge)
 
 TEST_F(SmallDialogsTest, QuickReferenceOpensOurHelpPageAndTheSupportMail)
 {
+    const SupportAddressSet address;
     ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("slvhelp.htm")))) << "supplied with the program";
     auto* help = new QuickReference(host, nullptr);
     help->show();
@@ -85,6 +87,22 @@ TEST_F(SmallDialogsTest, QuickReferenceOpensOurHelpPageAndTheSupportMail)
         EXPECT_EQ(QUrlQuery(host.pages[0]).queryItemValue(QStringLiteral("Subject")),
             QStringLiteral("Solvane - help"));
     }
+    help->close();
+}
+
+// Built without a support address: no line offers to write, and nothing opens a mail to nobody.
+TEST_F(SmallDialogsTest, WithoutASupportAddressTheQuickReferenceOffersNoMail)
+{
+    auto* help = new QuickReference(host, nullptr);
+    help->show();
+    for (QAbstractButton* b : help->findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(b->isVisible() && b->text().contains(QLatin1String("support"), Qt::CaseInsensitive))
+            << b->text().toStdString();
+        EXPECT_FALSE(b->isVisible() && b->text().startsWith(QLatin1String("Alarm didn't ring")))
+            << b->text().toStdString();
+    }
+    buttonNamed(help, QStringLiteral("Quick Help"))->click();
+    EXPECT_TRUE(host.pages.isEmpty());
     help->close();
 }
 
@@ -180,6 +198,7 @@ TEST_F(SmallDialogsTest, ScreenSaverAlertClosesOnlyByItsButton)
 // Where nothing can open a page or an address, the window says so instead of doing nothing.
 TEST_F(SmallDialogsTest, AnAddressNothingCanOpenIsToldInAMessage)
 {
+    const SupportAddressSet address;
     auto* help = new QuickReference(host, nullptr);
     help->show();
     QPointer<ScreenSaverAlert> alert = new ScreenSaverAlert(host);

@@ -185,6 +185,23 @@ TEST_F(ReminderWindows, ChoosingReoccurringPicksTheFirstRepeatAndItsFields)
     }
 }
 
+// A repeating sentence shows its own repeat and date: showing it is no choice of "Reoccurring:",
+// and a date that does not exist stays refused.
+TEST_F(ReminderWindows, ATypedYearlySentenceKeepsItsDateAndOkRefusesOneThatDoesNotExist)
+{
+    SetReminderWindow w(host);
+    showActive(w);
+    // Pasted whole, as a screen reader or the clipboard puts it.
+    byName<QLineEdit>(w, u("Type reminder in natural language here:"))
+        ->setText(u("Each year on June 31 at 10:30pm remind me with the extreme alarm to call grandmother"));
+    EXPECT_TRUE(byName<QRadioButton>(w, u("Reoccurring:"))->isChecked());
+    EXPECT_EQ(byName<QComboBox>(w, u("Day:"))->currentText(), u("31"));
+    QTest::mouseClick(byName<QAbstractButton>(w, u("OK")), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(byName<QLabel>(w, u("Notice"))->isVisible());
+    EXPECT_TRUE(fileLines().isEmpty());
+}
+
 TEST_F(ReminderWindows, EveryControlHasAnAccessibleName)
 {
     SetReminderWindow set(host);
@@ -262,6 +279,32 @@ TEST_F(ReminderWindows, TheDisplayShowsRingsAndAnswersItsKeys)
     for (const QString& line : state().AlSetRem)
         putOffFound = putOffFound || EstimerRem(line, clock.now()) == 60;
     EXPECT_TRUE(putOffFound);
+}
+
+// The window stays loaded between showings: each showing starts from one hour again, whatever
+// the last one was put off by.
+TEST_F(ReminderWindows, EachShowingOffersToPutOffByOneHour)
+{
+    state().AlSetRem = { reminder(u("2025-03-12 3:47:00 PM"), u("first")),
+        reminder(u("2025-03-12 3:47:00 PM"), u("second")) };
+    SaveChanges();
+    LoaderReminders();
+    const QStringList due = state().AlSetSort;
+    ASSERT_EQ(due.size(), 2);
+    ReminderDisplayWindow w(host);
+    w.FireThis(due.at(0));
+    auto* count = byName<QLineEdit>(w, u("Remind me again in..."));
+    auto* unit = byName<QComboBox>(w, u("Remind me again unit"));
+    typeInto(count, u("3"));
+    unit->setCurrentIndex(unit->findText(u("day(s)")));
+    QTest::mouseClick(byName<QAbstractButton>(w, u("Procrastinate")), Qt::LeftButton);
+    ASSERT_FALSE(w.isVisible());
+
+    w.FireThis(due.at(1));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(count->text(), u("1"));
+    EXPECT_EQ(unit->currentText(), u("hour(s)"));
+    EXPECT_EQ(count->selectedText(), u("1"));
 }
 
 TEST_F(ReminderWindows, ABadPutOffCountSaysSoAndChangesNothing)

@@ -4,6 +4,7 @@
 #include "shell/scroller.h"
 #include "shell/skin_accessibility.h"
 #include "support/quiet_main_window_host.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QAccessible>
@@ -117,8 +118,18 @@ TEST_F(ScrollerTest, AnUnknownLevelKeepsThePreviousColour)
     EXPECT_EQ(line.colour, kBlueGreen);
 }
 
+// Built without a support address, the line offers none, whatever the use counter.
+TEST_F(ScrollerTest, WithoutASupportAddressTheLineOffersNoHelp)
+{
+    for (int firstTimer : { 0, 14, 15 }) {
+        line.ResetDisplay(firstTimer);
+        EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane")) << firstTimer;
+    }
+}
+
 TEST_F(ScrollerTest, DefaultMessageDependsOnTheUseCounter)
 {
+    const SupportAddressSet address;
     line.ResetDisplay(15);
     EXPECT_EQ(line.labelText, QStringLiteral("Enjoy Solvane"));
     line.ResetDisplay(14);
@@ -127,6 +138,7 @@ TEST_F(ScrollerTest, DefaultMessageDependsOnTheUseCounter)
 
 TEST_F(ScrollerTest, ClickShowsTheWholeAlertThenTheDefaultMessage)
 {
+    const SupportAddressSet address;
     const QString longAlert
         = QStringLiteral("The wake-up sound could not be played: the file was removed from its folder");
     line.AddLabMess(longAlert, QStringLiteral("alert"));

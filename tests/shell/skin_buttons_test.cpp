@@ -193,11 +193,15 @@ protected:
         return true;
     }
 
-    // A tip box stands where the skin puts it, at least as large as the skin draws it.
+    // A tip box stands where the skin puts it, at least as large as the skin draws it. A tip
+    // that is a window of its own stands on the screen where that place on its button's surface
+    // is, once it shows (it takes its place as it shows).
     static bool keepsItsPlace(const QWidget* tip, const QRect& wanted)
     {
-        return tip->pos() == wanted.topLeft() && tip->width() >= wanted.width()
-            && tip->height() >= wanted.height();
+        const bool placed = tip->isWindow()
+            ? !tip->isVisible() || tip->pos() == tip->parentWidget()->mapToGlobal(wanted.topLeft())
+            : tip->pos() == wanted.topLeft();
+        return placed && tip->width() >= wanted.width() && tip->height() >= wanted.height();
     }
 
     TempProgramFolder folder;
@@ -351,18 +355,53 @@ TEST_F(SkinButtonsFixture, ATipGoesWhenThePointerLeavesItsButton)
         QCoreApplication::processEvents();
         EXPECT_TRUE(b.tip->isVisible());
 
-        // Off the button onto its own tip box, which the background does not reach.
-        const QRect onButton(b.normal->mapTo(&window, QPoint(0, 0)), b.normal->size());
-        const QRect tipBox(b.tip->mapTo(&window, QPoint(0, 0)), b.tip->size());
+        // Off the button onto its own tip box: the tip takes no pointer, so the background
+        // under it ends the hover.
+        const auto onAButton = [this](QPoint p) {
+            std::vector<const Pictures*> all;
+            for (const Pictures& other : big)
+                all.push_back(&other);
+            for (const Pictures& other : small)
+                all.push_back(&other);
+            for (const Pictures* other : all)
+                if (QRect(other->normal->mapTo(&window, QPoint(0, 0)), other->normal->size()).contains(p))
+                    return true;
+            return false;
+        };
+        const QRect tipBox(window.mapFromGlobal(b.tip->mapToGlobal(QPoint(0, 0))), b.tip->size());
         QPoint onTip(-1, -1);
         for (int y = tipBox.bottom() - 1; y > tipBox.top() && onTip.x() < 0; --y)
             for (int x = tipBox.right() - 1; x > tipBox.left() && onTip.x() < 0; --x)
-                if (!onButton.contains(QPoint(x, y)) && window.rect().contains(QPoint(x, y)))
+                if (!onAButton(QPoint(x, y)) && window.rect().contains(QPoint(x, y)))
                     onTip = QPoint(x, y);
         ASSERT_GE(onTip.x(), 0) << "the tip box lies all on its button";
         moveTo(onTip);
         QCoreApplication::processEvents();
         EXPECT_TRUE(tipsShown().isEmpty()) << tipsShown().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The main window is round: a tip that lay on it would be cut by its shape. Each tip is a
+// window of its own that takes no focus and no pointer, beside its button wherever the main
+// window has gone.
+TEST_F(SkinButtonsFixture, TipsAreWindowsOfTheirOwnBesideTheirButtons)
+{
+    for (const QPoint by : { QPoint(0, 0), QPoint(40, 25) }) {
+        window.move(window.pos() + by);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < kBigButtonCount + kSmallButtonCount; ++i) {
+            const bool isBig = i < kBigButtonCount;
+            const int n = isBig ? i : i - kBigButtonCount;
+            SCOPED_TRACE(i);
+            isBig ? buttons->SkinBut_MouseMove(n) : buttons->SkinCerBut_MouseMove(n);
+            const Pictures& b = isBig ? big[n] : small[n];
+            ASSERT_TRUE(b.tip->isVisible());
+            EXPECT_TRUE(b.tip->isWindow());
+            EXPECT_TRUE(b.tip->windowFlags().testFlag(Qt::WindowTransparentForInput));
+            EXPECT_TRUE(b.tip->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            EXPECT_TRUE(keepsItsPlace(b.tip, (isBig ? bigButtonTips()[n] : smallButtonTips()[n]).geometry));
+        }
+        buttons->RemoveButs();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/quiet_main_window_host.h"
 #include "support/quiet_new_user.h"
 #include "support/quiet_ui_port.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -138,6 +139,7 @@ TEST_F(StartUp, AnOrdinaryStartShapesShowsAndStartsTheScheduler)
 
 TEST_F(StartUp, TheStoredUseCounterPostsTheLiveHelpOfferAndStopsAtOneHundred)
 {
+    const SupportAddressSet address;
     // The counter comes from "news.ini", as at every real start: the state holds the
     // new-program value until the settings are loaded.
     struct Case {

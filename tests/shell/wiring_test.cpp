@@ -21,6 +21,7 @@
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
+#include "support/support_address.h"
 #include "support/temp_program_folder.h"
 
 #include <QAbstractButton>
@@ -251,6 +252,7 @@ TEST_F(Wiring, TheWarmUpNeverStartsTheOutsidePlayer)
 
 TEST_F(Wiring, TheLiveHelpOfferFollowsTheStoredUseCounter)
 {
+    const SupportAddressSet address;
     struct Case {
         int stored;
         bool offer;

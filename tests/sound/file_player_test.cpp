@@ -31,7 +31,10 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
     const QString song = write(QStringLiteral("Wake Up.mp3"));
     const QString capitals = write(QStringLiteral("LOUD.MP3"));
     const QString text = write(QStringLiteral("notes.txt"));
-    const QString dirLike = write(QStringLiteral("m.mp3dir.ogg"));
+    const QString ogg = write(QStringLiteral("Birds.ogg"));
+    const QString opus = write(QStringLiteral("Birds.opus"));
+    const QString flac = write(QStringLiteral("Birds.flac"));
+    const QString dirLike = write(QStringLiteral("m.mp3dir.txt"));
     struct Case {
         const char* what;
         QString given;
@@ -43,9 +46,12 @@ TEST_F(FilePlayerTest, ChecksTheFileAndPostsWhatPlays)
         { "a sound file", QStringLiteral("  ") + song + QStringLiteral(" "), song,
             QStringLiteral("music: Playing \"Wake Up.mp3\""), false },
         { "extension in capitals", capitals, capitals, QStringLiteral("music: Playing \"LOUD.MP3\""), false },
+        { "an Ogg Vorbis file", ogg, ogg, QStringLiteral("music: Playing \"Birds.ogg\""), false },
+        { "an Opus file", opus, opus, QStringLiteral("music: Playing \"Birds.opus\""), false },
+        { "a FLAC file", flac, flac, QStringLiteral("music: Playing \"Birds.flac\""), false },
         { "not a sound file", text, midi(), QStringLiteral("music: Playing \"notes.txt\""), true },
         { "sound extension inside the name", dirLike, midi(),
-            QStringLiteral("music: Playing \"m.mp3dir.ogg\""), true },
+            QStringLiteral("music: Playing \"m.mp3dir.txt\""), true },
         { "missing file", folder.file(QStringLiteral("gone.wav")), midi(),
             QStringLiteral("music: Playing \"gone.wav\""), true },
     };

@@ -44,27 +44,39 @@ TEST(PresetRowsTest, APresetInADottedProgramFolderSelectsItsOwnRow)
     for (const PresetRow& r : rows)
         texts.append(r.text);
     EXPECT_EQ(texts,
-        (QStringList { QStringLiteral("Extreme - tada"), QStringLiteral("Extreme - tada"),
-            QStringLiteral("Mr"), QStringLiteral("Mr"), QStringLiteral("Smooth - Airport") }));
+        (QStringList { QStringLiteral("Extreme - tada"), QStringLiteral("Mr"), QStringLiteral("Mr"),
+            QStringLiteral("Smooth - Airport") }));
 
     const struct Case {
         QString path;
         int row;
     } cases[] = {
-        { folder + QStringLiteral("/SND-Smooth - Airport.mp3"), 4 },
-        { folder + QStringLiteral("/SND-Extreme - tada.mid"), 0 },
-        { folder + QStringLiteral("/SND-Extreme - tada.mp3"), 1 },
-        { folder + QStringLiteral("/SND-Mr. Y.mp3"), 3 }, // not the first "Mr"
+        { folder + QStringLiteral("/SND-Smooth - Airport.mp3"), 3 },
+        { folder + QStringLiteral("/SND-Extreme - tada.mid"), 0 }, // its recording's row
+        { folder + QStringLiteral("/SND-Extreme - tada.mp3"), 0 },
+        { folder + QStringLiteral("/SND-Mr. Y.mp3"), 2 }, // not the first "Mr"
         { QString(folder + QStringLiteral("/SND-Mr. Y.mp3")).leftJustified(200, QLatin1Char(' ')),
-            3 }, // as the record holds it
-        { folder + QStringLiteral("/./SND-Mr. X.mp3"), 2 },
-        { QStringLiteral("/old/place.d/SND-Smooth - Airport.mp3"), 4 }, // same name elsewhere
+            2 }, // as the record holds it
+        { folder + QStringLiteral("/./SND-Mr. X.mp3"), 1 },
+        { QStringLiteral("/old/place.d/SND-Smooth - Airport.mp3"), 3 }, // same name elsewhere
         { folder + QStringLiteral("/SND-Gone.mp3"), -1 },
         { QString(), -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(presetRowFor(c.path, rows), c.row);
+    }
+}
+
+// The sounds supplied with the program: each listed once.
+TEST(PresetRowsTest, EverySuppliedSoundIsListedOnce)
+{
+    const QList<PresetRow> rows = presetRows(QStringLiteral(SOLVANE_SOURCE_DIR "/data"));
+    ASSERT_GE(rows.size(), 7);
+    QStringList texts;
+    for (const PresetRow& r : rows) {
+        EXPECT_FALSE(texts.contains(r.text)) << r.text.toStdString();
+        texts << r.text;
     }
 }
 

@@ -165,6 +165,18 @@ QStringList ProgramUnderTest::windows() const
         QStringLiteral("^Solvane$") });
 }
 
+QStringList ProgramUnderTest::windowTitles() const
+{
+    if (m_process.state() != QProcess::Running)
+        return {};
+    QStringList titles;
+    for (const QString& id :
+        xdotool({ QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--pid"), QString::number(pid()), QStringLiteral("--name"), QStringLiteral(".") }))
+        titles << xdotool({ QStringLiteral("getwindowname"), id }).value(0);
+    return titles;
+}
+
 QString ProgramUnderTest::waitForWindow(int timeoutMs)
 {
     waitUntil(

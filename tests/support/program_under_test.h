@@ -68,6 +68,8 @@ public:
     QString waitForWindow(int timeoutMs = 30000);
     // Every visible window of the program titled "Solvane": the main window and its notices.
     QStringList windows() const;
+    // The titles of every visible window of the program, as the window manager reads them.
+    QStringList windowTitles() const;
     // Focuses the main window (there is no window manager on the test display) and types keys,
     // in xdotool's names: "space", "alt+p".
     void press(const QStringList& keys);
