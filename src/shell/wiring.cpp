@@ -326,7 +326,6 @@ void RunningProgram::wire()
     installSoundHost(m_sound.get());
 }
 
-
 void RunningProgram::wireSoundReadiness()
 {
     SoundReadiness::Player player;

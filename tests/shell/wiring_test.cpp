@@ -140,7 +140,8 @@ TEST_F(Wiring, ThePagesOfEveryPlaceAndTheOnePageOpenerComeWithTheProgram)
     // The program's own opener tells the user about an address it refuses.
     AppState::instance().settings.Browser = kDefaultBrowser;
     EXPECT_FALSE(host.openPage(QUrl(QStringLiteral("ftp://example.org/page"))));
-    EXPECT_TRUE(program->window().scroller().fullMessage.startsWith(QStringLiteral("This address was not opened")))
+    EXPECT_TRUE(
+        program->window().scroller().fullMessage.startsWith(QStringLiteral("This address was not opened")))
         << program->window().scroller().fullMessage.toStdString();
     std::unique_ptr<SettingsPage> papers(host.makePage(PrefsPages::Newspapers));
     std::unique_ptr<SettingsPage> connection(host.makePage(PrefsPages::Connection));
