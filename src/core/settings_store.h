@@ -5,6 +5,9 @@
 
 struct AppState;
 
+// The settings files of the program folder: "news.ini" (the settings line), "sv.ini" (the
+// binary record) and the list files.
+
 // What a new user's defaults ask of the rest of the program. The running program's start-up
 // hands in the real one (the news side's dial-up look-up and browser detection); tests hand in a
 // quiet one (tests/support/quiet_new_user.h).
@@ -17,9 +20,6 @@ public:
     // DetectBrowser: sets Browser.
     virtual void DetectBrowser(AppState& st) = 0;
 };
-
-// The settings files of the program folder: "news.ini" (the settings line), "sv.ini" (the
-// binary record) and the list files.
 
 // Sets every default of a new user in the state and returns true; writes nothing to disk.
 bool CreateUser(NewUserDetection& detect);

@@ -69,7 +69,7 @@ public:
     Standby& standby() { return m_standby; }
     const Standby& standby() const { return m_standby; }
     SystemResumeTimer& resumeTimer() { return m_resumeTimer; }
-    // Who else holds the one-second ticks (the countdown while it runs).
+    // Who else holds the one-second ticks, besides the ringing and the standby countdown.
     TickDemand& tickDemand() { return m_tickDemand; }
 
     // One tick of the one-second timer: the ringing tick, the standby countdown and the
