@@ -7,6 +7,7 @@
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_host.h"
 #include "prefs/settings_page.h"
+#include "support/quiet_new_user.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,9 +53,9 @@ struct Folder {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
         ProgramFolder::installSuppliedFiles();
         AppState::reset();
-        CreateUser();
+        CreateUser(quietNewUser());
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
     }
     ~Folder()
     {

@@ -12,6 +12,7 @@
 #include "core/program_folder.h"
 #include "core/settings_store.h"
 #include "core/ui_port.h"
+#include "support/quiet_new_user.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,13 +74,13 @@ int main(int argc, char** argv)
         if (!catalogue.open(QIODevice::WriteOnly))
             return fail(QStringLiteral("cannot write the catalogue"));
         catalogue.close();
-        CreateUser();
+        CreateUser(quietNewUser());
         setState(false);
         SaveChanges();
         return ui.messages.isEmpty() ? 0 : fail(ui.messages.join(QLatin1Char('\n')));
     }
 
-    LoaderVar();
+    LoaderVar(quietNewUser());
     AppState& st = AppState::instance();
     if (!st.settingsLoaded || !ui.messages.isEmpty())
         return fail(QStringLiteral("the load failed: ") + ui.messages.join(QLatin1Char('\n')));

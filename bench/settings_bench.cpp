@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/program_folder.h"
 #include "core/settings_store.h"
+#include "support/quiet_new_user.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ void prepareFolder()
     writeFile(QStringLiteral("data-cat.txt"), catalogue);
 
     AppState::reset();
-    CreateUser();
+    CreateUser(quietNewUser());
     AppState& st = AppState::instance();
     for (int i = 0; i < 10; ++i)
         st.Adresses.append(QStringLiteral("Paper %1 @ http://paper%1.example/").arg(i));
@@ -49,7 +50,7 @@ void BM_LoadAndSaveSettings(benchmark::State& state)
     const QStringList reminders = AppState::instance().AlSetRem;
     for (auto _ : state) {
         AppState::reset();
-        LoaderVar();
+        LoaderVar(quietNewUser());
         AppState::instance().AlSetRem = reminders;
         SaveChanges();
         benchmark::DoNotOptimize(AppState::instance().settings.Volume);

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/settings_store.h"
+#include "support/quiet_new_user.h"
 
 #include <array>
 
@@ -37,7 +38,7 @@ std::array<QByteArray, 6> snapshot()
 bool loadAndSave()
 {
     AppState::reset();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     if (!AppState::instance().settingsLoaded)
         return false;
     SaveChanges();

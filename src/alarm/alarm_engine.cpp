@@ -3,7 +3,6 @@
 #include "alarm/alarm_engine_parts.h"
 #include "alarm/alarm_sound.h"
 #include "alarm/refire_guard.h"
-#include "alarm/tick_demand.h"
 #include "core/app_state.h"
 #include "platform/clock.h"
 
@@ -55,7 +54,7 @@ void AlarmEngine::resetSchedulerForStart()
 void AlarmEngine::followRinging()
 {
     m_keySampler.follow(state().AlarmState == 1);
-    TickDemand::changed();
+    m_host.secondTicksChanged();
 }
 
 bool AlarmEngine::slotIsCd(int slot) const

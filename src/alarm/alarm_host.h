@@ -34,4 +34,7 @@ public:
     virtual void showScreenSaverAlert() = 0;
     // The support address named in the missed-alarm notice.
     virtual QString supportAddress() const = 0;
+    // The ringing changed (an alarm started, was snoozed or stopped, sleep music began): the
+    // one-second ticks look again at whether they are needed.
+    virtual void secondTicksChanged() = 0;
 };

@@ -1,5 +1,4 @@
 #include "alarm/standby.h"
-#include "alarm/tick_demand.h"
 
 #include "core/app_state.h"
 #include "core/logging.h"
@@ -250,7 +249,7 @@ void Standby::startSuspendCountdown(int ticks, bool interactive)
 {
     m_interactive = interactive;
     AppState::instance().SuspendCountdown = ticks;
-    TickDemand::changed();
+    m_host.secondTicksChanged();
 }
 
 void Standby::PrepareStandBy(bool checkedtoday, bool skipchecks)

@@ -20,6 +20,9 @@ public:
     virtual QDateTime GetTargTime() = 0;
     // Loads and shows the sleep-mode checklist; its OK button calls PrepareStandBy(true, false).
     virtual void showSleepChecklist() = 0;
+    // The countdown to the suspend request began: the one-second ticks look again at whether
+    // they are needed.
+    virtual void secondTicksChanged() = 0;
 };
 
 // The night standby and the timed resume: the standby request with its checks, the countdown to

@@ -1,44 +1,23 @@
 #include "alarm/tick_demand.h"
 
-#include <QSet>
-
-namespace {
-QSet<QString>& holders()
+TickDemand::TickDemand(TickListener& listener)
+    : m_listener(listener)
 {
-    static QSet<QString> h;
-    return h;
-}
-std::function<void()>& listener()
-{
-    static std::function<void()> l;
-    return l;
-}
 }
 
 void TickDemand::hold(const QString& who, bool on)
 {
-    const bool before = holders().contains(who);
+    const bool before = m_holders.contains(who);
     if (on == before)
         return;
     if (on)
-        holders().insert(who);
+        m_holders.insert(who);
     else
-        holders().remove(who);
-    changed();
+        m_holders.remove(who);
+    m_listener.secondTicksChanged();
 }
 
-bool TickDemand::held()
+bool TickDemand::held() const
 {
-    return !holders().isEmpty();
-}
-
-void TickDemand::changed()
-{
-    if (listener())
-        listener()();
-}
-
-void TickDemand::setListener(std::function<void()> l)
-{
-    listener() = std::move(l);
+    return !m_holders.isEmpty();
 }

@@ -462,35 +462,20 @@ QString folderNotWritableNotice()
 
 }
 
-NewUserDetection::NewUserDetection()
-{
-    DetectBrowser = [](AppState& st) { st.settings.Browser = QStringLiteral("DEFAULT"); };
-}
-
-NewUserDetection& newUserDetection()
-{
-    static NewUserDetection detection;
-    return detection;
-}
-
-bool CreateUser()
+bool CreateUser(NewUserDetection& detect)
 {
     AppState& st = AppState::instance();
     LineSettings& s = st.settings;
-    NewUserDetection& detect = newUserDetection();
     s.VarUseSecurity = 0;
     s.VarSecDelay = 5;
     s.VarUseAn = 1;
     st.formatOption = 1;
     s.ChoixConnexion = 1;
-    s.FAI = detect.DetectIP ? detect.DetectIP(st) : QString();
+    s.FAI = detect.DetectIP(st);
     st.record.AlarmOn = 1;
     s.delais = 5;
     st.record.dailyWakeTime = OleDate::fromTime(QTime(7, 0));
-    if (detect.DetectBrowser)
-        detect.DetectBrowser(st);
-    if (detect.AfficherAlarme)
-        detect.AfficherAlarme(st);
+    detect.DetectBrowser(st);
     s.FirstTimer = 1;
     st.sorteDalarmeOption = 0;
     s.MessageAl = QString();
@@ -503,7 +488,8 @@ bool CreateUser()
     s.TipsOn = 1;
     s.ClickSound = 1;
     s.PlayBackMethod = QStringLiteral("built-in");
-    s.AMPMformat = detect.DetectTimeFormat ? detect.DetectTimeFormat() : 1;
+    // A new user gets the 12-hour clock.
+    s.AMPMformat = 1;
     SettingsRecordFile::applyDefaults(st.record, ProgramFolder::path());
     st.settingsLoaded = true;
     return true;
@@ -514,7 +500,7 @@ void SaveChanges()
     runSave(true);
 }
 
-void LoaderVar()
+void LoaderVar(NewUserDetection& detect)
 {
     AppState& st = AppState::instance();
     if (st.Loadage)
@@ -526,7 +512,7 @@ void LoaderVar()
     // half-loaded state over the user's files.
     trapped(
         QStringLiteral("LoaderVar"),
-        [&st](int& line) {
+        [&st, &detect](int& line) {
             UiPort& ui = UiPort::instance();
             line = 1;
             const QStringList removed = TextFile::removeInterruptedSaves(ProgramFolder::path(),
@@ -569,7 +555,7 @@ void LoaderVar()
             if (taken.contains(kNewsFile)) {
                 // A new user's settings line, with the record as it was read; nothing is written.
                 const SettingsRecord kept = st.record;
-                CreateUser();
+                CreateUser(detect);
                 st.record = kept;
             } else {
                 const QString newsPath = OpenLocalCheck(kNewsFile);
@@ -582,7 +568,7 @@ void LoaderVar()
                 // The record was read whole from its own file: keep it rather than reset the
                 // wake-up times and sounds along with the settings line.
                 const SettingsRecord kept = st.record;
-                CreateUser();
+                CreateUser(detect);
                 if (record.readWhole())
                     st.record = kept;
                 st.Loadage = false;

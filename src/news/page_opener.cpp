@@ -344,28 +344,3 @@ bool NewsOpener::ChangeBrowser(const QString& chosen)
     m_state.settings.BrowserDisplayName = Simplifier(shown);
     return true;
 }
-
-namespace {
-PageOpener* g_pageOpener = nullptr;
-}
-
-void installPageOpener(PageOpener* opener)
-{
-    g_pageOpener = opener;
-}
-
-PageOpener* installedPageOpener()
-{
-    return g_pageOpener;
-}
-
-bool openPage(const QString& address)
-{
-    if (g_pageOpener)
-        return g_pageOpener->MontrerPage(address, 1);
-    const QString text = checkedAddress(address);
-    if (text.isEmpty())
-        return false;
-    return ShellOpen::open(
-        text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode));
-}

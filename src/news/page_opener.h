@@ -80,10 +80,3 @@ private:
 };
 
 inline const QString kDefaultBrowser = QStringLiteral("DEFAULT");
-
-// The program's one page opener, installed by the running program (nullptr: none).
-void installPageOpener(PageOpener* opener);
-PageOpener* installedPageOpener();
-// Opens an address in a normal window through the installed opener; without one, through the
-// desktop's opener after the same address checks. False when refused or not opened.
-bool openPage(const QString& address);

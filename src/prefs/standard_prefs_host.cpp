@@ -34,9 +34,10 @@ protected:
 
 }
 
-StandardPrefsHost::StandardPrefsHost(Program& program, Standby& standby)
+StandardPrefsHost::StandardPrefsHost(Program& program, Standby& standby, PageOpener& pages)
     : m_program(program)
     , m_standby(standby)
+    , m_pages(pages)
 {
 }
 
@@ -116,7 +117,7 @@ void StandardPrefsHost::prepareStandBy()
 }
 bool StandardPrefsHost::openPage(const QUrl& url)
 {
-    return ::openPage(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded));
+    return m_pages.MontrerPage(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded), 1);
 }
 
 void StandardPrefsHost::chooseFile(QWidget* parent, const QString& filter, bool executablesOnly,

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class PageOpener;
 class Standby;
 
 // The program's own PrefsHost: the main window through the UI port, the sound side for the
@@ -24,9 +25,9 @@ public:
         // (the dialog owns it).
         virtual SettingsPage* makePage(PrefsPages::Place place, PrefsHost& host) = 0;
     };
-    // standby: the night standby the resume timer and the standby request go to. Both must
-    // outlive the host.
-    StandardPrefsHost(Program& program, Standby& standby);
+    // standby: the night standby the resume timer and the standby request go to; pages: the
+    // program's page opener. All three must outlive the host.
+    StandardPrefsHost(Program& program, Standby& standby, PageOpener& pages);
 
     void wakeUpDisplayChanged() override;
     void showMainWindow() override;
@@ -52,5 +53,6 @@ public:
 private:
     Program& m_program;
     Standby& m_standby;
+    PageOpener& m_pages;
     bool m_previewPlaying = false;
 };

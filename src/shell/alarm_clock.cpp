@@ -1,6 +1,5 @@
 #include "shell/alarm_clock.h"
 
-#include "alarm/tick_demand.h"
 #include "alarm/wake_time.h"
 #include "core/app_state.h"
 #include "core/settings_store.h"
@@ -99,7 +98,6 @@ AlarmClock::AlarmClock(
 
 AlarmClock::~AlarmClock()
 {
-    TickDemand::setListener(nullptr);
     if (m_keptAwake)
         m_power.setKeepAwake(false);
 }
@@ -139,7 +137,6 @@ void AlarmClock::startTimers()
     connect(&m_stayAliveTimer, &QTimer::timeout, this, [this] { m_engine.TimerStayingAlive_Timer(); });
 
     connect(&m_wallClock, &WallClockWatch::changed, this, &AlarmClock::clockJumped);
-    TickDemand::setListener([this] { followTickDemand(); });
     followTickDemand();
 }
 
@@ -158,7 +155,7 @@ void AlarmClock::rearmTicks()
 
 bool AlarmClock::needsSecondTicks() const
 {
-    return m_engine.needsSecondTicks() || AppState::instance().SuspendCountdown >= -1 || TickDemand::held();
+    return m_engine.needsSecondTicks() || AppState::instance().SuspendCountdown >= -1 || m_tickDemand.held();
 }
 
 void AlarmClock::followTickDemand()

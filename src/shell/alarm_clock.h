@@ -5,6 +5,7 @@
 #include "alarm/key_latch.h"
 #include "alarm/second_tick.h"
 #include "alarm/standby.h"
+#include "alarm/tick_demand.h"
 #include "platform/logind_power.h"
 #include "platform/resume_timer.h"
 #include "platform/wall_clock_watch.h"
@@ -48,7 +49,7 @@ public:
 // it rings, the main window's timers, buttons, keys, tray icon and quit sequence. The buttons,
 // keys, tray icon and quit sequence call the program through `actions`, the engine through `host`
 // and the night standby through `standbyHost`; all three must outlive the clock.
-class AlarmClock final : public QObject {
+class AlarmClock final : public QObject, private TickListener {
     Q_OBJECT
     Q_DISABLE_COPY(AlarmClock)
 public:
@@ -68,12 +69,14 @@ public:
     Standby& standby() { return m_standby; }
     const Standby& standby() const { return m_standby; }
     SystemResumeTimer& resumeTimer() { return m_resumeTimer; }
+    // Who else holds the one-second ticks, besides the ringing and the standby countdown.
+    TickDemand& tickDemand() { return m_tickDemand; }
 
     // One tick of the one-second timer: the ringing tick, the standby countdown and the
     // keep-awake hold (held while an alarm rings or is snoozed).
     void secondTick();
     // Whether anything needs the one-second ticks now: a ringing, snoozed or fading alarm,
-    // sleep music, the standby countdown, or a holder of TickDemand (the countdown).
+    // sleep music, the standby countdown, or a holder of tickDemand() (the countdown).
     bool needsSecondTicks() const;
     // Starts or stops the one-second ticks (and re-arms the scheduler's) as they are needed.
     void followTickDemand();
@@ -89,11 +92,14 @@ public:
     void rearmTicks();
 
 private:
+    // TickListener: a holder of the seconds came or went.
+    void secondTicksChanged() override { followTickDemand(); }
     void wireButtons();
     void startTimers();
     void syncKeepAwake();
 
     MainWindow& m_sv;
+    TickDemand m_tickDemand { *this };
     SystemAlarmSound m_sound;
     X11KeyState m_keys;
     SpaceKeyLatch m_spaceLatch;

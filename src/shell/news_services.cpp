@@ -50,13 +50,6 @@ NewsServices::NewsServices(AlarmEngine& engine)
     , m_connector(AppState::instance(), m_port, m_waiter, m_starter, m_dialUp, m_keys,
           [this] { m_opener.AfficherNews(); })
 {
-    installPageOpener(&m_opener);
-}
-
-NewsServices::~NewsServices()
-{
-    if (installedPageOpener() == &m_opener)
-        installPageOpener(nullptr);
 }
 
 void NewsServices::detectDialUp()

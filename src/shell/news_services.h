@@ -40,11 +40,11 @@ class NewsServices final {
     Q_DISABLE_COPY(NewsServices)
 public:
     explicit NewsServices(AlarmEngine& engine);
-    ~NewsServices();
 
     void AutoConnection() { m_connector.AutoConnection(); }
     // Ends a wait of the newspaper sequence at once (the alarm was stopped).
     void stopped() { m_waiter.interrupt(); }
+    // The page opener every part of the program shows its web pages and addresses through.
     NewsOpener& opener() { return m_opener; }
     // Looks for a dial-up or mobile connection for a new user; the answer comes later.
     void detectDialUp();

@@ -114,7 +114,7 @@ bool TesterFichier(MainWindow& sv, StartupHost& steps)
         if (CheckFile(news) || TextFile::takenByNonFile(news))
             return;
         line = 2;
-        CreateUser();
+        CreateUser(steps);
         if (steps.Setup()) {
             sv.hide();
             found = false;
@@ -178,7 +178,7 @@ void StartSLV(MainWindow& sv, StartupHost& steps, const QStringList& arguments)
             // Normal, not just shown: without a tray the icon step above minimizes the window.
             sv.showNormal();
             line = 19;
-            LoaderVar();
+            LoaderVar(steps);
             // The use counter is the one just loaded: this message is for the first starts only.
             // It does not push aside an alert of the load.
             line = 4;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/settings_store.h"
+
 #include <QStringList>
 
 class MainWindow;
 
-// The steps of the start-up that belong to other parts of the program. The running program hands
-// the real one in (shell/wiring.cpp); tests hand in one that records. Nothing here waits for the
+// The steps of the start-up that belong to other parts of the program, with the detections a new
+// user's defaults run (NewUserDetection: DetectIP, DetectBrowser). The running program hands the
+// real one in (shell/wiring.cpp); tests hand in one that records. Nothing here waits for the
 // user.
-class StartupHost {
+class StartupHost : public NewUserDetection {
 public:
     virtual ~StartupHost() = default;
 

@@ -1,7 +1,8 @@
 // Everything the running program connects: which part answers each call that the start-up, the
 // main window's controls, the alarm engine, the standby and the sound side make into the rest of
-// the program. The start-up check (RunningProgram::unconnectedServices) fails on a call of the
-// alarm engine or the standby left unconnected.
+// the program. Each part takes what it calls by constructor, so a connection left out does not
+// compile; the start-up check (RunningProgram::unconnectedServices) covers the two that are
+// installed instead: the window's port and the sound side's host.
 #include "shell/wiring.h"
 
 #include "alarm/standby.h"
@@ -124,6 +125,14 @@ public:
         AlarmEngine& engine = p.m_clock.engine();
         readScreenLockLater(&p.m_sv, [&engine](const QString& secure) { engine.TestSSaver(secure); });
     }
+    // A new user's dial-up connection is looked for without waiting; it becomes the choice when
+    // it is found before anything else was chosen.
+    QString DetectIP(AppState&) override
+    {
+        p.m_news->detectDialUp();
+        return QString();
+    }
+    void DetectBrowser(AppState&) override { p.m_news->opener().DetectBrowser(); }
 
 private:
     RunningProgram& p;
@@ -211,8 +220,6 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 
 RunningProgram::~RunningProgram()
 {
-    newUserDetection().DetectIP = [](AppState&) { return QString(); };
-    newUserDetection().DetectBrowser = nullptr;
     registerStartNoticeWindow(nullptr);
     installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
@@ -280,6 +287,11 @@ QString RunningProgram::supportAddress() const
     return SupportContact::address();
 }
 
+void RunningProgram::secondTicksChanged()
+{
+    m_clock.followTickDemand();
+}
+
 void RunningProgram::wire()
 {
     MainWindow& sv = m_sv;
@@ -290,8 +302,11 @@ void RunningProgram::wire()
 
     clock.tray().setSupportAddress(SupportContact::address());
 
+    // The newspapers after the wake-up alarm, and the page opener every part of the program uses.
+    m_news = std::make_unique<NewsServices>(clock.engine());
+
     // The preferences dialog (its ways in and the quit's commit are the window's calls above).
-    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby());
+    m_prefsHost = std::make_unique<StandardPrefsHost>(*m_prefsCalls, clock.standby(), m_news->opener());
     m_prefs = std::make_unique<Preferences>(*m_prefsHost, &sv);
 
     // A first run: the setup wizard asks its questions, and its end saves and starts the rest.
@@ -309,23 +324,6 @@ void RunningProgram::wire()
 
     // The sound side.
     installSoundHost(m_sound.get());
-
-    wireNews();
-}
-
-// The newspapers after the wake-up alarm, and the page opener every part of the program uses.
-void RunningProgram::wireNews()
-{
-    AlarmEngine& engine = m_clock.engine();
-    m_news = std::make_unique<NewsServices>(engine);
-    NewsServices* news = m_news.get();
-    // A new user's dial-up connection is looked for without waiting; it becomes the choice when
-    // it is found before anything else was chosen.
-    newUserDetection().DetectIP = [news](AppState&) {
-        news->detectDialUp();
-        return QString();
-    };
-    newUserDetection().DetectBrowser = [news](AppState&) { news->opener().DetectBrowser(); };
 }
 
 void RunningProgram::wireSoundReadiness()
@@ -356,6 +354,7 @@ QStringList RunningProgram::unconnectedServices() const
     };
     const Entry entries[] = {
         { "UiPort", "instance", &UiPort::instance() == &m_port },
+        { "SoundHost", "StopperAlarme", &soundHost() == m_sound.get() },
     };
     QStringList problems;
     for (const Entry& e : entries) {

@@ -35,8 +35,9 @@ public:
     // start-up has run to its end and the scheduler ticks.
     void start();
 
-    // Every call of the alarm engine and the standby that nobody connected, and the window's
-    // port when another one is installed. Empty when the wiring is complete.
+    // The installed connections that are not the program's own: the window's port and the sound
+    // side's host (everything else is handed in by constructor). Empty when the wiring is
+    // complete.
     QStringList unconnectedServices() const;
 
     MainWindow& window() { return m_sv; }
@@ -65,12 +66,13 @@ private:
     void DisplayCurTime() override;
     void showScreenSaverAlert() override;
     QString supportAddress() const override;
+    // AlarmHost and StandbyHost: the ringing or the standby countdown changed.
+    void secondTicksChanged() override;
     // StandbyHost: what the night standby asks of the rest of the program.
     QDateTime GetTargTime() override;
     void showSleepChecklist() override;
 
     void wire();
-    void wireNews();
     void wireSoundReadiness();
 
     std::unique_ptr<WindowCalls> m_calls; // what the main window and its controls call
@@ -82,11 +84,11 @@ private:
     std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
     std::unique_ptr<PrefsCalls> m_prefsCalls; // what the preferences' host asks of the program
     QStringList m_arguments;
+    std::unique_ptr<NewsServices> m_news; // the preferences' host opens its pages through it
     std::unique_ptr<StandardPrefsHost> m_prefsHost;
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<ProgramWizardHost> m_wizardHost;
     QPointer<SetupWizard> m_wizard;
-    std::unique_ptr<NewsServices> m_news;
     std::unique_ptr<SoundReadiness> m_soundReadiness;
 };
 

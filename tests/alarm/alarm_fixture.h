@@ -176,6 +176,7 @@ public:
             duringConnection();
     }
     void showScreenSaverAlert() override { ++screenSaverAlerts; }
+    void secondTicksChanged() override { ++secondTickChanges; }
 
     // The resume arming behind the stop, when a test has the real one.
     std::function<void()> armResume;
@@ -188,6 +189,7 @@ public:
     int inUsePokes = 0;
     int countdownResets = 0;
     int screenSaverAlerts = 0;
+    int secondTickChanges = 0;
     QList<bool> holds;
     QList<std::pair<bool, bool>> standbyCalls;
     QList<QDateTime> firings;

@@ -71,8 +71,7 @@ TEST_F(SecondTicksNeeded, OnlyWhileSomethingRingsFadesWaitsOrMayBeep)
 
 TEST_F(SecondTicksNeeded, EveryChangeOfTheRingingIsToldAtOnce)
 {
-    int told = 0;
-    TickDemand::setListener([&] { ++told; });
+    const int& told = host.secondTickChanges;
     const struct {
         const char* name;
         std::function<void()> act;
@@ -90,21 +89,23 @@ TEST_F(SecondTicksNeeded, EveryChangeOfTheRingingIsToldAtOnce)
         EXPECT_GT(told, before);
         EXPECT_EQ(engine->needsSecondTicks(), step.needed);
     }
-    TickDemand::setListener(nullptr);
 }
 
 TEST(TickDemand, HoldersAreCountedByNameAndEachChangeIsTold)
 {
-    int told = 0;
-    TickDemand::setListener([&] { ++told; });
-    TickDemand::hold(QStringLiteral("countdown"), true);
-    TickDemand::hold(QStringLiteral("countdown"), true);
-    TickDemand::hold(QStringLiteral("reminder"), true);
+    struct Counter final : TickListener {
+        void secondTicksChanged() override { ++told; }
+        int told = 0;
+    } counter;
+    TickDemand demand(counter);
+    const int& told = counter.told;
+    demand.hold(QStringLiteral("countdown"), true);
+    demand.hold(QStringLiteral("countdown"), true);
+    demand.hold(QStringLiteral("reminder"), true);
     EXPECT_EQ(told, 2);
-    TickDemand::hold(QStringLiteral("countdown"), false);
-    EXPECT_TRUE(TickDemand::held());
-    TickDemand::hold(QStringLiteral("reminder"), false);
-    EXPECT_FALSE(TickDemand::held());
+    demand.hold(QStringLiteral("countdown"), false);
+    EXPECT_TRUE(demand.held());
+    demand.hold(QStringLiteral("reminder"), false);
+    EXPECT_FALSE(demand.held());
     EXPECT_EQ(told, 4);
-    TickDemand::setListener(nullptr);
 }

@@ -2,6 +2,7 @@
 #include "core/settings_line.h"
 #include "core/settings_store.h"
 
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(SettingsLine, ReadsNumbersAndTextsByTheirKind)
 TEST(SettingsLine, WritesItemsInKeyOrder)
 {
     TempProgramFolder folder;
-    CreateUser();
+    CreateUser(quietNewUser());
     AppState& st = AppState::instance();
     const QString line = SettingsLine::build(st);
     EXPECT_TRUE(
@@ -150,7 +151,7 @@ TEST(SettingsLine, WritesItemsInKeyOrder)
 TEST(SettingsLine, ValuesThatWouldBreakTheLineAreBlanked)
 {
     TempProgramFolder folder;
-    CreateUser();
+    CreateUser(quietNewUser());
     AppState& st = AppState::instance();
     st.settings.MessageAl = u("Get up\r\nnow ¶ please");
     st.settings.FAI = u("a¶");
@@ -168,7 +169,7 @@ TEST(SettingsLine, ValuesThatWouldBreakTheLineAreBlanked)
 TEST(SettingsLine, AValueNeverReadsAsALaterKey)
 {
     TempProgramFolder folder;
-    CreateUser();
+    CreateUser(quietNewUser());
     AppState& st = AppState::instance();
     st.settings.Volume = 32768;
     st.settings.ASmppath = u("/usr/bin/player");

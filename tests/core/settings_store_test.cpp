@@ -5,6 +5,7 @@
 #include "core/ui_port.h"
 #include "record_bytes.h"
 #include "small_file_system.h"
+#include "support/quiet_new_user.h"
 #include "support/quiet_ui_port.h"
 
 #include "support/recording_ui_port.h"
@@ -114,7 +115,7 @@ TEST(SettingsStore, LoadsFilesWrittenOnAnotherMachine)
     TempProgramFolder folder;
     RecordingUiPort ui;
     installFixtures(folder);
-    LoaderVar();
+    LoaderVar(quietNewUser());
     AppState& st = AppState::instance();
     const LineSettings& s = st.settings;
 
@@ -232,7 +233,7 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     TempProgramFolder folder;
     RecordingUiPort ui;
     folder.write(u("data-cat.txt"), fixture("data-cat.txt"));
-    CreateUser();
+    CreateUser(quietNewUser());
     AppState& st = AppState::instance();
     LineSettings& s = st.settings;
     s.ChoixConnexion = 2;
@@ -331,7 +332,7 @@ TEST(SettingsStore, EveryValueSurvivesASaveAndALoad)
     const QByteArray savedRecord = folder.read(u("sv.ini"));
     AppState::reset();
     ui.position = QPoint();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     const AppState& back = AppState::instance();
     const LineSettings& b = back.settings;
     ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u("\n")).toStdString();
@@ -474,7 +475,7 @@ TEST(SettingsStore, LoadRulesThroughTheFile)
         RecordingUiPort ui;
         folder.write(u("data-cat.txt"), QByteArray());
         folder.write(u("news.ini"), QByteArray(c.items) + "\r\n\r\n");
-        LoaderVar();
+        LoaderVar(quietNewUser());
         EXPECT_TRUE(ui.messages.isEmpty());
         c.check(AppState::instance());
     }
@@ -492,7 +493,7 @@ TEST(SettingsStore, AnEmptySettingsFileIsRepairedWithoutTouchingTheOtherFiles)
         folder.write(u("reminders.txt"), "#D 12/24/2026 #L Gifts\r\n");
         const std::map<QString, QByteArray> before = snapshot(folder);
 
-        LoaderVar();
+        LoaderVar(quietNewUser());
         AppState& st = AppState::instance();
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_TRUE(
@@ -529,7 +530,7 @@ TEST(SettingsStore, RepairWithoutAWholeRecordStoresTheNewUserRecord)
     folder.write(u("data-cat.txt"), QByteArray());
     folder.write(u("news.ini"), QByteArray());
     folder.write(u("sv.ini"), handMadeRecord().left(600));
-    LoaderVar();
+    LoaderVar(quietNewUser());
     const AppState& st = AppState::instance();
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(OleDate::time(st.record.dailyWakeTime), QTime(7, 0));
@@ -544,7 +545,7 @@ TEST(SettingsStore, AShortRecordLoadsWhatItHoldsAndDefaultsBeyond)
     installFixtures(folder);
     folder.write(u("sv.ini"), handMadeRecord().left(2000));
     ui.position = QPoint(4000, 3000); // centred by start-up
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(ui.position, QPoint(4000, 3000));
     const AppState& st = AppState::instance();
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -573,7 +574,7 @@ TEST(SettingsStore, NothingIsWrittenWhileLoadingOrBeforeTheSettingsAreLoaded)
     {
         // Saves asked for while the load lets events run are dropped.
         SavingUiPort ui;
-        LoaderVar();
+        LoaderVar(quietNewUser());
         EXPECT_GT(ui.runs, 0);
         EXPECT_EQ(snapshot(folder), before);
         EXPECT_FALSE(AppState::instance().Loadage);
@@ -597,7 +598,7 @@ TEST(SettingsStore, AMissingSuppliedCatalogueStopsTheLoadAndBlocksSaving)
     installFixtures(folder);
     QFile::remove(folder.file(u("data-cat.txt")));
     const std::map<QString, QByteArray> before = snapshot(folder);
-    LoaderVar();
+    LoaderVar(quietNewUser());
     SaveChanges();
     EXPECT_TRUE(AppState::instance().Loadage);
     EXPECT_EQ(snapshot(folder), before);
@@ -608,7 +609,7 @@ TEST(SettingsStore, ListFilesKeepTheirRules)
     TempProgramFolder folder;
     RecordingUiPort ui;
     installFixtures(folder);
-    LoaderVar();
+    LoaderVar(quietNewUser());
     AppState& st = AppState::instance();
 
     // Removing every newspaper leaves the file as it was.
@@ -636,7 +637,7 @@ TEST(SettingsStore, AFreshWeeklyFile)
     RecordingUiPort ui;
     installFixtures(folder);
     QFile::remove(folder.file(u("weekly.ini")));
-    LoaderVar();
+    LoaderVar(quietNewUser());
     AppState& st = AppState::instance();
     EXPECT_EQ(folder.read(u("weekly.ini")), QByteArray("\r\n"));
     EXPECT_EQ(st.weeklyText1[1], u("1"));
@@ -657,7 +658,7 @@ TEST(SettingsStore, AFreshWeeklyFile)
     // A zero-byte file shows the reset notice and keeps what the state holds.
     folder.write(u("weekly.ini"), QByteArray());
     AppState::reset();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(AppState::instance().weeklyText1[1].isEmpty());
     EXPECT_EQ(folder.read(u("weekly.ini")), QByteArray());
@@ -667,7 +668,7 @@ TEST(SettingsStore, SaveTakesTheHiddenOptionsAndTheWindowPosition)
 {
     TempProgramFolder folder;
     RecordingUiPort ui;
-    CreateUser();
+    CreateUser(quietNewUser());
     AppState& st = AppState::instance();
     st.settings.ChoixConnexion = 2;
     st.connectionOption = -1;
@@ -696,7 +697,7 @@ TEST(SettingsStore, ARefusedWriteShowsItsMessageOnceAndStops)
     SmallFileSystem disk(folder.path(), 1024 * 1024);
     if (!disk.canMakeReadOnly())
         GTEST_SKIP() << "NOT RUN: no way to make the folder read-only: " << disk.why();
-    CreateUser();
+    CreateUser(quietNewUser());
     ASSERT_TRUE(disk.makeReadOnly());
     SaveChanges();
     SaveChanges();
@@ -723,13 +724,14 @@ TEST(SettingsStore, ARefusedWriteShowsItsMessageOnceAndStops)
 TEST(SettingsStore, NewUserDefaults)
 {
     TempProgramFolder folder;
-    NewUserDetection saved = newUserDetection();
-    newUserDetection().DetectIP = [](AppState& st) {
-        st.settings.ChoixConnexion = 0;
-        return u("Modem");
-    };
-    EXPECT_TRUE(CreateUser());
-    newUserDetection() = saved;
+    struct FindsModem final : QuietNewUserDetection {
+        QString DetectIP(AppState& st) override
+        {
+            st.settings.ChoixConnexion = 0;
+            return u("Modem");
+        }
+    } detect;
+    EXPECT_TRUE(CreateUser(detect));
     const AppState& st = AppState::instance();
     const LineSettings& s = st.settings;
     EXPECT_EQ(s.ChoixConnexion, 0);
@@ -755,7 +757,7 @@ TEST(SettingsStore, NewUserDefaults)
 
     // With no dial-up connection found, the connection stays permanent.
     AppState::reset();
-    CreateUser();
+    CreateUser(quietNewUser());
     EXPECT_EQ(AppState::instance().settings.ChoixConnexion, 1);
     EXPECT_TRUE(AppState::instance().settings.FAI.isEmpty());
 }
@@ -782,7 +784,7 @@ TEST(SettingsStore, OversizedFilesAreReadOnlyUpToTheirLimit)
     const QByteArray junk(6 * 1024 * 1024, 'a');
     folder.write(u("selpap.txt"), junk);
     folder.write(u("sv.ini"), handMadeRecord() + QByteArray(1024 * 1024, 'x'));
-    LoaderVar();
+    LoaderVar(quietNewUser());
     const AppState& st = AppState::instance();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(st.settings.FirstTimer, 12);
@@ -795,7 +797,7 @@ TEST(SettingsStore, OversizedFilesAreReadOnlyUpToTheirLimit)
     // A settings file that is one endless line holds no settings line: it is repaired.
     AppState::reset();
     folder.write(u("news.ini"), QByteArray(6 * 1024 * 1024, '#'));
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(folder.read(u("news.ini")).startsWith(" #ChoixConnexion = "));
 }
@@ -818,7 +820,7 @@ TEST(SettingsStore, ASaveAskedForDuringASaveRunsAfterIt)
         }
         bool changed = false;
     } ui;
-    CreateUser();
+    CreateUser(quietNewUser());
     SaveChanges();
     EXPECT_TRUE(folder.read(u("news.ini")).contains(" #SnoozeDelay = 17 "));
 }

@@ -3,6 +3,7 @@
 #include "core/settings_record.h"
 #include "core/settings_store.h"
 #include "record_bytes.h"
+#include "support/quiet_new_user.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -68,7 +69,7 @@ TEST(StoredBytes, AFolderFromAnotherMachineIsReadAndSavedAgainTheSame)
         record.date(672 + 8 * day, 0.1 * day);
     folder.write(QStringLiteral("sv.ini"), record.bytes);
 
-    LoaderVar();
+    LoaderVar(quietNewUser());
     const AppState& st = AppState::instance();
     {
         SCOPED_TRACE("what was read");

@@ -10,6 +10,7 @@
 #include "record_bytes.h"
 #include "small_file_system.h"
 
+#include "support/quiet_new_user.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -61,7 +62,7 @@ QTime dailyWakeTime()
 // reminders loader reads.
 void saveUserSettings(const QTime& wake)
 {
-    ASSERT_TRUE(CreateUser());
+    ASSERT_TRUE(CreateUser(quietNewUser()));
     AppState& st = AppState::instance();
     st.record.dailyWakeTime = OleDate::fromTime(wake);
     st.Heures = QString::number(wake.hour() % 12 == 0 ? 12 : wake.hour() % 12);
@@ -77,7 +78,7 @@ void saveUserSettings(const QTime& wake)
 void restart()
 {
     AppState::reset();
-    LoaderVar();
+    LoaderVar(quietNewUser());
 }
 
 }
@@ -122,7 +123,7 @@ TEST(StoredData, PathsAndTextsOutsideWindows1252SurviveASaveAndARestart)
     TempProgramFolder folder;
     RecordingUiPort ui;
     folder.write(u("data-cat.txt"), QByteArray());
-    ASSERT_TRUE(CreateUser());
+    ASSERT_TRUE(CreateUser(quietNewUser()));
     AppState& st = AppState::instance();
     const QString home = u("/home/hł");
     // 200 bytes of UTF-8 fill the field exactly; a text of 200 characters in Cyrillic does not.
@@ -194,7 +195,7 @@ TEST(StoredData, AFixedTextTooLongInUtf8IsCutToWholeCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppState::reset();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState::instance().record.singleFile[1] = c.text;
         SaveChanges();
         restart();

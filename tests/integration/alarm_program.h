@@ -8,6 +8,7 @@
 #include "core/ole_date.h"
 #include "core/settings_store.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ inline ::testing::AssertionResult saveUserWakingAt(
     const TempProgramFolder& folder, const QDateTime& wake, const std::function<void(AppState&)>& adjust = {})
 {
     folder.installSupplied();
-    if (!CreateUser())
+    if (!CreateUser(quietNewUser()))
         return ::testing::AssertionFailure() << "no user could be created";
     AppState& s = AppState::instance();
     s.record.dailyWakeTime = OleDate::fromDateTime(wake.date(), wake.time());

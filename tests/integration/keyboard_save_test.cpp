@@ -6,6 +6,7 @@
 #include "core/settings_record.h"
 #include "core/settings_store.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ TEST_F(KeyboardSave, TheNewWakeUpTimeIsOnDiskWhileTheProgramRuns)
 {
     // A user who wakes at 6:00; the program starts as on any ordinary day.
     folder.installSupplied();
-    ASSERT_TRUE(CreateUser());
+    ASSERT_TRUE(CreateUser(quietNewUser()));
     AppState& s = AppState::instance();
     s.record.dailyWakeTime = OleDate::fromDateTime(QDate::currentDate(), QTime(6, 0));
     s.settings.FirstTimer = 20;

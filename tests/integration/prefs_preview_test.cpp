@@ -19,6 +19,7 @@
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
 #include "support/quiet_alarm_host.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QListWidget>
@@ -49,7 +50,7 @@ protected:
         monitor = std::make_unique<Monitor>(sink->name());
         ASSERT_TRUE(monitor->started()) << "parec did not start";
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
         installSoundPlayer(player.get());
         installSoundHost(nullptr);
@@ -90,7 +91,8 @@ protected:
     std::unique_ptr<Monitor> monitor;
     QuietPrefsProgram program;
     QuietStandby night;
-    StandardPrefsHost host { program, night.standby };
+    QuietPageOpener pages;
+    StandardPrefsHost host { program, night.standby, pages };
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(host, nullptr);
 };
 

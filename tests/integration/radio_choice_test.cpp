@@ -28,6 +28,7 @@
 #include "support/fake_sound_services.h"
 #include "support/local_web_server.h"
 #include "support/quiet_alarm_host.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -121,7 +122,8 @@ protected:
     std::unique_ptr<AlarmEngine> engine;
     QuietPrefsProgram program;
     QuietStandby night;
-    StandardPrefsHost host { program, night.standby };
+    QuietPageOpener pages;
+    StandardPrefsHost host { program, night.standby, pages };
     std::unique_ptr<Preferences> prefs;
 };
 
@@ -142,9 +144,9 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
     folder.write(RadioList::kFileName,
         "#Whttp://127.0.0.1:9/elsewhere.mp3#TElsewhere#COff the air\r\n#W" + address.toLatin1()
             + "#TWake FM#CLocal\r\n");
-    ASSERT_TRUE(CreateUser());
+    ASSERT_TRUE(CreateUser(quietNewUser()));
     SaveChanges();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     AppState& st = AppState::instance();
     st.DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
     st.settings.FirstTimer = 10;
@@ -190,7 +192,7 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
 
     // What was saved is what the next start reads.
     st.record = SettingsRecord();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     ASSERT_EQ(slotKind(1), SoundKind::Radio);
     ASSERT_EQ(slotRadioAddress(1), address);
 
@@ -219,9 +221,9 @@ TEST_F(RadioChoiceTest, TheStationChosenInTheSelectorRingsAtTheWakeUpTime)
 TEST_F(RadioChoiceTest, AnAddressTooLongToKeepIsRefusedInTheSelector)
 {
     folder.installSupplied();
-    ASSERT_TRUE(CreateUser());
+    ASSERT_TRUE(CreateUser(quietNewUser()));
     SaveChanges();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     AppState& st = AppState::instance();
     st.record.soundKind[1] = SoundKind::Preset;
     st.record.radioAddress[1].clear();

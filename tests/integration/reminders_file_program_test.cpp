@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
         ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
         // A user who has used the program a while: settings saved, so the start loads them.
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState::instance().settings.FirstTimer = 20;
         SaveChanges();
         AppState::reset();

@@ -8,6 +8,7 @@
 #include "integration/sound_monitor.h"
 #include "reminders/reminder_line.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ protected:
     void start(const QDateTime& startAt, const QStringList& reminders = {})
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState& s = AppState::instance();
         s.record.dailyWakeTime = OleDate::fromDateTime(QDate(2026, 1, 10), QTime(7, 0));
         s.record.missedAlarmAnswer = 2;

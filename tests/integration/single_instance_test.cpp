@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "shell/single_instance.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ protected:
         ASSERT_TRUE(runtime.isValid());
         // The settings the setup wizard's end saves for a new user.
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState::instance().SaveBlocked = false;
         SaveChanges();
         AppState::reset();

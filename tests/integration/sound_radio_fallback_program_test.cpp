@@ -4,6 +4,7 @@
 #include "integration/sound_monitor.h"
 #include "sound/sound_slots.h"
 #include "support/local_web_server.h"
+#include "support/quiet_new_user.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(RadioFallbackProgram, AStationThatAnswers404RingsTheDefaultAndStaysChosen)
     // A logout quits through the quit sequence, which saves; the next start reads the station.
     ASSERT_TRUE(program.quit()) << alarm_test::report(program);
     AppState::instance().record = SettingsRecord();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(slotKind(1), SoundKind::Radio) << "the station was replaced in sv.ini";
     EXPECT_EQ(slotRadioAddress(1), address);
 }

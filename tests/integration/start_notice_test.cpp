@@ -4,6 +4,7 @@
 // on the face line and rings with what it could read.
 #include "integration/alarm_program.h"
 #include "integration/sound_monitor.h"
+#include "support/quiet_new_user.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ protected:
     void saveUser(const QTime& wake)
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState& s = AppState::instance();
         s.record.dailyWakeTime = OleDate::fromTime(wake);
         s.Heures = QString::number(wake.hour() % 12 == 0 ? 12 : wake.hour() % 12);

@@ -6,6 +6,7 @@
 #include "core/ole_date.h"
 #include "core/settings_store.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
     void userFiles()
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState& s = AppState::instance();
         s.record.dailyWakeTime = OleDate::fromTime(QTime(6, 10));
         s.settings.FirstTimer = 20;

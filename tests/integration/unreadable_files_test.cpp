@@ -8,6 +8,7 @@
 #include "core/settings_record.h"
 #include "core/settings_store.h"
 #include "support/program_under_test.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ protected:
     static void userFiles(const TempProgramFolder& folder)
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         AppState& s = AppState::instance();
         s.record.dailyWakeTime = OleDate::fromTime(QTime(8, 15));
         s.Heures = QStringLiteral("8");

@@ -5,6 +5,7 @@
 #include "prefs/connection_page.h"
 
 #include "recording_prefs_host.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
     }
 
     void load(int kind, const QString& fai, const QString& program)
@@ -101,7 +102,7 @@ TEST_F(ConnectionOptions, AClickChangesTheKindAtOnceAndASaveKeepsIt)
     // A save before the commit writes the kind the buttons show.
     SaveChanges();
     s.settings.ChoixConnexion = -7;
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(s.settings.ChoixConnexion, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "prefs/newspapers_page.h"
 
 #include "recording_prefs_host.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         // The supplied files have Windows line ends; a category line keeps no "\r".
         folder.write(QStringLiteral("categories.txt"), "Dailies\r\nWeeklies\r\ndailies\r\nWeeklies \r\n");
         AppState& s = AppState::instance();

@@ -12,6 +12,7 @@
 
 #include "recording_prefs_host.h"
 #include "support/fake_clock.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QAbstractButton>
@@ -47,9 +48,9 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
         DisplayWUPTime();
         AppState::instance().TestMode = true;
         host.placePages = [](PrefsPages::Place place, PrefsHost& h) -> SettingsPage* {

@@ -21,6 +21,7 @@
 
 #include "recording_prefs_host.h"
 #include "support/fake_clock.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QAccessible>
@@ -53,9 +54,9 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
         AppState::instance().DifficultyNames = { QStringLiteral("1- Slow Motion Brain   "),
             QStringLiteral("2- Not too hard please "), QStringLiteral("3- Com'on, bring it on!") };
         host.placePages = [](PrefsPages::Place place, PrefsHost& h) -> SettingsPage* {
@@ -145,7 +146,7 @@ TEST_F(PrefsControls, ABoxOrOptionToggledWithoutAClickIsTaken)
             EXPECT_TRUE(c.taken()) << "at once";
         }
         pressOK(d);
-        LoaderVar();
+        LoaderVar(quietNewUser());
         EXPECT_TRUE(c.taken()) << "after OK";
     }
 
@@ -326,7 +327,7 @@ TEST_F(PrefsControls, EveryTimeTheCommitCannotTakeIsToldAndKeepsItsStoredValue)
     EXPECT_EQ(after.dailyWakeTime, before.dailyWakeTime);
     EXPECT_EQ(after.weeklyTimes[3], before.weeklyTimes[3]);
     EXPECT_NE(after.weeklyTimes[6], before.weeklyTimes[6]) << "the good times are taken";
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(s.settings.SnoozeDelay, 12) << "and the other edits";
 }
 

@@ -17,6 +17,7 @@
 
 #include "recording_prefs_host.h"
 #include "support/fake_clock.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 #include "window_fit.h"
 
@@ -60,9 +61,9 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
         AppState& s = AppState::instance();
         s.DifficultyNames = { QStringLiteral("1- Slow Motion Brain   "),
             QStringLiteral("2- Not too hard please "), QStringLiteral("3- Com'on, bring it on!") };
@@ -212,7 +213,7 @@ TEST_F(PrefsDialogTest, EscOnlyHidesAndTheCloseBoxCommits)
     EXPECT_FALSE(AppState::instance().PreferencesOpen);
     EXPECT_EQ(AppState::instance().settings.SnoozeDelay, 17);
     EXPECT_EQ(host.rearmed, 1);
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(AppState::instance().settings.SnoozeDelay, 17) << "saved";
 }
 
@@ -372,7 +373,7 @@ TEST_F(PrefsDialogTest, FillShowsTheStateAndClampsStoredValues)
         PrefsDialog* d = open();
         c.check(*d, s);
         QTest::keyClick(d, Qt::Key_Escape);
-        LoaderVar(); // back to the saved settings for the next case
+        LoaderVar(quietNewUser()); // back to the saved settings for the next case
     }
 }
 
@@ -473,12 +474,12 @@ TEST_F(PrefsDialogTest, CommitTakesTheControlsOver)
         c.check(s);
         EXPECT_FALSE(s.PreferencesOpen);
         // The files hold the same: read them back.
-        LoaderVar();
+        LoaderVar(quietNewUser());
         c.check(s);
         // Next case from the new user's settings again.
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
     }
 }
 
@@ -625,7 +626,7 @@ TEST_F(PrefsDialogTest, AlarmSwitchAndActivateQuestion)
             EXPECT_EQ(host.titles.value(0), QStringLiteral("Activate Alarm?"));
         }
         EXPECT_EQ(s.record.AlarmOn, c.alarmOn);
-        LoaderVar();
+        LoaderVar(quietNewUser());
         EXPECT_EQ(s.record.AlarmOn, c.alarmOn) << "saved";
     }
 }
@@ -681,7 +682,7 @@ TEST_F(PrefsDialogTest, AHundredOpenAndCommitRoundsChangeNothing)
     s.record.weekdayEnabled[5] = -1; // a true flag written by another hand
     s.record.AMakeVisible = -1;
     SaveChanges();
-    LoaderVar();
+    LoaderVar(quietNewUser());
 
     PrefsDialog* d = open();
     pressOK(d);
@@ -978,7 +979,7 @@ TEST_F(PrefsDialogTest, HiddenPlayerChooserCommitsEverySettingAtOnce)
     EXPECT_EQ(host.filters[0], QStringLiteral("EXE files (*)"));
     EXPECT_TRUE(host.executableChoosers[0]) << "programs are offered, not .exe files";
     EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(AppState::instance().settings.MP3player.toString().trimmed(), QStringLiteral("/usr/bin/vlc"));
     EXPECT_EQ(AppState::instance().settings.SnoozeDelay, 8) << "saved with the rest";
 }

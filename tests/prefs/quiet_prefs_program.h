@@ -1,5 +1,6 @@
 #pragma once
 
+#include "news/page_opener.h"
 #include "prefs/prefs_pages.h"
 #include "prefs/settings_page.h"
 #include "prefs/standard_prefs_host.h"
@@ -14,4 +15,10 @@ public:
     {
         return new HeadingPage(PrefsPages::heading(place));
     }
+};
+
+// A page opener that opens nothing and says so.
+class QuietPageOpener : public PageOpener {
+public:
+    bool MontrerPage(const QString&, int) override { return false; }
 };

@@ -14,6 +14,7 @@
 
 #include "recording_prefs_host.h"
 #include "support/fake_clock.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QAbstractButton>
@@ -44,9 +45,9 @@ protected:
     {
         folder.installSupplied();
         folder.write(RadioList::kFileName, kStations);
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
         DisplayWUPTime();
         prefs = std::make_unique<Preferences>(host, nullptr);
     }
@@ -130,7 +131,7 @@ TEST_F(RadioSelectorTest, DoubleClickAndOKStoreTheStationInThePanelsSlot)
     d->okButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     st().record = SettingsRecord();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     EXPECT_EQ(slotKind(4), SoundKind::Radio);
     EXPECT_EQ(slotRadioAddress(4), QStringLiteral("https://127.0.0.1:8002/two"));
     d = open();
@@ -305,9 +306,9 @@ TEST_F(RadioSelectorTest, PresetRowsAreFoundByTheirFileWhateverTheDots)
     folder.installSupplied();
     for (const char* name : { "SND-Mr. Smith.mp3", "SND-Mr. Jones.mp3", "SND-Plain.wav" })
         folder.write(QString::fromLatin1(name), "x");
-    ASSERT_TRUE(CreateUser());
+    ASSERT_TRUE(CreateUser(quietNewUser()));
     SaveChanges();
-    LoaderVar();
+    LoaderVar(quietNewUser());
     prefs = std::make_unique<Preferences>(host, nullptr);
 
     const struct Case {

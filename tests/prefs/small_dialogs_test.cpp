@@ -7,6 +7,7 @@
 #include "prefs/small_dialogs.h"
 
 #include "recording_prefs_host.h"
+#include "support/quiet_new_user.h"
 #include "support/recording_opener.h"
 #include "support/support_address.h"
 #include "support/temp_program_folder.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -118,7 +119,7 @@ TEST_F(SmallDialogsTest, TipsSwitchIsSavedWhenTheWindowCloses)
         QTest::keyClick(help.data(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(help.isNull());
-        LoaderVar();
+        LoaderVar(quietNewUser());
         EXPECT_FALSE(settingTrue(AppState::instance().settings.TipsOn));
     }
 }

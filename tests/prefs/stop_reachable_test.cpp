@@ -16,6 +16,7 @@
 #include "sound/sound_slots.h"
 
 #include "support/quiet_alarm_host.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -75,9 +76,9 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
-        LoaderVar();
+        LoaderVar(quietNewUser());
         main.show();
         QApplication::processEvents();
     }
@@ -123,7 +124,8 @@ protected:
     TempProgramFolder folder;
     NewspapersOnly program;
     QuietStandby night;
-    StandardPrefsHost host { program, night.standby };
+    QuietPageOpener pages;
+    StandardPrefsHost host { program, night.standby, pages };
     MainWindowStandIn main;
     std::unique_ptr<Preferences> prefs;
 };

@@ -7,6 +7,7 @@
 #include "reminders/reminder_line.h"
 #include "reminders/reminder_list.h"
 #include "support/fake_clock.h"
+#include "support/quiet_new_user.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -30,7 +31,7 @@ protected:
         : clock(QDateTime(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin")))
     {
         folder.installSupplied();
-        CreateUser();
+        CreateUser(quietNewUser());
         // As at every start: the list is loaded before anything saves it.
         LoaderReminders();
     }

@@ -1,6 +1,7 @@
 #include "reminder_fixture.h"
 
 #include "core/tagged_line.h"
+#include "support/quiet_new_user.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(ReminderLine, UserTextRoundTripsThroughTheFileAndKeepsTheOtherFields)
     TempProgramFolder folder;
     RecordingUiPort ui;
     FakeClock clock(QDateTime(QDate(2025, 3, 12), QTime(15, 47), QTimeZone("Europe/Berlin")));
-    CreateUser();
+    CreateUser(quietNewUser());
     LoaderReminders(); // as at every start, before anything saves the list
     QStringList written;
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "sound/sound_output.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound_services.h"
+#include "support/quiet_new_user.h"
 #include "support/temp_program_folder.h"
 
 #include <QLineEdit>
@@ -25,7 +26,7 @@ protected:
     {
         installSoundPlayer(&player);
         installWavPlayer(&wav);
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         program = std::make_unique<RunningProgram>();
         sv = &program->window();
         clock = &program->alarmClock();

@@ -53,7 +53,6 @@ protected:
     }
     void TearDown() override
     {
-        TickDemand::hold(QStringLiteral("test"), false);
         program.reset();
         installSoundPlayer(nullptr);
         installWavPlayer(nullptr);
@@ -232,13 +231,13 @@ TEST_F(IdleTicks, AHolderOfTheSecondsGetsThemUntilItLetsGo)
     tickUntil(at(6, 21, 0, 5));
     ASSERT_FALSE(alarm().secondTicksRunning());
     clock.set(at(6, 21, 12, 300));
-    TickDemand::hold(QStringLiteral("test"), true);
+    alarm().tickDemand().hold(QStringLiteral("test"), true);
     EXPECT_TRUE(alarm().secondTicksRunning());
     EXPECT_EQ(window().Timer1.interval(), 705);
     nextTick();
     nextTick();
     EXPECT_EQ(clock.now(), at(6, 21, 14, 5));
-    TickDemand::hold(QStringLiteral("test"), false);
+    alarm().tickDemand().hold(QStringLiteral("test"), false);
     EXPECT_FALSE(alarm().secondTicksRunning());
     EXPECT_EQ(window().Timer1.interval(), 46000);
 }

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/settings_store.h"
 #include "support/quiet_main_window_actions.h"
+#include "support/quiet_new_user.h"
 #include "support/recording_ui_port.h"
 #include "support/temp_program_folder.h"
 
@@ -236,10 +237,10 @@ protected:
     void SetUp() override
     {
         folder.installSupplied();
-        ASSERT_TRUE(CreateUser());
+        ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
         ASSERT_TRUE(folder.exists(QStringLiteral("sv.ini")));
-        LoaderVar();
+        LoaderVar(quietNewUser());
         ASSERT_FALSE(AppState::instance().Loadage);
         AppState::instance().RefireGuard = 1; // inside the minute of an alarm just stopped
         keys = new MainKeys(&window, actions);
@@ -254,7 +255,7 @@ protected:
         AppState& st = AppState::instance();
         const double held = st.record.dailyWakeTime;
         st.record.dailyWakeTime = -1;
-        LoaderVar();
+        LoaderVar(quietNewUser());
         const double stored = st.record.dailyWakeTime;
         st.record.dailyWakeTime = held;
         return stored;

@@ -6,6 +6,7 @@
 #include "shell/start_sequence.h"
 #include "support/fake_clock.h"
 #include "support/quiet_main_window_host.h"
+#include "support/quiet_new_user.h"
 #include "support/quiet_ui_port.h"
 #include "support/support_address.h"
 #include "support/temp_program_folder.h"
@@ -38,6 +39,9 @@ public:
     void LoaderReminders() override { calls << QStringLiteral("LoaderReminders"); }
     void DisplayWUPTime() override { calls << QStringLiteral("DisplayWUPTime"); }
     void TestSSaver() override { calls << QStringLiteral("TestSSaver"); }
+    // A new user's detections find nothing, as the tests' new users do elsewhere.
+    QString DetectIP(AppState& st) override { return quietNewUser().DetectIP(st); }
+    void DetectBrowser(AppState& st) override { quietNewUser().DetectBrowser(st); }
 };
 
 // A window host that notes each scheduler tick with the start-up's steps.

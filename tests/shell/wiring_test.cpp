@@ -16,6 +16,7 @@
 #include "reminders/reminders_tab.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
+#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
@@ -135,8 +136,13 @@ TEST_F(Wiring, EveryServiceTheProgramCallsIsConnected)
 TEST_F(Wiring, ThePagesOfEveryPlaceAndTheOnePageOpenerComeWithTheProgram)
 {
     program = std::make_unique<RunningProgram>();
-    ASSERT_NE(installedPageOpener(), nullptr);
     PrefsHost& host = program->prefsHost();
+    // The program's own opener tells the user about an address it refuses.
+    AppState::instance().settings.Browser = kDefaultBrowser;
+    EXPECT_FALSE(host.openPage(QUrl(QStringLiteral("ftp://example.org/page"))));
+    EXPECT_TRUE(
+        program->window().scroller().fullMessage.startsWith(QStringLiteral("This address was not opened")))
+        << program->window().scroller().fullMessage.toStdString();
     std::unique_ptr<SettingsPage> papers(host.makePage(PrefsPages::Newspapers));
     std::unique_ptr<SettingsPage> connection(host.makePage(PrefsPages::Connection));
     std::unique_ptr<SettingsPage> reminders(host.makePage(PrefsPages::Reminders));
@@ -145,8 +151,6 @@ TEST_F(Wiring, ThePagesOfEveryPlaceAndTheOnePageOpenerComeWithTheProgram)
     EXPECT_NE(dynamic_cast<ConnectionPage*>(connection.get()), nullptr);
     EXPECT_NE(dynamic_cast<RemindersTab*>(reminders.get()), nullptr);
     EXPECT_NE(dynamic_cast<PlaylistsPage*>(playlists.get()), nullptr);
-    program.reset();
-    EXPECT_EQ(installedPageOpener(), nullptr);
 }
 
 // A first run: the window waits for the setup wizard, whose end starts it.
@@ -172,6 +176,8 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpen)
     const Case cases[] = {
         { "the window's port", [](RunningProgram&) { UiPort::install(nullptr); },
             QStringLiteral("UiPort.instance is not connected") },
+        { "the sound side's host", [](RunningProgram&) { installSoundHost(nullptr); },
+            QStringLiteral("SoundHost.StopperAlarme is not connected") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@ public:
     void DisplayCurTime() override { }
     void showScreenSaverAlert() override { }
     QString supportAddress() const override { return QStringLiteral("help@example.org"); }
+    void secondTicksChanged() override { }
 };
 
 // No reminder is ever due; a stop's sort does nothing.
@@ -35,6 +36,7 @@ class QuietStandbyHost : public StandbyHost {
 public:
     QDateTime GetTargTime() override { return {}; }
     void showSleepChecklist() override { }
+    void secondTicksChanged() override { }
 };
 
 // A computer that cannot suspend; nothing is held.
