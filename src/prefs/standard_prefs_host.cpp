@@ -117,7 +117,9 @@ void StandardPrefsHost::prepareStandBy()
 }
 bool StandardPrefsHost::openPage(const QUrl& url)
 {
-    return m_pages.MontrerPage(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded), 1);
+    // Our own pages go as a path, unless they name a section, which only the address keeps.
+    const bool path = url.isLocalFile() && !url.hasFragment();
+    return m_pages.MontrerPage(path ? url.toLocalFile() : url.toString(QUrl::FullyEncoded), 1);
 }
 
 void StandardPrefsHost::chooseFile(QWidget* parent, const QString& filter, bool executablesOnly,
