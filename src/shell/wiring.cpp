@@ -1,8 +1,8 @@
 // Everything the running program connects: which part answers each call that the start-up, the
 // main window's controls, the alarm engine, the standby and the sound side make into the rest of
 // the program. Each part takes what it calls by constructor, so a connection left out does not
-// compile; the start-up check (RunningProgram::unconnectedServices) covers the two that are
-// installed instead: the window's port and the sound side's host.
+// compile; the start-up check (RunningProgram::unconnectedServices) covers the one that is
+// installed instead: the window's port.
 #include "shell/wiring.h"
 
 #include "alarm/standby.h"
@@ -29,7 +29,6 @@
 #include "shell/news_services.h"
 #include "shell/wizard_host.h"
 #include "sound/file_player.h"
-#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 
@@ -138,19 +137,6 @@ private:
     RunningProgram& p;
 };
 
-// What the sound side asks of the alarm engine.
-class RunningProgram::SoundCalls final : public SoundHost {
-public:
-    explicit SoundCalls(AlarmEngine& engine)
-        : m_engine(engine)
-    {
-    }
-    void StopperAlarme() override { m_engine.StopperAlarme(); }
-
-private:
-    AlarmEngine& m_engine;
-};
-
 // What the preferences dialog's host asks of the rest of the program: the scheduler's timer, the
 // trial question and the pages other parts of the program build.
 class RunningProgram::PrefsCalls final : public StandardPrefsHost::Program {
@@ -206,10 +192,10 @@ RunningProgram::RunningProgram(const QStringList& arguments)
     : m_calls(std::make_unique<WindowCalls>(*this))
     , m_sv(*m_calls)
     , m_clock(m_sv, *m_calls, *this, *this)
+    , m_playerErrors(*this)
     , m_port(&m_sv, m_clock.quitSequence())
     , m_reminders(std::make_unique<ProgramReminders>(m_sv, m_clock.engine(), m_clock.reminders()))
     , m_steps(std::make_unique<StartSteps>(*this))
-    , m_sound(std::make_unique<SoundCalls>(m_clock.engine()))
     , m_prefsCalls(std::make_unique<PrefsCalls>(*this))
     , m_arguments(arguments)
 {
@@ -221,7 +207,6 @@ RunningProgram::RunningProgram(const QStringList& arguments)
 RunningProgram::~RunningProgram()
 {
     registerStartNoticeWindow(nullptr);
-    installSoundHost(nullptr);
     if (&UiPort::instance() == &m_port)
         UiPort::install(nullptr);
 }
@@ -287,6 +272,12 @@ QString RunningProgram::supportAddress() const
     return SupportContact::address();
 }
 
+// The sound side's stop is the engine's alone (the window's Stop also ends the newspapers' waits).
+void RunningProgram::StopperAlarme()
+{
+    m_clock.engine().StopperAlarme();
+}
+
 void RunningProgram::secondTicksChanged()
 {
     m_clock.followTickDemand();
@@ -321,9 +312,6 @@ void RunningProgram::wire()
     // A refused suspend leaves the computer on and the alarm rings as usual: only the log says so.
     QObject::connect(&clock.power(), &PowerService::suspendFailed, &sv,
         [](const QString& reason) { TSlog(QStringLiteral("Standby refused: ") + reason); });
-
-    // The sound side.
-    installSoundHost(m_sound.get());
 }
 
 void RunningProgram::wireSoundReadiness()
@@ -354,7 +342,6 @@ QStringList RunningProgram::unconnectedServices() const
     };
     const Entry entries[] = {
         { "UiPort", "instance", &UiPort::instance() == &m_port },
-        { "SoundHost", "StopperAlarme", &soundHost() == m_sound.get() },
     };
     QStringList problems;
     for (const Entry& e : entries) {

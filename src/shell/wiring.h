@@ -8,6 +8,8 @@
 #include "shell/shell_ui_port.h"
 #include "shell/sound_readiness.h"
 #include "shell/start_sequence.h"
+#include "sound/player_errors.h"
+#include "sound/sound_host.h"
 #include "wizard/setup_wizard.h"
 
 #include <QPointer>
@@ -25,7 +27,7 @@ class NewsServices;
 // The running program: the main window, the alarm clock's parts and the port the lower layers
 // reach the window through, built and connected in shell/wiring.cpp. runSolvane builds one;
 // tests build the same one.
-class RunningProgram final : private AlarmHost, private StandbyHost {
+class RunningProgram final : private AlarmHost, private StandbyHost, private SoundHost {
     Q_DISABLE_COPY(RunningProgram)
 public:
     explicit RunningProgram(const QStringList& arguments = {});
@@ -35,9 +37,8 @@ public:
     // start-up has run to its end and the scheduler ticks.
     void start();
 
-    // The installed connections that are not the program's own: the window's port and the sound
-    // side's host (everything else is handed in by constructor). Empty when the wiring is
-    // complete.
+    // The installed connection that is not the program's own: the window's port (everything else
+    // is handed in by constructor). Empty when the wiring is complete.
     QStringList unconnectedServices() const;
 
     MainWindow& window() { return m_sv; }
@@ -52,7 +53,6 @@ public:
 private:
     class WindowCalls;
     class StartSteps;
-    class SoundCalls;
     class PrefsCalls;
 
     // AlarmHost: what the alarm engine asks of the rest of the program.
@@ -71,6 +71,8 @@ private:
     // StandbyHost: what the night standby asks of the rest of the program.
     QDateTime GetTargTime() override;
     void showSleepChecklist() override;
+    // SoundHost: what the sound side asks of the alarm engine.
+    void StopperAlarme() override;
 
     void wire();
     void wireSoundReadiness();
@@ -78,10 +80,10 @@ private:
     std::unique_ptr<WindowCalls> m_calls; // what the main window and its controls call
     MainWindow m_sv;
     AlarmClock m_clock;
+    PlayerErrors m_playerErrors; // the player's errors, stopping through the engine
     ShellUiPort m_port;
     std::unique_ptr<ProgramReminders> m_reminders;
     std::unique_ptr<StartSteps> m_steps; // the start-up's steps
-    std::unique_ptr<SoundCalls> m_sound; // what the sound side asks of the alarm engine
     std::unique_ptr<PrefsCalls> m_prefsCalls; // what the preferences' host asks of the program
     QStringList m_arguments;
     std::unique_ptr<NewsServices> m_news; // the preferences' host opens its pages through it

@@ -263,7 +263,7 @@ void WindowsMediaPlayer1_EndOfStream()
     });
 }
 
-void WindowsMediaPlayer1_Error(const QString& errorText)
+void WindowsMediaPlayer1_Error(SoundHost& host, const QString& errorText)
 {
     // Runs from the player's event: an error must not leave it as an exception.
     trapped(QStringLiteral("WindowsMediaPlayer1_Error"), [&](int& line) {
@@ -306,7 +306,7 @@ void WindowsMediaPlayer1_Error(const QString& errorText)
             // computer sleep.
             soundPlayer().close();
         } else {
-            soundHost().StopperAlarme();
+            host.StopperAlarme();
         }
         line = 5;
         ApplyDefaultSound();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SoundHost;
+
 // Plays one file (the built-in player or the user's own player program) and posts what plays.
 // A file that is not a sound file or does not exist is replaced by the MIDI fallback preset.
 void JouerMP3(const QString& a);
@@ -28,10 +30,13 @@ QString BlankNuls(QString& text);
 void closeMediaPlayer();
 int mediaPlayerState();
 
-// The player's events (wired by sound_output.cpp).
+// The player's events (wired by sound_output.cpp; the error by PlayerErrors).
 void WindowsMediaPlayer1_PlayStateChange(int newState);
 void WindowsMediaPlayer1_EndOfStream();
-void WindowsMediaPlayer1_Error(const QString& errorText = QString());
+// The player's error: a file of a folder playlist is skipped, a broken sound gives way to the
+// default sound (through the alarm engine's stop, `host`, unless an alarm rings on), a broken
+// default sound to the MIDI fallback. PlayerErrors hands it the player's errors.
+void WindowsMediaPlayer1_Error(SoundHost& host, const QString& errorText = QString());
 
 // The hidden play-state text: the scheduler writes the player's state into it each second;
 // the text "finished" ends the playback like the player's end event.

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the sound side asks of the alarm engine. The running program installs its own for as long
-// as it runs (shell/wiring.cpp); tests install one that records.
+// What the sound side asks of the alarm engine. The running program hands its own to the player's
+// error handler (PlayerErrors, player_errors.h); tests hand in one that records.
 class SoundHost {
 public:
     virtual ~SoundHost() = default;
@@ -10,8 +10,3 @@ public:
     // through it before the default sound takes over.
     virtual void StopperAlarme() = 0;
 };
-
-// The installed host, or while none is installed the sound side's own stop: the player closed
-// and the state set to stopped.
-SoundHost& soundHost();
-void installSoundHost(SoundHost* host); // nullptr goes back to the sound side's own stop

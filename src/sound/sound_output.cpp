@@ -35,6 +35,7 @@ constexpr int kRetryEveryBeeps = 5;
 
 struct Output {
     QPointer<ThreadedMediaPlayer> real; // owned by the application object
+    QPointer<SoundPlayerErrors> errors; // owned by the application object
     MediaPlayer* installed = nullptr;
     MediaPlayer* wired = nullptr;
     QMetaObject::Connection ended, state, failed, silent, unheard;
@@ -218,13 +219,21 @@ void wire(MediaPlayer* p)
             p,
             [p, failed, text] {
                 if (p->url() == failed)
-                    WindowsMediaPlayer1_Error(text);
+                    emit soundPlayerErrors().error(text);
             },
             Qt::QueuedConnection);
     });
 }
 
 } // namespace
+
+SoundPlayerErrors& soundPlayerErrors()
+{
+    Output& o = output();
+    if (!o.errors)
+        o.errors = new SoundPlayerErrors(QCoreApplication::instance());
+    return *o.errors;
+}
 
 MediaPlayer& soundPlayer()
 {

@@ -14,12 +14,12 @@
 #include "prefs/standard_prefs_host.h"
 #include "sound/dispatcher.h"
 #include "sound/file_player.h"
-#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_sound_services.h"
 #include "support/quiet_alarm_host.h"
 #include "support/quiet_new_user.h"
+#include "support/recording_sound_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QListWidget>
@@ -53,7 +53,6 @@ protected:
         ASSERT_TRUE(CreateUser(quietNewUser()));
         SaveChanges();
         installSoundPlayer(player.get());
-        installSoundHost(nullptr);
         AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         AppState::instance().settings.FirstTimer = 10;
         AppState::instance().record.volume[1] = 50000;
@@ -65,7 +64,6 @@ protected:
         if (player)
             player->close();
         installSoundPlayer(nullptr);
-        installSoundHost(nullptr);
     }
 
     // Clicks the first preset row of the panel, as the user does.
@@ -89,6 +87,7 @@ protected:
     std::unique_ptr<PrivateSink> sink;
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
+    RecordingSoundHost soundHost; // the player's errors stop the sound as the engine does
     QuietPrefsProgram program;
     QuietStandby night;
     QuietPageOpener pages;

@@ -21,7 +21,6 @@
 #include "shell/alarm_clock.h"
 #include "sound/file_player.h"
 #include "sound/radio_stations.h"
-#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
@@ -29,6 +28,7 @@
 #include "support/local_web_server.h"
 #include "support/quiet_alarm_host.h"
 #include "support/quiet_new_user.h"
+#include "support/recording_sound_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -97,7 +97,6 @@ protected:
         monitor = std::make_unique<Monitor>(sink->name());
         ASSERT_TRUE(monitor->started()) << "parec did not start";
         installSoundPlayer(player.get());
-        installSoundHost(nullptr);
     }
     void TearDown() override
     {
@@ -107,7 +106,6 @@ protected:
         if (player)
             player->close();
         installSoundPlayer(nullptr);
-        installSoundHost(nullptr);
     }
 
     FakeClock clock { QDateTime(QDate(2026, 3, 10), QTime(6, 59, 50), QTimeZone("Europe/Berlin")) };
@@ -116,6 +114,7 @@ protected:
     std::unique_ptr<PrivateSink> sink;
     std::unique_ptr<QtMediaPlayer> player;
     std::unique_ptr<Monitor> monitor;
+    RecordingSoundHost soundHost; // the player's errors stop the sound as the engine does
     SystemAlarmSound sound;
     QuietAlarmHost alarmHost;
     QuietReminderSchedule noReminders;

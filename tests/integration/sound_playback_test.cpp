@@ -77,15 +77,10 @@ protected:
         ASSERT_TRUE(folder.exists(QStringLiteral("SND-Extreme - tada.mp3"))) << "supplied sounds missing";
         installSoundPlayer(g_player);
         installWavPlayer(&g_player->clicks());
-        installSoundHost(nullptr);
         AppState::instance().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         AppState::instance().settings.FirstTimer = 10;
     }
-    void TearDown() override
-    {
-        soundPlayer().close();
-        installSoundHost(nullptr);
-    }
+    void TearDown() override { soundPlayer().close(); }
     static AppState& st() { return AppState::instance(); }
     void ring(int slot, const QString& kind, const QString& preset = {}, const QString& single = {})
     {
@@ -135,6 +130,7 @@ protected:
     std::unique_ptr<Monitor> monitor;
     TempProgramFolder folder;
     SoundUiPort ui;
+    RecordingSoundHost soundHost; // the player's errors stop the sound as the engine does
 };
 
 TEST_F(SoundPlaybackTest, EveryPresetIsHeardAndStopLeavesSilence)
@@ -178,12 +174,12 @@ TEST_F(SoundPlaybackTest, TheEndOfASoundReplaysItWhileTheAlarmRings)
 
 TEST_F(SoundPlaybackTest, DamagedFileFallsBackToTheDefaultSoundThatIsHeard)
 {
-    RecordingSoundHost engine([&] {
+    soundHost.stopsWith([&] {
         soundPlayer().close();
         st().AlarmStopped = true;
         st().AlarmState = 0;
     });
-    const int& stops = engine.stops;
+    const int& stops = soundHost.stops;
     folder.write(QStringLiteral("broken.mp3"), QByteArray(20000, '\x5a'));
     ring(1, SoundKind::SingleFile, {}, folder.file(QStringLiteral("broken.mp3")));
     ASSERT_TRUE(

@@ -16,7 +16,6 @@
 #include "reminders/reminders_tab.h"
 #include "shell/skin_buttons.h"
 #include "shell/wiring.h"
-#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "sound/sound_slots.h"
 #include "support/fake_clock.h"
@@ -176,8 +175,6 @@ TEST_F(Wiring, TheCheckNamesWhatIsLeftOpen)
     const Case cases[] = {
         { "the window's port", [](RunningProgram&) { UiPort::install(nullptr); },
             QStringLiteral("UiPort.instance is not connected") },
-        { "the sound side's host", [](RunningProgram&) { installSoundHost(nullptr); },
-            QStringLiteral("SoundHost.StopperAlarme is not connected") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -246,11 +246,11 @@ TEST_F(FilePlayerTest, CorruptFileInAFolderPlaylistIsNotedAndAnotherIsPicked)
 
 TEST_F(FilePlayerTest, CorruptFileGivesWayToTheDefaultSoundWithoutAStop)
 {
-    RecordingSoundHost engine([&] {
+    soundHost.stopsWith([&] {
         st().AlarmStopped = true;
         st().AlarmState = 0;
     });
-    const int& stops = engine.stops;
+    const int& stops = soundHost.stops;
     const QString bad = write(QStringLiteral("bad.mp3"));
     st().record.soundKind[1] = SoundKind::SingleFile;
     st().record.singleFile[1] = bad;

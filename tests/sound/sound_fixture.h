@@ -3,9 +3,9 @@
 #include "core/app_state.h"
 #include "fake_cd.h"
 #include "sound/dispatcher.h"
-#include "sound/sound_host.h"
 #include "sound/sound_output.h"
 #include "support/fake_sound_services.h"
+#include "support/recording_sound_host.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 // A fresh program folder holding the supplied sound names (dummy bytes), a recording main
-// window and a player that plays nothing.
+// window, a player that plays nothing and the error handler with a recording host.
 class SoundFixture : public ::testing::Test {
 protected:
     SoundFixture()
@@ -24,7 +24,6 @@ protected:
         installSoundPlayer(&player);
         installWavPlayer(&wav);
         installCdCommands(&cd);
-        installSoundHost(nullptr);
         endRingFallback();
         st().DefaultSoundPath = folder.file(QStringLiteral("SND-Extreme - tada.mp3"));
         st().settings.FirstTimer = 10;
@@ -34,7 +33,6 @@ protected:
         installSoundPlayer(nullptr);
         installWavPlayer(nullptr);
         installCdCommands(nullptr);
-        installSoundHost(nullptr);
     }
     static AppState& st() { return AppState::instance(); }
     // Delivers the player's queued events.
@@ -46,4 +44,5 @@ protected:
     FakeMediaPlayer player;
     FakeWavPlayer wav;
     FakeCd cd; // no disc in the drive
+    RecordingSoundHost soundHost; // the player's errors stop the sound as the engine does
 };
