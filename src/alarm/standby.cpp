@@ -37,8 +37,6 @@ const QString Unsupported = QStringLiteral("Apparently, your computer doesn't su
 namespace {
 
 constexpr qint64 kDayMs = 86400000;
-// Milliseconds from 1601-01-01 to 1970-01-01.
-constexpr qint64 kFileTimeEpochMs = 11644473600000LL;
 constexpr int kResumeLeadSeconds = 120;
 
 QDateTime utcAt(qint64 ms)
@@ -73,16 +71,6 @@ Standby::Standby(StandbyHost& host, PowerService& power, ResumeTimer& resumeTime
 }
 
 // ---- Time helpers ----
-
-qint64 fileTimeFromUtc(const QDateTime& utc)
-{
-    return (utc.toMSecsSinceEpoch() + kFileTimeEpochMs) * 10000;
-}
-
-QDateTime utcFromFileTime(qint64 fileTime)
-{
-    return utcAt(fileTime / 10000 - kFileTimeEpochMs);
-}
 
 QDateTime wallClockToUtc(const QDate& date, const QTime& time, const QTimeZone& zone)
 {

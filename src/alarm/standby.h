@@ -90,9 +90,6 @@ QDateTime resumeDueFor(const QDateTime& target, const QDateTime& now, const QTim
 // Minute boundaries from one local wall-clock time to another (the dates and minutes of the
 // day; seconds and DST ignored).
 int wallClockMinutesBetween(const QDateTime& from, const QDateTime& to);
-// The resume timer's file-time unit: 100-ns intervals since 1601-01-01 UTC.
-qint64 fileTimeFromUtc(const QDateTime& utc);
-QDateTime utcFromFileTime(qint64 fileTime);
 
 // The text of the confirmation box for a standby until target, hours and minutes ahead.
 QString standbyConfirmationText(const QDateTime& target, int hours, int minutes);

@@ -199,13 +199,8 @@ TEST_F(StandbyFixture, ResumeIsDueTwoRealMinutesBeforeTheNextWakeUp)
     }
 }
 
-TEST(StandbyTime, FileTimeCountsTenthsOfMicrosecondsSince1601)
+TEST(StandbyTime, DateToFileTimeKeepsTheResumeDueInUtc)
 {
-    EXPECT_EQ(fileTimeFromUtc(utc(1970, 1, 1, 0, 0)), 116444736000000000LL);
-    EXPECT_EQ(fileTimeFromUtc(utc(1601, 1, 1, 0, 0)), 0);
-    const QDateTime t = utc(2026, 12, 22, 5, 58).addMSecs(123);
-    EXPECT_EQ(utcFromFileTime(fileTimeFromUtc(t)), t);
-
     TempProgramFolder folder;
     FakeClock clock(
         QDateTime(QDate(2026, 12, 21), QTime(23, 0), QTimeZone("Asia/Kolkata")), QTimeZone("Asia/Kolkata"));
@@ -214,7 +209,7 @@ TEST(StandbyTime, FileTimeCountsTenthsOfMicrosecondsSince1601)
     FakeResumeTimer timer;
     Standby standby(host, power, timer);
     standby.DateToFileTime(QDateTime(QDate(1970, 1, 1), QTime(5, 30), QTimeZone("Asia/Kolkata")));
-    EXPECT_EQ(fileTimeFromUtc(standby.resumeDueUtc()), 116444736000000000LL);
+    EXPECT_EQ(standby.resumeDueUtc(), utc(1970, 1, 1, 0, 0));
 }
 
 TEST(StandbyTime, BuildTimeJoinsItsSixParts)
