@@ -32,6 +32,18 @@ def say(text):
     print("%7.1f s  %s" % (time.monotonic() - _started, text), flush=True)
 
 
+def end_process(process, timeout):
+    """Ends a process this test started: asked first, killed if it has not ended in timeout s."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class _Session:
     """The services of one test process, all its own and all started here: an X display (Xvfb,
     with the tray host trayer when it is installed), a private session bus, the accessibility bus
@@ -170,14 +182,8 @@ class _Session:
     def close(self):
         """Ends the services, the last started first, by their pids."""
         while self.processes:
-            name, process = self.processes.pop()
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            _, process = self.processes.pop()
+            end_process(process, 10)
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -796,12 +802,7 @@ class BusService:
         return "true" in reply
 
     def close(self):
-        self.mock.terminate()
-        try:
-            self.mock.wait(5)
-        except subprocess.TimeoutExpired:
-            self.mock.kill()
-            self.mock.wait()
+        end_process(self.mock, 5)
 
 
 class LogindBus:
@@ -837,12 +838,7 @@ class LogindBus:
 
     def close(self):
         for p in (self.mock, self.daemon):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+            end_process(p, 5)
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
