@@ -203,13 +203,7 @@ def test_enter_in_the_sentence_box_saves_as_ok_does(build_dir):
 def test_fields_set_over_the_bus_are_stored_and_the_tab_deletes_the_row_selected(build_dir):
     program = harness.Program(build_dir)
     try:
-        program.finish_first_run()
-        program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Sets alarms, reminders, preferences"))
-        program.find(pyatspi.ROLE_DIALOG, "Solvane Setup", timeout=10)
-        for node in program.find_all(pyatspi.ROLE_PAGE_TAB, "Reminders"):
-            program.press(node)
-        program.press(harness.control(program, pyatspi.ROLE_PUSH_BUTTON, "Add New"))
-        window = reminder_window(program)
+        window = add_new_from_the_reminders_tab(program)
 
         for name, text in (("Year:", "2031"), ("Time (hours):", "9"), ("Minutes", "30"), ("Message:", "Dentist")):
             harness.set_text(harness.find_in(window, pyatspi.ROLE_TEXT, name), text)
@@ -240,7 +234,35 @@ def test_fields_set_over_the_bus_are_stored_and_the_tab_deletes_the_row_selected
         program.close()
 
 
+def add_new_from_the_reminders_tab(program):
+    """The Set-a-reminder window, opened by the Reminders tab's Add New after a first run."""
+    program.finish_first_run()
+    program.press(program.find(pyatspi.ROLE_PUSH_BUTTON, "Sets alarms, reminders, preferences"))
+    program.find(pyatspi.ROLE_DIALOG, "Solvane Setup", timeout=10)
+    for node in program.find_all(pyatspi.ROLE_PAGE_TAB, "Reminders"):
+        program.press(node)
+    program.press(harness.control(program, pyatspi.ROLE_PUSH_BUTTON, "Add New"))
+    return reminder_window(program)
+
+
+def test_reoccurring_chosen_over_the_bus_takes_the_first_repeat(build_dir):
+    program = harness.Program(build_dir)
+    try:
+        window = add_new_from_the_reminders_tab(program)
+        harness.toggle(harness.find_in(window, pyatspi.ROLE_RADIO_BUTTON, "Reoccurring:"))
+        harness.set_text(harness.find_in(window, pyatspi.ROLE_TEXT, "Message:"), "Stretch")
+        program.press(harness.find_in(window, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        stored = harness.wait_until(lambda: "Stretch" in reminders_file(program) and reminders_file(program), 10.0)
+        assert stored, "reminders.txt holds no new reminder: %r" % reminders_file(program)
+        line = [l for l in stored.splitlines() if "Stretch" in l][0]
+        assert "#O 1 " in line and "#X everyday " in line, line
+        assert program.stop() == 0
+    finally:
+        program.close()
+
+
 if __name__ == "__main__":
     harness.run([test_a_sentence_typed_after_alt_n_is_stored_and_rings_at_its_minute,
                  test_enter_in_the_sentence_box_saves_as_ok_does,
-                 test_fields_set_over_the_bus_are_stored_and_the_tab_deletes_the_row_selected])
+                 test_fields_set_over_the_bus_are_stored_and_the_tab_deletes_the_row_selected,
+                 test_reoccurring_chosen_over_the_bus_takes_the_first_repeat])
