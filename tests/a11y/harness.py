@@ -383,6 +383,10 @@ class Program:
                 self.process.kill()
                 self.process.wait()
                 raise AssertionError("the program did not quit on SIGTERM")
+        if self.process.returncode != 0:
+            self.log.flush()
+            tail = self.said().splitlines()[-15:]
+            say("the program ended with %d; its last lines:\n%s" % (self.process.returncode, "\n".join(tail)))
         return self.process.returncode
 
     def close(self):
